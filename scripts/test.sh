@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: once as a normal build, once with the
+# address and undefined-behaviour sanitizers.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+jobs="$(nproc)"
+for variant in build build-asan; do
+  extra=()
+  [ "$variant" = build-asan ] && extra=(-DKELVOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  cmake -S "$root" -B "$root/$variant" -G Ninja "${extra[@]}" >/dev/null
+  ninja -C "$root/$variant"
+  (cd "$root/$variant" && ctest --output-on-failure -j "$jobs")
+done

@@ -1,0 +1,53 @@
+// The legacy command line: colour scheme, keying port and default name,
+// each found by a plain search of the upper-cased text.
+#include <algorithm>
+
+#include "app/startup.h"
+#include "ui/colour.h"
+#include "ui/draw_box.h"
+
+namespace kelvor {
+
+namespace {
+std::string Normalised(const std::string& line) {
+  std::string s = line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return s;
+}
+}  // namespace
+
+int16_t KeyingPortFor(const std::string& commandLine) {
+  std::string s = Normalised(commandLine);
+  if (s.find("/2") != std::string::npos) return 764;
+  if (s.find("/3") != std::string::npos) return 1004;
+  if (s.find("/4") != std::string::npos) return 748;
+  return 1020;
+}
+
+std::string DefaultNameFor(const std::string& commandLine) {
+  std::string s = Normalised(commandLine);
+  size_t at = s.find("/N");
+  if (at == std::string::npos) return {};
+  size_t i = at + 2;
+  while (i < s.size() && s[i] == ' ') ++i;
+  size_t end = s.find_first_of("./ ", i);
+  return s.substr(i, end == std::string::npos ? std::string::npos : end - i);
+}
+
+void ParseCommandLine(Program& p) {
+  std::string s = Normalised(p.options.commandLine);
+  if ((VideoMode(p) & 0xFF) == 7) {
+    LoadColourScheme(p, ColourScheme::kMonochrome);
+    p.cursorLines = 14;
+  } else {
+    p.cursorLines = 7;
+    if (s.find("/M") != std::string::npos) LoadColourScheme(p, ColourScheme::kMonochrome);
+    else if (s.find("/P") != std::string::npos) LoadColourScheme(p, ColourScheme::kThird);
+    else LoadColourScheme(p, ColourScheme::kDefault);
+  }
+  p.keyingPort = KeyingPortFor(p.options.commandLine);
+  p.defaultName = DefaultNameFor(p.options.commandLine);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,45 @@
+// The contest configuration record, record 1 of name + ".DT0".
+#include "app/config_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace kelvor {
+
+void NewContestConfig(ContestConfig& c) {
+  std::memset(&c, ' ', sizeof c);
+  c.utcOffset = 0;
+  c.utcDate = 0;
+  c.utcTime = 0;
+  c.cwSpeed = 505;
+  c.createdDayA = 0;
+  c.createdDayB = 0;
+}
+
+bool LoadConfig(Program& p) {
+  int fd = open(p.ContestPath(".DT0").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ContestConfig c;
+  ssize_t n = pread(fd, &c, sizeof c, 0);
+  close(fd);
+  // A short, empty or foreign file is a new contest.
+  if (n != ssize_t(sizeof c) || std::memcmp(c.marker, "OK", 2) != 0) return false;
+  p.config = c;
+  return true;
+}
+
+void SaveConfig(Program& p) {
+  // The record's write reports nothing to the operator; a later start
+  // finds the contest new if it did not reach the disk.
+  int fd = open(p.ContestPath(".DT0").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  char block[kConfigFileRecord];
+  std::memset(block, ' ', sizeof block);
+  std::memcpy(block, &p.config, sizeof p.config);
+  if (pwrite(fd, block, sizeof block, 0) == ssize_t(sizeof block)) fsync(fd);
+  close(fd);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,15 @@
+// The contest's family of files: opening at start-up, the log line, closing.
+#pragma once
+#include "app/program.h"
+
+namespace kelvor {
+// Opens or creates the schedule, log, score and worked-grid files, then the
+// log text file. A keyed file that fails ends the program (ShutDown).
+void OpenContestFiles(Program& p);
+// Closes the keyed files and the text files; never fails.
+void CloseContestFiles(Program& p);
+// The 46-character log line of a contact.
+std::string FormatLogLine(const QsoRecord& q);
+// Appends to the log text file, closes and reopens it (ErrorTrap on failure).
+void AppendLogLine(Program& p, const std::string& line);
+}  // namespace kelvor

@@ -1,0 +1,117 @@
+// The running copy of the log text file on removable media ("drive A:").
+// A stick that is missing, pulled or full asks the operator what to do;
+// it never ends the program, and the copy is always rebuilt whole from the
+// log text file, so it equals the log text file whenever the backup is on.
+#include "app/conveniences.h"
+
+#include <cstdlib>
+
+#include "app/exit.h"
+#include "ui/ask_key.h"
+#include "ui/colour.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+
+std::filesystem::path BackupPath(const Program& p) {
+  return p.options.backupDir / (p.contestName + ".DT6");
+}
+
+void BackupOff(Program& p) {
+  p.backupOn = false;
+  p.backupText.Close();  // the drive is gone or the operator gave up on it
+  UseColour(p, 3);
+  Blank(p, 1, 76, 3);
+}
+
+// True: try the drive again. False: the operator aborted; the backup is off.
+bool DriveRetry(Program& p) {
+  p.backupText.Close();
+  UseColour(p, 3);
+  int16_t answer = 0;
+  AskKey(p, "Drive A: not ready.",
+         "Check drive and push " + kEnterSymbol + " ENTER to try again or (A) to abort. ", "",
+         "Aa\r", answer);
+  if (answer == 3) return true;
+  BackupOff(p);
+  return false;
+}
+
+// One attempt at writing the whole copy and leaving it open for appending.
+// False when an operation on the drive failed.
+bool CopyLog(Program& p) {
+  const std::filesystem::path target = BackupPath(p);
+  if (!p.backupText.Open(target, "wb")) return false;
+
+  // A reader of its own: the log text file stays open for appending, so a
+  // failure here cannot leave the log itself closed.
+  TextFile log;
+  if (!log.Open(p.ContestPath(".DT5"), "rb")) Fail(error::kLogText, "log text file unreadable");
+
+  UseColour(p, 3);
+  Blank(p, 24, 1, 80);
+  WriteAt(p, 24, 1, "Copying record #");
+  UseColour(p, 4);
+  std::string line;
+  for (int n = 1; log.ReadLine(line); ++n) {
+    if (!p.backupText.WriteLine(line)) return false;
+    WriteAt(p, 24, 18, " " + std::to_string(n) + " ");
+    p.Present();
+  }
+  log.Close();
+  if (!p.backupText.Close()) return false;
+  if (!p.backupText.Open(target, "ab")) return false;
+
+  UseColour(p, 3);
+  Blank(p, 24, 1, 80);  // the key bar comes back with the next field
+  WriteAt(p, 1, 76, "DSK");
+  return true;
+}
+
+// Copies until it works or the operator aborts.
+void CopyOrAbort(Program& p) {
+  while (!CopyLog(p))
+    if (!DriveRetry(p)) return;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultBackupDir() {
+  // Desktop systems mount a stick labelled KELVOR here.
+  const char* user = std::getenv("USER");
+  if (user && *user && std::string(user).find('/') == std::string::npos)
+    return std::filesystem::path("/media") / user / "KELVOR";
+  return "/media/KELVOR";
+}
+
+void BackupSwitch(Program& p) {
+  p.backupOn = !p.backupOn;
+  if (!p.backupOn) {
+    BackupOff(p);
+    return;
+  }
+  UseColour(p, 3);
+  int16_t answer = 0;
+  AskKey(p, "Insert log backup disk in A:",
+         "then push " + kEnterSymbol + " ENTER to continue or (A) to abort. ", "", "Aa\r", answer);
+  if (answer != 3) {
+    p.backupOn = false;
+    return;
+  }
+  CopyOrAbort(p);
+}
+
+void BackupLogLine(Program& p, const std::string& line) {
+  if (!p.backupOn) return;
+  if (p.backupText.WriteLine(line) && p.backupText.Close() &&
+      p.backupText.Open(BackupPath(p), "ab"))
+    return;
+  // The line may be half written, or the stick may be another one now:
+  // after the operator's Enter the copy is made again from the log text
+  // file, which already holds this line.
+  if (DriveRetry(p)) CopyOrAbort(p);
+}
+
+}  // namespace kelvor

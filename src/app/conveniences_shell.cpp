@@ -1,0 +1,29 @@
+// The operating-system shell: the screen is kept cell by cell and put back
+// exactly as it was when the operator comes back.
+#include <vector>
+
+#include "app/conveniences.h"
+#include "ui/draw_box.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+void OsShell(Program& p) {
+  std::vector<std::string> rows(kRows, std::string(2 * kCols, ' '));
+  for (int r = 1; r <= kRows; ++r) GetCells(p, r, 1, rows[size_t(r - 1)]);
+  const CursorState cursor = p.screen.cursor;
+  const ColourState colour = p.colour;
+
+  p.colour.attr = 0x07;  // light grey on black, as the shell expects
+  ClearScreen(p);
+  WriteAt(p, 1, 1, "Type EXIT to return to KELVOR.");
+  p.Present();
+  p.dev.shell->Run();
+
+  for (int r = 1; r <= kRows; ++r) PutCells(p, r, 1, rows[size_t(r - 1)]);
+  p.screen.cursor = cursor;
+  p.colour = colour;
+  p.Present();
+}
+
+}  // namespace kelvor

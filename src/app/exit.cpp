@@ -1,0 +1,43 @@
+#include "app/exit.h"
+
+#include "app/contest_files.h"
+#include "ui/ask_key.h"
+#include "ui/colour.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+void ConfirmExit(Program& p) {
+  int16_t e = 3;
+  SetColour(p, e);
+  int16_t answer = 0;
+  AskKey(p, "", "Exit to DOS (Y or N)? ", "N", "YyNn", answer);
+  UseColour(p, 0);
+  if (answer == 1 || answer == 2) ShutDown(p);
+}
+
+void ShutDown(Program& p) {
+  std::string key;
+  int16_t status = 0, len = 0;
+  PositionInfo none;
+  p.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
+  CloseContestFiles(p);
+  p.colour.attr = 0x07;
+  ClearScreen(p);
+  p.screen.cursor.visible = true;
+  p.Present();
+  throw ProgramExit{p.exitStatus};
+}
+
+void ErrorTrap(Program& p, int number) {
+  p.exitStatus = 1;
+  UseColour(p, 3);
+  int16_t answer = 0;
+  AskKey(p, "A program error has occured. Error # " + std::to_string(number),
+         "Press  " + kEnterSymbol + "  ENTER  to end program. ", "", "", answer);
+  ShutDown(p);
+}
+
+void Fail(int number, const std::string& what) { throw ProgramError{number, what}; }
+
+}  // namespace kelvor

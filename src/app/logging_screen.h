@@ -1,0 +1,8 @@
+#pragma once
+#include "app/program.h"
+
+namespace kelvor {
+// Start-up's last steps: score table, map panel, missed schedules, and the
+// QSO entry loop. Never returns.
+[[noreturn]] void EnterLoggingScreen(Program& p);
+}  // namespace kelvor

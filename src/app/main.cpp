@@ -1,0 +1,93 @@
+// kelvor: the contest logger's entry point. GNU-style options are taken out
+// first; what remains is the legacy command line (/M /P /2 /3 /4 /N name).
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/startup.h"
+#include "platform/real/real_platform.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: kelvor [OPTION]... [/M] [/P] [/2|/3|/4] [/N NAME]\n"
+    "Contest logger for VHF, UHF and microwave contests.\n"
+    "\n"
+    "  --keyer DEVICE       serial device whose DTR keys the transmitter, or 'none'\n"
+    "                       (default: the port of /2, /3, /4, else the first)\n"
+    "  --audio wav:FILE     write every tone into a WAV file instead of sounding it\n"
+    "  --backup-dir DIR     directory of the running backup copy (Alt-F4)\n"
+    "  --printer DEV|CMD    line printer device or print command (Alt-F3)\n"
+    "  --export FORMAT NAME write the contest's log as cabrillo or adif\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "  /M  monochrome colours    /P  third colour scheme\n"
+    "  /2 /3 /4  key through the second, third or fourth serial port\n"
+    "  /N NAME   offer NAME as the contest name\n"
+    "\n"
+    "The contest's files are kept in the current directory.\n";
+
+std::filesystem::path ProgramDir() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  buf[n] = 0;
+  return std::filesystem::path(buf).parent_path();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  kelvor::ProgramOptions options;
+  kelvor::RealOptions real;
+  std::string legacy;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> std::string {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "kelvor: %s needs a value\n", name);
+        std::exit(2);
+      }
+      return args[++i];
+    };
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("kelvor %s\n", KELVOR_VERSION);
+      return 0;
+    } else if (a == "--keyer") {
+      real.keyerDevice = value("--keyer");
+    } else if (a == "--audio") {
+      real.audio = value("--audio");
+    } else if (a == "--printer") {
+      real.printer = value("--printer");
+    } else if (a == "--backup-dir") {
+      options.backupDir = value("--backup-dir");
+    } else if (a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "kelvor: unknown option %s (try --help)\n", a.c_str());
+      return 2;
+    } else {
+      legacy += (legacy.empty() ? "" : " ") + a;
+    }
+  }
+  options.commandLine = legacy;
+  options.helpDirs = {ProgramDir(), KELVOR_DATADIR};
+  real.keyingPort = kelvor::KeyingPortFor(legacy);
+
+  std::string why;
+  auto platform = kelvor::MakeRealPlatform(real, why);
+  if (!platform) {
+    std::fprintf(stderr, "kelvor: %s\n", why.c_str());
+    return 1;
+  }
+  kelvor::Program program(platform->devices(), options);
+  return kelvor::RunProgram(program);
+}

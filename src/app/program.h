@@ -1,0 +1,127 @@
+// The program context: everything one run of the logger shares. No
+// mutable globals exist, so a test can run a whole program in-process.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/records.h"
+#include "app/text_file.h"
+#include "platform/devices.h"
+#include "platform/text_screen.h"
+#include "schedules/schedule_record.h"
+#include "storage/record_manager.h"
+
+namespace kelvor {
+
+// How the program was started: options already taken out of the command line.
+struct ProgramOptions {
+  // The legacy command line ("/M", "/P", "/2".."/4", "/N name").
+  std::string commandLine;
+  // Where the contest's files are: the directory the program starts in.
+  std::filesystem::path dataDir = ".";
+  // Where else the help file may be (beside the installed program).
+  std::vector<std::filesystem::path> helpDirs;
+  // Removable media for the running backup copy ("drive A:").
+  std::filesystem::path backupDir = "/media/kelvor";
+  // Tests: start with the record manager absent.
+  bool recordManagerLoaded = true;
+};
+
+// Ends the program in order: thrown by ShutDown, caught at the entry.
+struct ProgramExit {
+  int code = 0;
+};
+
+// An unexpected run-time failure; ErrorTrap shows its number.
+struct ProgramError {
+  int number;
+  std::string what;
+};
+
+// Error numbers shown by the error trap.
+namespace error {
+constexpr int kHelpFile = 53;      // help file missing or cut short
+constexpr int kLogText = 61;       // log text file cannot be written
+constexpr int kPrinter = 27;       // printer not ready
+constexpr int kBackupDrive = 71;   // backup drive not ready
+constexpr int kConfigFile = 75;    // configuration file cannot be used
+constexpr int kInternal = 5;       // anything else
+}  // namespace error
+
+struct ColourState {
+  std::array<int, 9> fg{};  // by element 1..8
+  std::array<int, 9> bg{};
+  int current = 0;
+  int previous = 0;
+  uint8_t attr = 0x07;  // what text is written in now
+};
+
+class Program {
+ public:
+  Program(Devices devices, ProgramOptions options);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Devices dev;
+  ProgramOptions options;
+  TextScreen screen;
+  ColourState colour;
+
+  // Shared variables of the run.
+  std::string contestName;
+  int16_t keyingPort = 1020;
+  int32_t loopRate = 0;
+  int16_t cursorLines = 7;
+  int16_t currentKeyBar = 1;
+  bool printerOn = false;
+  bool backupOn = false;
+  bool scoreAllView = false;
+  bool sidetoneOn = false;
+  std::string helpKey;
+  std::string lastGrid;
+  std::string mapCorner;
+  char mapBand = 'A';
+  std::array<int16_t, 13> qsoPoints{1, 1, 2, 2, 3, 3, 4, 4, 4, 4, 4, 4, 4};
+  std::string lookupCall;
+  std::string lookupGrid;
+  std::string mapOtherGrid;
+  std::string defaultName;  // from "/N"
+
+  // The text of the logging-screen field being edited when a command key
+  // was pressed (not yet accepted); commands may read it.
+  std::string fieldText;
+
+  ContestConfig config{};
+
+  // The record manager and the four keyed files' blocks.
+  RecordManager records;
+  KeyedFile<ScheduleRecord> scheduleFile;
+  KeyedFile<QsoRecord> logFile;  // its record is the entry record
+  KeyedFile<ScoreRecord> scoreFile;
+  KeyedFile<WorkedGridRecord> gridFile;
+
+  // Counters kept beside the score and worked-grid buffers while logging.
+  std::array<BandCounter, 13> stationCounters{};
+  std::array<BandCounter, 13> allCounters{};
+  std::array<int16_t, 100> maskCopy{};
+
+  // The log text file (.DT5) and the backup copy (.DT6).
+  TextFile logText;
+  TextFile backupText;
+
+  // The process exit status ShutDown hands to the entry.
+  int exitStatus = 0;
+
+  // Paths of the contest's files.
+  std::filesystem::path ContestPath(const std::string& extension) const;
+
+  // Brings the display up to date; called before every wait.
+  void Present();
+};
+
+}  // namespace kelvor

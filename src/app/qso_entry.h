@@ -1,0 +1,7 @@
+#pragma once
+#include "app/program.h"
+
+namespace kelvor {
+// The logging screen's endless loop; leaves only through ShutDown.
+[[noreturn]] void QsoEntryLoop(Program& p);
+}  // namespace kelvor

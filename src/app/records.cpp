@@ -1,0 +1,28 @@
+#include "app/records.h"
+
+#include <cstring>
+
+namespace kelvor {
+
+std::string TrimRight(const std::string& s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+int BandIndex(char code) {
+  const char* p = code ? std::strchr(kBandCodes, code) : nullptr;
+  return p ? int(p - kBandCodes) : -1;
+}
+
+std::string BandText(int index) {
+  if (index < 0 || index > 12) return std::string(8, ' ');
+  return std::string(kBandLabels + 10 * index + 2, 8);
+}
+
+std::string ModeText(int mode) {
+  if (mode < 1 || mode > 4) return "   ";
+  return std::string(kModeTexts + 3 * mode, 3);
+}
+
+}  // namespace kelvor

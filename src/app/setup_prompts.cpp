@@ -1,0 +1,104 @@
+// The setup prompts share one pattern: prompt on row 25, a field after it,
+// Esc repeats, F1 helps, F10 offers the exit, anything refused beeps.
+#include "app/setup_prompts.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "app/exit.h"
+#include "app/startup.h"
+#include "ui/alert.h"
+#include "ui/calendar.h"
+#include "ui/colour.h"
+#include "ui/edit_field.h"
+#include "ui/key_bar.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+
+struct Prompt {
+  const char* text;
+  int16_t width;
+  int16_t flags;
+  const char* list;
+  const char* helpKey;
+};
+
+// Runs a prompt until accept(text, code) holds; returns the text.
+std::string Ask(Program& p, const Prompt& pr, std::string initial,
+                const std::function<bool(std::string&, int16_t)>& accept,
+                bool keepTyped = false) {
+  for (;;) {
+    UseColour(p, 3);
+    Blank(p, 25, 1, 80);
+    const std::string text = pr.text;
+    WriteAt(p, 25, 1, text);
+    UseColour(p, 4);
+    std::string value;
+    int16_t code = 0;
+    EditField(p, 25, int16_t(text.size() + 1), pr.width, initial, value, pr.flags, pr.list, code);
+    if (code == exitcode::kEsc) continue;
+    if (code == exitcode::kF1) {
+      ShowHelp(p, pr.helpKey);
+      continue;
+    }
+    if (code == exitcode::kF1 + 9) ConfirmExit(p);
+    if (accept(value, code)) return value;
+    Alert(p, 1);
+    if (keepTyped) initial = value;
+  }
+}
+
+}  // namespace
+
+void AskContestName(Program& p) {
+  const Prompt pr{"Enter contest name: ", 8, 0x445, "0123456789", "NAME"};
+  std::string initial = p.contestName.empty() ? p.defaultName : p.contestName;
+  p.contestName = Ask(
+      p, pr, initial, [](std::string& t, int16_t) { return ContestNameAccepted(t); }, true);
+}
+
+void AskUtcOffset(Program& p) {
+  const Prompt pr{"Enter hours from UTC: ", 2, 0x440, "0123456789", "UTC"};
+  long v = 0;
+  Ask(p, pr, std::to_string(p.config.utcOffset), [&](std::string& t, int16_t code) {
+    v = std::lround(std::atof(t.c_str()));
+    return code == 0 && v >= 0 && v <= 24;
+  });
+  p.config.utcOffset = int16_t(v);
+}
+
+void AskStationGrid(Program& p) {
+  const Prompt pr{"Enter station grid: ", 4, 0x445, "0123456789", "SGRID"};
+  std::string grid = Ask(p, pr, GetTrimmed(p.config.stationGrid), [](std::string& t, int16_t code) {
+    return code == 0 && GridTest(t);
+  });
+  SetText(p.config.stationGrid, grid);
+  WriteAt(p, 1, 39, grid);
+  p.mapCorner = grid.substr(0, 2) + "00";
+  p.lastGrid = grid;
+}
+
+void AskStationState(Program& p) {
+  const Prompt pr{"Enter station state: ", 2, 0x485, " ", "SSTATE"};
+  std::string state = Ask(p, pr, GetTrimmed(p.config.stationState),
+                          [](std::string& t, int16_t) { return StateCodeAccepted(t); });
+  SetText(p.config.stationState, state);
+  WriteAt(p, 1, 49, state);
+}
+
+void AskStationCall(Program& p) {
+  const Prompt pr{"Enter station call: ", 10, 0x445, "0123456789/", "SCALL"};
+  std::string call = Ask(p, pr, GetTrimmed(p.config.stationCall), [](std::string& t, int16_t code) {
+    if (code != 0) return false;
+    CheckCall(t);
+    return t.size() >= 4;
+  });
+  SetText(p.config.stationCall, call);
+  WriteAt(p, 1, 59, call);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/program.h"
+
+namespace kelvor {
+// The five setup prompts on row 25; each returns once its value is taken.
+void AskContestName(Program& p);
+void AskUtcOffset(Program& p);
+void AskStationGrid(Program& p);
+void AskStationState(Program& p);
+void AskStationCall(Program& p);
+}  // namespace kelvor

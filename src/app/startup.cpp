@@ -1,0 +1,116 @@
+// The start-up sequence, from the command line to the logging screen.
+#include "app/startup.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app/config_file.h"
+#include "app/contest_files.h"
+#include "app/exit.h"
+#include "app/logging_screen.h"
+#include "app/setup_prompts.h"
+#include "morse/morse.h"
+#include "review/main_screen.h"
+#include "ui/calendar.h"
+#include "ui/colour.h"
+#include "ui/draw_box.h"
+#include "ui/key_bar.h"
+#include "ui/screen_io.h"
+#include "ui/wait_key.h"
+
+namespace kelvor {
+
+namespace {
+
+const char* const kCredits[10] = {
+    "KELVOR " KELVOR_VERSION,
+    "",
+    "   A contest logger for VHF, UHF and microwave contests:",
+    "   grid multipliers per band, roving stations, schedules",
+    "   with alarms, worked-grid maps, bearings and a Morse",
+    "   keyer with ten stored messages.",
+    "",
+    "   F1 gives help in every field.  F10 ends the program.",
+    "",
+    "   Press any key to begin.",
+};
+
+void ShowCredits(Program& p) {
+  std::vector<std::string> lines(kCredits, kCredits + 10);
+  lines.resize(11);
+  DrawBox(p, 8, 9, 9, 60, lines);
+  DiscardTypedKeys(p);
+  WaitKey(p);
+  for (int row = 18; row >= 8; --row) PutCells(p, row, 9, lines[size_t(row - 8)]);
+}
+
+void StartUp(Program& p) {
+  ParseCommandLine(p);
+  p.printerOn = p.backupOn = p.scoreAllView = p.sidetoneOn = false;
+  p.currentKeyBar = 1;
+  p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
+  DrawMainScreen(p);
+  ShowCredits(p);
+  ShowKeyBar(p, bar::kStartup);
+
+  AskContestName(p);
+  bool known = LoadConfig(p);
+  if (!known) NewContestConfig(p.config);
+  AskUtcOffset(p);
+  DeriveUtcClock(p);
+  if (!known) p.config.createdDayA = p.config.createdDayB = p.config.utcDate;
+  WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", 1));
+  WriteAt(p, 1, 23, FormatDateTime(int32_t(p.config.utcTime) * 100, ":", 2));
+  AskStationGrid(p);
+  AskStationState(p);
+  AskStationCall(p);
+
+  UseColour(p, 3);
+  Blank(p, 25, 1, 80);
+  if (std::string problem = p.dev.keyer->Problem(); !problem.empty())
+    WriteAt(p, 25, 1, problem.substr(0, 80));
+  std::memcpy(p.config.marker, "OK", 2);
+  SaveConfig(p);
+
+  std::string key;
+  int16_t status = 0, len = 0;
+  PositionInfo none;
+  p.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
+  OpenContestFiles(p);
+}
+
+}  // namespace
+
+void DeriveUtcClock(Program& p) {
+  LocalTime t = p.dev.clock->Local();
+  int time = t.hour * 100 + t.minute + 100 * p.config.utcOffset;
+  int32_t date = DateToDay(t.month * 10000 + t.day * 100 + t.year % 100);
+  if (time > 2359) {
+    time -= 2400;
+    date += 1;
+  }
+  p.config.utcTime = int16_t(time);
+  p.config.utcDate = date;
+}
+
+int RunProgram(Program& p) {
+  try {
+    try {
+      StartUp(p);
+      EnterLoggingScreen(p);
+    } catch (const ProgramError& e) {
+      ErrorTrap(p, e.number);
+    } catch (const std::exception& e) {
+      ErrorTrap(p, error::kInternal);
+    }
+  } catch (const ProgramExit& e) {
+    return e.code;
+  } catch (const ProgramError&) {
+    // A failure inside the error trap itself has no further handler.
+    return 1;
+  }
+  return 1;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,24 @@
+// The program's entry: start-up, contest setup, and the road to the
+// logging loop. Returns the process exit status once ShutDown has run.
+#pragma once
+#include <string>
+
+#include "app/program.h"
+
+namespace kelvor {
+int RunProgram(Program& p);
+
+// The legacy command line.
+void ParseCommandLine(Program& p);
+int16_t KeyingPortFor(const std::string& commandLine);
+std::string DefaultNameFor(const std::string& commandLine);
+
+// The grid test every grid field of the logging screen applies.
+bool GridTest(const std::string& grid);
+// The station states the setup and the rover change accept.
+bool StateCodeAccepted(const std::string& state);
+// A contest name that can become file names: letters, digits, "@".
+bool ContestNameAccepted(const std::string& name);
+// utcTime and utcDate from the local clock and utcOffset.
+void DeriveUtcClock(Program& p);
+}  // namespace kelvor

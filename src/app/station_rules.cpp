@@ -1,0 +1,38 @@
+// What the setup prompts accept.
+#include <string_view>
+
+#include "app/startup.h"
+
+namespace kelvor {
+
+bool GridTest(const std::string& g) {
+  if (g.size() != 4) return false;
+  if (g[0] < 'A' || g[0] > 'R' || g[1] < 'A' || g[1] > 'S') return false;
+  return g[2] >= '0' && g[2] <= '9' && g[3] >= '0' && g[3] <= '9';
+}
+
+bool StateCodeAccepted(const std::string& s) {
+  // The seven original codes, then every US state and DC, then the
+  // Canadian provinces and territories.
+  static constexpr std::string_view kCodes[] = {
+      "AL", "SC", "NC", "GA", "TN", "KN", "UT",
+      "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "HI", "ID", "IL", "IN", "IA",
+      "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH",
+      "NJ", "NM", "NY", "ND", "OH", "OK", "OR", "PA", "RI", "SD", "TX", "VT", "VA", "WA",
+      "WV", "WI", "WY",
+      "AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "QC", "SK", "YT",};
+  for (auto c : kCodes)
+    if (s == c) return true;
+  return false;
+}
+
+bool ContestNameAccepted(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '@';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,47 @@
+#include "app/text_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kelvor {
+
+bool TextFile::Open(const std::filesystem::path& path, const char* mode) {
+  Close();
+  path_ = path;
+  f_ = std::fopen(path.c_str(), mode);
+  return f_ != nullptr;
+}
+
+bool TextFile::WriteLine(const std::string& line) {
+  if (!f_) return false;
+  std::string s = line + "\r\n";
+  if (std::fwrite(s.data(), 1, s.size(), f_) != s.size()) return false;
+  if (std::fflush(f_) != 0) return false;
+  return fsync(fileno(f_)) == 0;
+}
+
+bool TextFile::ReadLine(std::string& line) {
+  if (!f_) return false;
+  line.clear();
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(f_)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line += char(c);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+bool TextFile::Close() {
+  if (!f_) return true;
+  bool ok = std::fflush(f_) == 0;
+  ok = (fsync(fileno(f_)) == 0 || errno == EINVAL) && ok;
+  ok = std::fclose(f_) == 0 && ok;
+  f_ = nullptr;
+  return ok;
+}
+
+}  // namespace kelvor

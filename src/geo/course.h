@@ -1,0 +1,26 @@
+// Great-circle bearing and distance between the centres of two grid
+// squares, and the texts the bearing display shows for them.
+#pragma once
+#include <string>
+
+namespace kelvor {
+
+struct Course {
+  float bearing = 0;  // degrees from north at the station, to thousandths
+  float reverse = 0;  // bearing + 180 (the way back seen from the station)
+  float miles = 0;    // statute miles on a sphere of radius 3956.09
+};
+
+// Both grids are 4-character squares; each is taken at the centre of its
+// subsquare LL.
+Course GridCourse(const std::string& stationGrid, const std::string& targetGrid);
+
+// Degrees and minutes of a bearing: whole degrees, minutes rounded with
+// halves up (a fraction that rounds to 60 stays 60).
+void DegreesMinutes(float value, int& degrees, int& minutes);
+// "   56:14 Deg.": two blanks, degrees in 3, ":", minutes in 2, " Deg.".
+std::string BearingText(float value);
+// " 3308.02 Miles".
+std::string MilesText(float miles);
+
+}  // namespace kelvor

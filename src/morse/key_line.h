@@ -1,0 +1,41 @@
+// The keying primitive. A KeyLine count n lasts n / loopRate seconds, laid
+// end to end on one time line per sending run: every deadline is the start
+// of the run plus the counts so far, so the sleeps' own errors never add up.
+#pragma once
+#include <cstdint>
+
+namespace kelvor {
+class Program;
+
+// The counts per second that CalibrateTiming's count stands for.
+constexpr int32_t kCountsPerSecond = 9'100'000;
+
+class KeyTimeline {
+ public:
+  explicit KeyTimeline(Program& p);
+  // Where the last KeyLine ends, in Clock seconds.
+  double Deadline() const;
+  // Moves the time line on by count.
+  void Advance(int32_t count) { counts_ += count; }
+  // Starts the time line afresh at t (after an idle spell or a stall).
+  void Restart(double t);
+  double CountsPerSecond() const { return rate_; }
+
+ private:
+  double origin_;
+  int64_t counts_ = 0;
+  double rate_;
+};
+
+// on = 1: key down, hold for count, key up. Any other on: a pause of count
+// with the line low. A pause hands control back a little before its end
+// (the time the caller needs to draw the screen and read the keyboard
+// between characters); the next key-down waits for the exact deadline.
+void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on);
+
+// Waits for the end of the time line: where the next key-down belongs.
+// Returns at once when the line has fallen behind the clock (after an idle
+// spell), restarting it at the present.
+void AwaitDeadline(Program& p, KeyTimeline& line);
+
+}  // namespace kelvor

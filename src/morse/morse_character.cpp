@@ -1,0 +1,31 @@
+#include "morse/morse_character.h"
+
+#include "app/program.h"
+#include "morse/morse_table.h"
+
+namespace kelvor {
+
+bool SendCharacter(Program& p, KeyTimeline& line, const MorseCounts& counts, unsigned char c,
+                   const std::function<bool()>& afterElement) {
+  std::string_view pattern = MorsePattern(c);
+  if (pattern.empty()) {
+    KeyLine(p, line, counts.wordGap, 0);
+    return true;
+  }
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    bool tone = p.sidetoneOn;
+    if (tone) {
+      // The tone starts with the key, not when the gap before it hands over.
+      AwaitDeadline(p, line);
+      p.dev.speaker->Start(kSidetoneHz, kElementToneLimit);
+    }
+    KeyLine(p, line, pattern[i] == '.' ? counts.dit : counts.dah, 1);
+    if (tone) p.dev.speaker->Stop();
+    if (i + 1 < pattern.size()) KeyLine(p, line, counts.dit, 0);
+    if (afterElement && !afterElement()) return false;
+  }
+  KeyLine(p, line, counts.charGap, 0);
+  return true;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,60 @@
+#include "app/program.h"
+#include "morse/key_line.h"
+#include "morse/morse.h"
+#include "morse/morse_character.h"
+#include "morse/morse_timing.h"
+#include "platform/keys.h"
+#include "ui/colour.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+// Reads every key waiting. False when Esc was among them.
+bool DrainKeyboard(Program& p) {
+  while (std::optional<Key> k = p.dev.keyboard->Read()) {
+    if (!k->extended && k->code == kEsc) return false;
+    if (k->extended && k->code == scan::F1) p.sidetoneOn = !p.sidetoneOn;
+  }
+  return true;
+}
+}  // namespace
+
+void SendMorse(Program& p, const std::string& text) {
+  UseColour(p, 3);
+  Blank(p, 24, 1, 80);
+  Blank(p, 25, 1, 80);
+  WriteAt(p, 24, 1, "Push <ESC> to abort transmition, <F1> to toggle sound.");
+  WriteAt(p, 25, 1, text.substr(0, 80));
+  SetCursor(p, 25, 1);
+  ShowCursor(p, true);
+  MorseCounts counts = CountsFor(p.loopRate, TimingFor(p.config.cwSpeed));
+  KeyTimeline line(p);
+
+  const size_t length = text.size();
+  int column = 1;
+  bool aborted = false;
+  for (size_t i = 1; i <= length; ++i) {
+    // Past column 40 the line scrolls so that the character being sent
+    // stays in column 40, until the end of the text is on the screen.
+    if (i > 40 && length > i + 39) {
+      WriteAt(p, 25, 1, text.substr(i - 40, 80));
+      column = 40;
+    }
+    SetCursor(p, 25, column);
+    ++column;
+    p.Present();
+    if (!DrainKeyboard(p)) {
+      aborted = true;
+      break;
+    }
+    SendCharacter(p, line, counts, static_cast<unsigned char>(text[i - 1]));
+  }
+  // The text's last gap is part of its time: a text sent right after this
+  // one must not start early.
+  if (!aborted) AwaitDeadline(p, line);
+  Blank(p, 24, 1, 80);
+  Blank(p, 25, 1, 80);
+}
+
+}  // namespace kelvor

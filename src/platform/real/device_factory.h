@@ -1,0 +1,19 @@
+// Makers of the real devices, each in the file of its device.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/devices.h"
+
+namespace kelvor {
+// device: a path, "none", or empty for the serial port of keyingPort
+// (1020 COM1 .. 748 COM4 -> the first four serial ports).
+std::unique_ptr<KeyingLine> MakeKeyingLine(const std::string& device, int16_t keyingPort);
+// audio: empty for the machine's sound, or "wav:FILE".
+std::unique_ptr<Speaker> MakeSpeaker(const std::string& audio, Clock& clock);
+// spec: a device path or a print command; empty for the default printer.
+std::unique_ptr<Printer> MakePrinter(const std::string& spec);
+// The user's command interpreter; the display is handed over while it runs.
+std::unique_ptr<Shell> MakeShell(Display& display);
+}  // namespace kelvor

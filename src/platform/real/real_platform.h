@@ -1,0 +1,28 @@
+// The real platform: the user's terminal (screen, keyboard), the system
+// clock, and the devices of device_factory.h.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/devices.h"
+
+namespace kelvor {
+
+struct RealOptions {
+  std::string keyerDevice;  // --keyer
+  std::string audio;        // --audio
+  std::string printer;      // --printer
+  int16_t keyingPort = 1020;
+};
+
+class RealPlatform {
+ public:
+  virtual ~RealPlatform() = default;
+  virtual Devices devices() = 0;
+};
+
+// Null (with a one-line reason in why) when standard input or output is not
+// a terminal able to show the program (TERM=dumb, not a tty).
+std::unique_ptr<RealPlatform> MakeRealPlatform(const RealOptions& options, std::string& why);
+
+}  // namespace kelvor

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "app/program.h"
+
+namespace kelvor {
+void DrawMainScreen(Program& p);
+void ShowScoreTable(Program& p);
+// "#### #####  #### ####,###" with the "%" overflow. 64-bit so that the
+// products of the largest counters the score file can hold stay exact.
+std::string ScoreLine(int64_t qsos, int64_t points, int64_t grids, int64_t score);
+}  // namespace kelvor

@@ -1,0 +1,42 @@
+#include "review/panel.h"
+
+#include "review/grid_map.h"
+#include "storage/wrappers.h"
+#include "ui/colour.h"
+#include "ui/edit_field.h"
+#include "ui/key_bar.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+void BlankPanel(Program& p) {
+  UseColour(p, 1);
+  for (int row = 3; row <= 15; ++row) Blank(p, row, 42, 38);
+}
+
+void GiveBackPanel(Program& p) {
+  BlankPanel(p);
+  ShowKeyBar(p, bar::kLogging);
+  ShowMapPanel(p);
+}
+
+int16_t WaitForCommandKey(Program& p) {
+  std::string unused;
+  int16_t code = 0;
+  EditField(p, 1, 1, 0, "", unused,
+            field::kNavigation | field::kFunctionKeys | field::kIdle, "", code);
+  return code;
+}
+
+void ReportStorageFailure(Program& p, int16_t status) {
+  int before = p.colour.current;
+  UseColour(p, 3);
+  ShowStorageError(p, status);
+  if (before != 0) UseColour(p, before);
+  // The message took row 24 from the key bar.
+  ShowKeyBar(p, bar::kLast);
+}
+
+std::string StationGrid(const Program& p) { return GetText(p.config.stationGrid); }
+
+}  // namespace kelvor

@@ -1,0 +1,65 @@
+// The figures of the score table: per band QSOs, points, grids and score
+// from the score file, and the TOTAL line.
+#include <array>
+
+#include "review/main_screen.h"
+#include "review/panel.h"
+#include "storage/wrappers.h"
+#include "ui/colour.h"
+#include "ui/number_format.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+constexpr int kLineColumn = 14;
+// Columns 14..40: a line as wide as the "%" overflow of one field leaves
+// room for; shorter lines are padded so no digits of a wider one remain.
+constexpr size_t kLineRoom = 27;
+
+void WriteLine(Program& p, int row, const std::string& line) {
+  std::string text = line;
+  if (text.size() < kLineRoom) text.append(kLineRoom - text.size(), ' ');
+  WriteAt(p, row, kLineColumn, text);
+}
+}  // namespace
+
+std::string ScoreLine(int64_t qsos, int64_t points, int64_t grids, int64_t score) {
+  return FormatInt(qsos, 4) + " " + FormatInt(points, 5) + "  " + FormatInt(grids, 4) + " " +
+         FormatInt(score, 8, true);
+}
+
+void ShowScoreTable(Program& p) {
+  UseColour(p, 1);
+  std::string keyBuffer = p.scoreAllView ? std::string("0000") : StationGrid(p);
+  int16_t length = sizeof(ScoreRecord);
+  int16_t status = 0;
+  RecordOp(p, p.scoreFile, op::kGetEqual, length, keyBuffer, 0, 0, status);
+  if (status != status::kOk && status != status::kKeyNotFound) {
+    // Locked or unreadable: keep the figures last read, with the heading
+    // that belongs to them, and say why they were not refreshed.
+    ReportStorageFailure(p, status);
+    UseColour(p, 2);
+    return;
+  }
+  WriteAt(p, 3, 2, p.scoreAllView ? "(ALL)" : "     ");
+  UseColour(p, 2);
+
+  std::array<BandCounter, 13> counters{};
+  if (status == status::kOk)
+    for (int i = 0; i < 13; ++i) counters[i] = p.scoreFile.record.counters[i];
+
+  int64_t totalQsos = 0, totalPoints = 0, totalGrids = 0;
+  for (int i = 0; i < 13; ++i) {
+    int64_t qsos = counters[i].qsos;
+    int64_t points = qsos * p.qsoPoints[i];
+    int64_t grids = counters[i].grids;
+    WriteLine(p, 4 + i, ScoreLine(qsos, points, grids, points * grids));
+    totalQsos += qsos;
+    totalPoints += points;
+    totalGrids += grids;
+  }
+  WriteLine(p, 17, ScoreLine(totalQsos, totalPoints, totalGrids, totalPoints * totalGrids));
+}
+
+}  // namespace kelvor

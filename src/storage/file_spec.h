@@ -1,0 +1,50 @@
+// The 128-byte file specification given to the create operation, read
+// into the keys the record manager keeps for a file.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+namespace specflag {
+constexpr int16_t kDuplicates = 0x0001;
+constexpr int16_t kModifiable = 0x0002;
+constexpr int16_t kUnsigned = 0x0004;  // unsigned little-endian integer
+constexpr int16_t kSegmented = 0x0010;  // another segment of the key follows
+}  // namespace specflag
+
+// The layout: a 16-byte header, then 16 bytes per key segment.
+constexpr int kFileSpecSize = 128;
+constexpr int kSpecHeaderSize = 16;
+constexpr int kSpecSegmentSize = 16;
+
+struct SegmentDef {
+  int offset = 0;  // 0-based into the record
+  int length = 0;
+  bool isUnsigned = false;
+};
+
+struct KeyDef {
+  std::vector<SegmentDef> segments;
+  bool modifiable = false;
+  int Length() const {
+    int n = 0;
+    for (const SegmentDef& s : segments) n += s.length;
+    return n;
+  }
+};
+
+struct FileSpec {
+  int recordLength = 0;
+  int pageSize = 0;
+  std::vector<KeyDef> keys;
+};
+
+// Reads and checks a specification. Returns 0, or the status that names
+// what is wrong with it (record length, page size, key count, key
+// position, key length or flags); `spec` is then unchanged.
+int16_t ParseFileSpec(std::span<const uint8_t> bytes, FileSpec& spec);
+
+}  // namespace kelvor

@@ -1,0 +1,50 @@
+// Record locks that other processes see. A record is locked by locking one
+// byte of its database file, far above the bytes SQLite itself locks, with
+// an open-file-description lock: the kernel drops it when the holder ends,
+// however it ends, and it does not mix with SQLite's own locks.
+//
+// All handles of one record manager on the same file share one LockFile,
+// so a record manager never waits for itself. The descriptor is closed
+// only between calls, when SQLite holds no lock of its own on the file.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace kelvor {
+
+class LockFile {
+ public:
+  explicit LockFile(int fd) : fd_(fd) {}
+  ~LockFile();
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+  // Takes the record's lock (counted: every Acquire needs its Release),
+  // waiting up to `wait` for another holder: 0, or 84 when still held.
+  int16_t Acquire(int64_t id, std::chrono::milliseconds wait);
+  void Release(int64_t id);
+  bool Holds(int64_t id) const { return counts_.count(id) > 0; }
+
+ private:
+  bool TryLock(int64_t id, bool& busy);
+  int fd_;  // -1: the file cannot carry locks; they hold in this process only
+  std::map<int64_t, int> counts_;
+};
+
+class LockTable {
+ public:
+  // The lock file of the database at `path`, shared with the handles that
+  // already have it.
+  std::shared_ptr<LockFile> Attach(const std::filesystem::path& path);
+
+ private:
+  std::map<std::pair<dev_t, ino_t>, std::weak_ptr<LockFile>> files_;
+};
+
+}  // namespace kelvor

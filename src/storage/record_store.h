@@ -1,0 +1,61 @@
+// What the record manager needs from whatever holds its files: fixed-length
+// records, each with one unique ordered index per key over index bytes
+// (key_codec.h). Positions, key buffers and locks stay in the record
+// manager, so another store (a database server shared by several
+// workstations) can stand beside this one without touching them.
+// Every call returns a record-manager status.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/file_spec.h"
+
+namespace kelvor {
+
+enum class Seek { kEqual, kGreater, kGreaterOrEqual, kLess, kLessOrEqual, kFirst, kLast };
+
+struct StoredRecord {
+  int64_t id = 0;            // the store's own record identity, never reused
+  std::string data;          // the record, recordLength bytes
+  std::string indexKey;      // index bytes of the key searched on
+};
+
+class RecordStore {
+ public:
+  virtual ~RecordStore() = default;
+
+  virtual const FileSpec& Spec() const = 0;
+  // The record whose key `key` stands in relation `how` to indexKey
+  // (ignored for first and last): 0, 4 (equal: none) or 9 (none).
+  virtual int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) = 0;
+  // The record with this identity and its index bytes on `key`: 0 or 4.
+  virtual int16_t Read(int64_t id, int key, StoredRecord& out) = 0;
+  // Each is one transaction, on disk before it returns. indexKeys holds
+  // the index bytes of every key, in key order.
+  virtual int16_t Insert(std::span<const uint8_t> record, const std::vector<std::string>& indexKeys,
+                         int64_t& id) = 0;
+  virtual int16_t Update(int64_t id, std::span<const uint8_t> record,
+                         const std::vector<std::string>& indexKeys) = 0;
+  virtual int16_t Delete(int64_t id) = 0;
+  // The index bytes of every key of a stored record: 0 or 4.
+  virtual int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) = 0;
+};
+
+// The SQLite store: one database file per keyed file.
+namespace sqlite_store {
+// False when SQLite cannot be started.
+bool Initialize();
+// Creates a new file from a checked specification; never replaces an
+// existing one (status 59). 25 when the file cannot be made there.
+int16_t Create(const std::filesystem::path& path, const FileSpec& spec,
+               std::span<const uint8_t> rawSpec);
+// 12 when there is no such file; 2 when it is not one of ours or damaged.
+int16_t Open(const std::filesystem::path& path, std::unique_ptr<RecordStore>& store);
+}  // namespace sqlite_store
+
+}  // namespace kelvor

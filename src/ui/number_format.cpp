@@ -1,0 +1,31 @@
+#include "ui/number_format.h"
+
+#include <cstdio>
+
+namespace kelvor {
+
+namespace {
+std::string Fit(std::string text, int width) {
+  if (int(text.size()) > width) return "%" + text;
+  return std::string(size_t(width) - text.size(), ' ') + text;
+}
+}  // namespace
+
+std::string FormatInt(int64_t value, int width, bool commas) {
+  const std::string plain = std::to_string(value < 0 ? -value : value);
+  std::string digits;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (commas && i > 0 && (plain.size() - i) % 3 == 0) digits += ',';
+    digits += plain[i];
+  }
+  if (value < 0) digits = "-" + digits;
+  return Fit(digits, width);
+}
+
+std::string FormatFixed(double value, int width, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  return Fit(buf, width);
+}
+
+}  // namespace kelvor

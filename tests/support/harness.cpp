@@ -1,0 +1,97 @@
+#include "support/harness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/startup.h"
+
+namespace kelvor::test {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kelvor-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+Harness::Harness(std::string commandLine, LocalTime start) : sim(start) {
+  options.commandLine = std::move(commandLine);
+  options.dataDir = dir.path();
+  options.helpDirs = {std::filesystem::path(KELVOR_SOURCE_DIR) / "data"};
+  options.backupDir = dir.path() / "backup";
+}
+
+void Harness::Setup(const std::string& name, const std::string& offset,
+                    const std::string& grid, const std::string& state,
+                    const std::string& call) {
+  Type(" ");  // credits box
+  for (const std::string* v : {&name, &offset, &grid, &state, &call}) {
+    Type(*v);
+    Enter();
+  }
+}
+
+void Harness::Exit() {
+  Key(FKey(10));
+  Type("y");
+}
+
+Program& Harness::Make() {
+  if (!program) program = std::make_unique<Program>(sim.devices(), options);
+  return *program;
+}
+
+int Harness::Run() {
+  Program& p = Make();
+  try {
+    return RunProgram(p);
+  } catch (const sim::ScriptExhausted& e) {
+    ADD_FAILURE() << "the key script ran out: " << e.what() << "\nscreen:\n" << Snapshot();
+    return -1;
+  }
+}
+
+std::string Harness::Row(int row) const { return program->screen.RowText(row); }
+
+std::string Harness::Text(int row, int col, int width) const {
+  return program->screen.RowText(row, col, col + width - 1);
+}
+
+uint8_t Harness::Attr(int row, int col) const { return program->screen.At(row, col).attr; }
+
+std::string Harness::Snapshot() const {
+  std::string s;
+  if (!program) return s;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      Cell cell = program->screen.At(r, c);
+      s += char(cell.ch);
+      s += char(cell.attr);
+    }
+  }
+  return s;
+}
+
+int Harness::Beeps() const {
+  int n = 0;
+  for (const auto& t : sim.speaker.tones)
+    if (t.hz == 1000 && std::fabs(t.seconds - 5 / 18.2) < 1e-6) ++n;
+  return n;
+}
+
+}  // namespace kelvor::test
