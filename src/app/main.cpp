@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/real/real_platform.h"
@@ -45,6 +46,9 @@ std::filesystem::path ProgramDir() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The export runs without a terminal and never touches the screen.
+  if (!args.empty() && args[0] == "--export")
+    return kelvor::RunExport({args.begin() + 1, args.end()}, std::cout, std::cerr);
   kelvor::ProgramOptions options;
   kelvor::RealOptions real;
   std::string legacy;

@@ -10,6 +10,14 @@ std::string TrimRight(const std::string& s) {
   return s.substr(0, n);
 }
 
+std::string LogKey0(const QsoRecord& q) {
+  return GetText(q.stationGrid) + q.band + GetText(q.grid) + GetText(q.call);
+}
+
+std::string LogKey1(const QsoRecord& q) {
+  return GetText(q.stationGrid) + GetText(q.call) + q.band + GetText(q.grid);
+}
+
 int BandIndex(char code) {
   const char* p = code ? std::strchr(kBandCodes, code) : nullptr;
   return p ? int(p - kBandCodes) : -1;

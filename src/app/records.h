@@ -93,6 +93,11 @@ constexpr const char* kBandLabels =
     "G 3456 mhzH 5760 mhzI   10 ghzJ   24 ghzK   48 ghzL    Other";
 constexpr const char* kModeTexts = "   AM FM CW SSB";
 
+// The log file's keys built from a record: key 0 stationGrid, band, grid,
+// call; key 1 stationGrid, call, band, grid (19 bytes each).
+std::string LogKey0(const QsoRecord& q);
+std::string LogKey1(const QsoRecord& q);
+
 // Band index 0..12 of a band code, or -1.
 int BandIndex(char code);
 // "  50 mhz" etc.: characters 3..10 of the band's label.

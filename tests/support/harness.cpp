@@ -61,7 +61,7 @@ int Harness::Run() {
   try {
     return RunProgram(p);
   } catch (const sim::ScriptExhausted& e) {
-    ADD_FAILURE() << "the key script ran out: " << e.what() << "\nscreen:\n" << Snapshot();
+    ADD_FAILURE() << "the key script ran out: " << e.what() << "\nscreen:\n" << ScreenText();
     return -1;
   }
 }
@@ -84,6 +84,13 @@ std::string Harness::Snapshot() const {
       s += char(cell.attr);
     }
   }
+  return s;
+}
+
+std::string Harness::ScreenText() const {
+  std::string s;
+  if (!program) return s;
+  for (int r = 1; r <= kRows; ++r) s += program->screen.RowText(r) + "\n";
   return s;
 }
 

@@ -41,6 +41,8 @@ class Harness {
   void Enter() { sim.keyboard.Type(Key::Char(13)); }
   void Esc() { sim.keyboard.Type(Key::Char(27)); }
   void Then(std::function<void()> check) { sim.keyboard.Then(std::move(check)); }
+  // Lets virtual time pass while the program waits (the clock ticks).
+  void Pause(double seconds) { sim.keyboard.Pause(seconds); }
   // Any key for the credits box, then the five setup prompts, each value
   // followed by Enter (values replace what is offered).
   void Setup(const std::string& name = "TEST", const std::string& offset = "0",
@@ -60,6 +62,7 @@ class Harness {
   std::string Text(int row, int col, int width) const;  // part of a row
   uint8_t Attr(int row, int col) const;
   std::string Snapshot() const;  // all 25 rows with attributes, for equality
+  std::string ScreenText() const;  // all 25 rows as text, for messages
 
   std::filesystem::path File(const std::string& name) const { return dir / name; }
   // Error beeps sounded so far (1000 Hz tones of 5 ticks).

@@ -32,7 +32,7 @@ class SimClock : public Clock {
 
  private:
   LocalTime start_;
-  double base_ = 0;  // Seconds() reading at which Local() == start_
+  double base_ = 1000.0;  // Seconds() reading at which Local() == start_
   double now_ = 1000.0;
 };
 

@@ -1,0 +1,278 @@
+// The start-up as an operator meets it: credits, the five setup prompts,
+// the configuration record on disk, and the exit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/config_file.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "review/main_screen.h"
+#include "support/harness.h"
+#include "ui/colour.h"
+
+namespace kelvor {
+namespace {
+
+using test::Harness;
+using test::ReadFile;
+
+TEST(Startup, SetupShowsHeaderAndWritesConfig) {
+  Harness h;
+  h.Setup("TEST", "5", "fm05", "NC", "W4ABC");
+  h.Then([&] {
+    // 14:05 local plus five hours.
+    EXPECT_EQ(h.Text(1, 1, 36), "Date: 12/01/91  Time: 19:05:00  Grid");
+    EXPECT_EQ(h.Text(1, 33, 10), "Grid: FM05");
+    EXPECT_EQ(h.Text(1, 45, 7), "ST: NC ");
+    EXPECT_EQ(h.Text(1, 53, 11), "Call: W4ABC");
+  });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+
+  std::string dt0 = ReadFile(h.File("TEST.DT0"));
+  ASSERT_EQ(dt0.size(), 1536u);
+  ContestConfig c;
+  std::memcpy(&c, dt0.data(), sizeof c);
+  EXPECT_EQ(std::string(c.marker, 2), "OK");
+  EXPECT_EQ(c.utcOffset, 5);
+  EXPECT_EQ(std::string(c.stationGrid, 4), "FM05");
+  EXPECT_EQ(std::string(c.stationState, 2), "NC");
+  EXPECT_EQ(std::string(c.stationCall, 10), "W4ABC     ");
+  EXPECT_EQ(c.cwSpeed, 505);
+  EXPECT_EQ(c.utcDate, 33572);  // 12/01/91
+  EXPECT_EQ(c.utcTime, 1905);
+  EXPECT_EQ(c.createdDayA, 33572);
+  EXPECT_EQ(c.createdDayB, 33572);
+  EXPECT_EQ(std::string(c.keyMessages, 1200), std::string(1200, ' '));
+  EXPECT_EQ(dt0.substr(1391), std::string(145, ' '));
+
+  // The orderly end leaves a cleared light grey screen.
+  EXPECT_EQ(h.Row(12), std::string(80, ' '));
+  EXPECT_EQ(h.Attr(12, 40), 0x07);
+}
+
+TEST(Startup, RefusedEntriesBeepAndAskAgain) {
+  Harness h;
+  h.Type(" ");
+  h.Type("TE ST\r");  // a blank inside
+  h.Key(Key::Ext(scan::Home));
+  h.Key(Key::Ext(scan::CtrlEnd));
+  h.Enter();  // empty
+  h.Type("TEST\r");
+  h.Type("25\r");
+  h.Esc();
+  h.Then([&] { EXPECT_EQ(h.Text(25, 1, 22), "Enter hours from UTC: "); });
+  h.Key(Key::Ext(scan::Del));
+  h.Key(Key::Ext(scan::Del));
+  h.Enter();  // empty reads 0
+  h.Type("FM5\r");
+  h.Type("SM05\r");
+  h.Type("FT05\r");  // the second letter runs only to S
+  h.Type("FS05\r");
+  h.Type("U\r");
+  h.Type("XX\r");
+  h.Type("UT\r");
+  h.Type("K4\r");
+  h.Type("W4ABC5\r");  // implausible: ends in a digit
+  h.Type("W4ABC\r");
+  h.Then([&] { EXPECT_EQ(h.Text(1, 39, 4), "FS05") << h.ScreenText(); });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  // name x2, offset 25, grid x3, state x2, call x2, plus the exit
+  // question's own beep.
+  EXPECT_EQ(h.Beeps(), 10 + 1);
+  EXPECT_EQ(h.program->config.utcOffset, 0);
+}
+
+TEST(Startup, SecondStartOffersStoredValues) {
+  Harness first;
+  first.Setup("FD", "6", "EM73", "GA", "K4XYZ");
+  first.Exit();
+  ASSERT_EQ(first.Run(), 0);
+
+  Harness second;
+  second.options.dataDir = first.dir.path();
+  second.Type(" ");
+  second.Type("FD\r");
+  second.Then([&] { EXPECT_EQ(second.Text(25, 1, 23), "Enter hours from UTC: 6"); });
+  second.Enter();
+  second.Then([&] { EXPECT_EQ(second.Text(25, 1, 24), "Enter station grid: EM73"); });
+  second.Enter();
+  second.Then([&] { EXPECT_EQ(second.Text(25, 1, 23), "Enter station state: GA"); });
+  second.Enter();
+  second.Then([&] { EXPECT_EQ(second.Text(25, 1, 25), "Enter station call: K4XYZ"); });
+  second.Enter();
+  second.Exit();
+  EXPECT_EQ(second.Run(), 0);
+  EXPECT_EQ(GetText(second.program->config.stationCall), "K4XYZ     ");
+}
+
+TEST(Startup, ShortOrForeignConfigIsANewContest) {
+  for (std::string junk : {std::string(), std::string("OK"), std::string(1536, 'x')}) {
+    Harness h;
+    {
+      std::FILE* f = std::fopen(h.File("JUNK.DT0").c_str(), "wb");
+      std::fwrite(junk.data(), 1, junk.size(), f);
+      std::fclose(f);
+    }
+    h.Type(" JUNK\r");
+    h.Then([&] { EXPECT_EQ(h.Text(25, 1, 23), "Enter hours from UTC: 0"); });
+    h.Type("\rFM05\rNC\rW4ABC\r");
+    h.Exit();
+    EXPECT_EQ(h.Run(), 0);
+    EXPECT_EQ(h.program->config.cwSpeed, 505);
+  }
+}
+
+TEST(Startup, ExitDeclinedAtAPromptKeepsAsking) {
+  Harness h;
+  h.Type(" ");
+  h.Key(FKey(10));
+  h.Then([&] { EXPECT_EQ(h.Text(25, 1, 22), "Exit to DOS (Y or N)? "); });
+  h.Enter();  // the default is N
+  // The name prompt accepted its text with exit code 20 (an empty one is
+  // refused), so the prompt comes back.
+  h.Then([&] { EXPECT_EQ(h.Text(25, 1, 20), "Enter contest name: "); });
+  h.Type("Q\r");
+  h.Key(FKey(10));
+  h.Type("y");
+  EXPECT_EQ(h.Run(), 0);
+  // Ended before the setup completed: no configuration record written.
+  EXPECT_FALSE(std::filesystem::exists(h.File("Q.DT0")));
+}
+
+TEST(Startup, CreditsBoxGivesBackTheFrame) {
+  Harness h;
+  Harness reference;
+  Program& ref = reference.Make();
+  LoadColourScheme(ref, ColourScheme::kDefault);
+  DrawMainScreen(ref);
+  h.Then([&] { EXPECT_EQ(h.Text(8, 9, 2), "\xc9 "); });
+  h.Type(" ");
+  h.Then([&] {
+    for (int row = 2; row <= 23; ++row)
+      for (int col = 1; col <= 80; ++col) {
+        ASSERT_EQ(h.program->screen.At(row, col), ref.screen.At(row, col)) << row << "," << col;
+      }
+  });
+  h.Type("T\r");
+  h.Key(FKey(10));
+  h.Type("y");
+  EXPECT_EQ(h.Run(), 0);
+}
+
+TEST(Startup, HelpWindowRestoresWhatItCovered) {
+  Harness h;
+  std::string before;
+  h.Type(" ");
+  h.Then([&] { before = h.Snapshot(); });
+  h.Key(FKey(1));
+  h.Then([&] { EXPECT_NE(h.Snapshot(), before); });
+  h.Type("x");  // any key closes the window
+  h.Then([&] { EXPECT_EQ(h.Snapshot(), before); });
+  h.Key(FKey(10));
+  h.Type("y");
+  EXPECT_EQ(h.Run(), 0);
+}
+
+TEST(Startup, MissingHelpFileEndsInTheErrorTrap) {
+  Harness h;
+  h.options.helpDirs.clear();
+  h.Type(" ");
+  h.Key(FKey(1));
+  h.Then([&] {
+    EXPECT_EQ(h.Text(24, 1, 39), "A program error has occured. Error # 53");
+    EXPECT_EQ(h.Text(25, 1, 34), "Press  \x11\xbd  ENTER  to end program. ");
+  });
+  h.Enter();
+  EXPECT_EQ(h.Run(), 1);
+}
+
+TEST(Startup, UtcClockFromLocalTimeAndOffset) {
+  Harness h("", {1991, 12, 31, 23, 30, 0});
+  Program& p = h.Make();
+  p.config.utcOffset = 5;
+  DeriveUtcClock(p);
+  EXPECT_EQ(p.config.utcTime, 430);
+  EXPECT_EQ(p.config.utcDate, 33603);  // 01/01/92
+
+  p.config.utcOffset = 24;
+  DeriveUtcClock(p);
+  EXPECT_EQ(p.config.utcTime, 2330);
+  EXPECT_EQ(p.config.utcDate, 33603);
+}
+
+TEST(Startup, ClockRunsAndRollsOverAtUtcMidnight) {
+  Harness h("", {1991, 12, 31, 23, 59, 30});
+  h.Setup();
+  h.sim.keyboard.Pause(20);
+  h.Then([&] {
+    EXPECT_EQ(h.Text(1, 7, 8), "12/31/91");
+    EXPECT_EQ(h.Text(1, 23, 5), "23:59");
+  });
+  h.sim.keyboard.Pause(15);
+  h.Then([&] {
+    EXPECT_EQ(h.Text(1, 7, 8), "01/01/92");
+    EXPECT_EQ(h.Text(1, 23, 5), "00:00");
+    EXPECT_EQ(h.program->config.utcTime, 0);
+  });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
+TEST(CommandLine, NameAndPortOptions) {
+  struct Case {
+    const char* line;
+    const char* name;
+    int16_t port;
+  } cases[] = {
+      {"/n test", "TEST", 1020},        {"/N TEST", "TEST", 1020},
+      {"/NTEST.X", "TEST", 1020},       {"/N CONTEST1990", "CONTEST1990", 1020},
+      {"/M /N", "", 1020},              {"/2 /4", "", 764},
+      {"  /3", "", 1004},               {"/4/NFD", "FD", 748},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DefaultNameFor(c.line), c.name) << c.line;
+    EXPECT_EQ(KeyingPortFor(c.line), c.port) << c.line;
+  }
+}
+
+TEST(CommandLine, LongDefaultNameIsCutByTheField) {
+  Harness h("/N CONTEST1990");
+  h.Type(" ");
+  h.Then([&] { EXPECT_EQ(h.Text(25, 1, 28), "Enter contest name: CONTEST1"); });
+  h.Key(FKey(10));
+  h.Type("y");
+  EXPECT_EQ(h.Run(), 0);
+}
+
+TEST(CommandLine, ColourSchemes) {
+  struct Case {
+    const char* line;
+    int videoMode;
+    uint8_t frameAttr;  // element 5
+    int16_t cursorLines;
+  } cases[] = {
+      {"", 3, 0x1C, 7},    // light red on blue
+      {"/m", 3, 0x07, 7},  // monochrome
+      {"/P", 3, 0x04, 7},  // third scheme: red on black
+      {"/P /M", 3, 0x07, 7},
+      {"", 7, 0x07, 14},  // a monochrome display
+  };
+  for (const auto& c : cases) {
+    Harness h(c.line);
+    h.sim.display.videoMode = c.videoMode;
+    h.Then([&] {
+      EXPECT_EQ(h.Attr(2, 1), c.frameAttr) << c.line;
+      EXPECT_EQ(h.program->cursorLines, c.cursorLines);
+    });
+    h.Type(" ");
+    h.Key(FKey(10));
+    h.Type("y");
+    EXPECT_EQ(h.Run(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace kelvor
