@@ -2,14 +2,11 @@
 #include <string_view>
 
 #include "app/startup.h"
+#include "geo/grid.h"
 
 namespace kelvor {
 
-bool GridTest(const std::string& g) {
-  if (g.size() != 4) return false;
-  if (g[0] < 'A' || g[0] > 'R' || g[1] < 'A' || g[1] > 'S') return false;
-  return g[2] >= '0' && g[2] <= '9' && g[3] >= '0' && g[3] <= '9';
-}
+bool GridTest(const std::string& g) { return ValidGrid(g); }
 
 bool StateCodeAccepted(const std::string& s) {
   // The seven original codes, then every US state and DC, then the

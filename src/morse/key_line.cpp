@@ -1,6 +1,7 @@
 #include "morse/key_line.h"
 
 #include "app/program.h"
+#include "ui/screen_io.h"
 
 namespace kelvor {
 
@@ -8,9 +9,11 @@ namespace {
 // What a pause leaves for the work between characters: a screen refresh and
 // a few keyboard reads take well under a millisecond.
 constexpr double kWorkAllowance = 0.002;
-// A key-down this late is not sleep jitter but an idle spell or a stall: the
-// element is keyed in full from now rather than cut short to catch up.
-constexpr double kLateness = 0.001;
+// Lateness up to this is kept to the absolute time line (an element keyed
+// late is that much shorter, and nothing drifts); later than this the
+// program was stalled (suspended, a blocked terminal) and what follows is
+// keyed in full from now rather than rushed to catch up.
+constexpr double kStall = 0.02;
 }  // namespace
 
 KeyTimeline::KeyTimeline(Program& p)
@@ -24,18 +27,26 @@ void KeyTimeline::Restart(double t) {
   counts_ = 0;
 }
 
-void AwaitDeadline(Program& p, KeyTimeline& line) {
+void KeyTimeline::Resume(double now) {
+  if (now > Deadline()) Restart(now);
+}
+
+namespace {
+void CatchUp(Program& p, KeyTimeline& line) {
   double now = p.dev.clock->Seconds();
-  if (now > line.Deadline() + kLateness) {
-    line.Restart(now);
-    return;
-  }
+  if (now > line.Deadline() + kStall) line.Restart(now);
+}
+}  // namespace
+
+void AwaitDeadline(Program& p, KeyTimeline& line) {
+  CatchUp(p, line);
   p.dev.clock->SleepUntil(line.Deadline());
 }
 
 void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on) {
+  CatchUp(p, line);
   if (on == 1) {
-    AwaitDeadline(p, line);
+    p.dev.clock->SleepUntil(line.Deadline());
     p.dev.keyer->Set(true);
     line.Advance(count);
     p.dev.clock->SleepUntil(line.Deadline());
@@ -46,6 +57,11 @@ void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on) {
   line.Advance(count);
   p.dev.clock->SleepUntil(line.Deadline() - kWorkAllowance);
   p.dev.keyer->Set(false);
+}
+
+void ShowNewKeyingProblem(Program& p, const std::string& before) {
+  std::string now = p.dev.keyer->Problem();
+  if (!now.empty() && now != before) WriteAt(p, 25, 1, now.substr(0, 80));
 }
 
 }  // namespace kelvor

@@ -3,6 +3,7 @@
 // of the run plus the counts so far, so the sleeps' own errors never add up.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace kelvor {
 class Program;
@@ -17,8 +18,11 @@ class KeyTimeline {
   double Deadline() const;
   // Moves the time line on by count.
   void Advance(int32_t count) { counts_ += count; }
-  // Starts the time line afresh at t (after an idle spell or a stall).
+  // Starts the time line afresh at t (after a stall, a carrier).
   void Restart(double t);
+  // After waiting for something to send: starts afresh at now if the time
+  // line has run out, so the next element is keyed in full.
+  void Resume(double now);
   double CountsPerSecond() const { return rate_; }
 
  private:
@@ -34,8 +38,13 @@ class KeyTimeline {
 void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on);
 
 // Waits for the end of the time line: where the next key-down belongs.
-// Returns at once when the line has fallen behind the clock (after an idle
-// spell), restarting it at the present.
+// A time line far behind the clock (the program was stalled) starts afresh
+// at the present, here and in KeyLine.
 void AwaitDeadline(Program& p, KeyTimeline& line);
+
+// After a sending run: shows on row 25 a keying-line problem that was not
+// there before it (an adapter unplugged during the contest), so that the
+// operator knows the text did not go out.
+void ShowNewKeyingProblem(Program& p, const std::string& before);
 
 }  // namespace kelvor

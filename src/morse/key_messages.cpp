@@ -1,5 +1,7 @@
 #include "morse/key_messages.h"
 
+#include <algorithm>
+
 namespace kelvor {
 
 namespace {
@@ -53,8 +55,11 @@ std::string ComposeSlot(const std::string& d, const std::string& l1, const std::
   std::string slot = d.substr(0, kDescriptionWidth);
   slot.resize(kDescriptionWidth, ' ');
   for (const std::string* line : {&l1, &l2}) {
-    slot += TrimRight(*line);
-    if (line->size() != size_t(kEditorLineWidth)) slot += ' ';
+    // A full line runs on into the next; a line whose 38th character is a
+    // blank still needs the blank that its trimming takes away.
+    std::string text = TrimRight(*line);
+    slot += text;
+    if (text.size() != size_t(kEditorLineWidth)) slot += ' ';
   }
   slot += TrimRight(l3);
   slot.resize(kSlotWidth, ' ');
@@ -65,6 +70,14 @@ void SplitMessage(const std::string& text, std::string& l1, std::string& l2, std
   l1 = TrimRight(text);
   SplitOff(l1, l2);
   SplitOff(l2, l3);
+  if (l3.size() > size_t(kEditorLineWidth)) {
+    // Early breaks left more than the last line holds: cut at every 38th
+    // character instead, which always fits 114 and loses nothing.
+    std::string all = TrimRight(text);
+    l1 = all.substr(0, kEditorLineWidth);
+    l2 = all.substr(std::min(all.size(), size_t(kEditorLineWidth)), kEditorLineWidth);
+    l3 = all.substr(std::min(all.size(), size_t(2 * kEditorLineWidth)));
+  }
 }
 
 bool WrapLine(std::string& line, std::string& next) {

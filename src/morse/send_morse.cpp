@@ -30,6 +30,7 @@ void SendMorse(Program& p, const std::string& text) {
   ShowCursor(p, true);
   MorseCounts counts = CountsFor(p.loopRate, TimingFor(p.config.cwSpeed));
   KeyTimeline line(p);
+  const std::string problem = p.dev.keyer->Problem();
 
   const size_t length = text.size();
   int column = 1;
@@ -55,6 +56,7 @@ void SendMorse(Program& p, const std::string& text) {
   if (!aborted) AwaitDeadline(p, line);
   Blank(p, 24, 1, 80);
   Blank(p, 25, 1, 80);
+  ShowNewKeyingProblem(p, problem);
 }
 
 }  // namespace kelvor

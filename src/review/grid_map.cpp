@@ -1,9 +1,10 @@
 // The map's own screen (F3): move the window square by square, change the
 // band, jump to a field and band, and look at another station grid.
+#include "review/grid_map.h"
+
 #include <utility>
 
 #include "geo/grid.h"
-#include "review/grid_map.h"
 #include "review/map_window.h"
 #include "review/panel.h"
 #include "storage/wrappers.h"
@@ -64,7 +65,8 @@ int16_t WorkedFrom(Program& p, const std::string& grid) {
   int16_t length = sizeof(WorkedGridRecord);
   int16_t status = 0;
   RecordOp(p, p.gridFile, op::kGetGreaterOrEqual, length, keyBuffer, 0, 0, status);
-  if (status == status::kOk) return keyBuffer.compare(0, 4, grid) == 0 ? status::kOk : status::kEndOfFile;
+  if (status == status::kOk)
+    return keyBuffer.compare(0, 4, grid) == 0 ? status::kOk : status::kEndOfFile;
   if (status == status::kKeyNotFound) return status::kEndOfFile;
   return status;
 }
@@ -85,10 +87,10 @@ void OtherGrid(Program& p, MapView& v) {
     UseColour(p, 2);
     std::string entry;
     int16_t code = 0;
-    EditField(p, 17, 52, 4, p.mapOtherGrid, entry,
-              field::kUpper | field::kLetters | field::kInList | field::kFunctionKeys |
-                  field::kIdle,
-              "0123456789", code);
+    EditField(
+        p, 17, 52, 4, p.mapOtherGrid, entry,
+        field::kUpper | field::kLetters | field::kInList | field::kFunctionKeys | field::kIdle,
+        "0123456789", code);
     if (code == exitcode::kEsc) {
       // Nothing was chosen: the screen still shows the grid it showed.
       if (exchanged) std::swap(p.mapOtherGrid, v.shown);
@@ -149,10 +151,10 @@ void FieldAndBand(Program& p) {
     bool backToField = false;
     for (;;) {
       UseColour(p, 2);
-      EditField(p, 17, 62, 1, bandText, entry,
-                field::kUpper | field::kInList | field::kNavigation | field::kFunctionKeys |
-                    field::kIdle,
-                kBandCodes, code);
+      EditField(
+          p, 17, 62, 1, bandText, entry,
+          field::kUpper | field::kInList | field::kNavigation | field::kFunctionKeys | field::kIdle,
+          kBandCodes, code);
       if (code == exitcode::kEsc) return;
       if (code == exitcode::kF1) {
         ShowHelp(p, "MBAND");

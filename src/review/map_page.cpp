@@ -47,8 +47,8 @@ void ShowMapPanel(Program& p) {
               band);
 }
 
-void DrawMapPage(Program& p, const std::string& grid, int fieldLon, int fieldLat,
-                 int squareLon, int squareLat, int bandIndex) {
+void DrawMapPage(Program& p, const std::string& grid, int fieldLon, int fieldLat, int squareLon,
+                 int squareLat, int bandIndex) {
   std::string from = grid.empty() ? StationGrid(p) : grid;
   fieldLon = Wrap(fieldLon, kLonFields);
   fieldLat = Wrap(fieldLat, kLatFields);

@@ -23,8 +23,8 @@ void GiveBackPanel(Program& p) {
 int16_t WaitForCommandKey(Program& p) {
   std::string unused;
   int16_t code = 0;
-  EditField(p, 1, 1, 0, "", unused,
-            field::kNavigation | field::kFunctionKeys | field::kIdle, "", code);
+  EditField(p, 1, 1, 0, "", unused, field::kNavigation | field::kFunctionKeys | field::kIdle, "",
+            code);
   return code;
 }
 
@@ -35,6 +35,19 @@ void ReportStorageFailure(Program& p, int16_t status) {
   if (before != 0) UseColour(p, before);
   // The message took row 24 from the key bar.
   ShowKeyBar(p, bar::kLast);
+}
+
+int16_t ReadLog(Program& p, int16_t operation, std::string& key, int16_t keyNumber) {
+  int16_t length = sizeof(QsoRecord);
+  int16_t status = 0;
+  RecordOp(p, p.logFile, operation, length, key, keyNumber, 0, status);
+  return status;
+}
+
+std::string Padded(const std::string& text, size_t width) {
+  std::string s = text.substr(0, width);
+  s.resize(width, ' ');
+  return s;
 }
 
 std::string StationGrid(const Program& p) { return GetText(p.config.stationGrid); }

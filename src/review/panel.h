@@ -24,6 +24,16 @@ int16_t WaitForCommandKey(Program& p);
 // colour of messages, then restores the caller's colour and key bar.
 void ReportStorageFailure(Program& p, int16_t status);
 
+// One read of the log file into its record buffer, no lock, no message:
+// key is the key sought and comes back as the key of the record read.
+int16_t ReadLog(Program& p, int16_t operation, std::string& key, int16_t keyNumber);
+
+// The log file's keys of a record: 0 = station grid, band, grid, call;
+// 1 = station grid, call, band, grid (19 bytes each).
+
+// text cut or blank-filled to width.
+std::string Padded(const std::string& text, size_t width);
+
 // The station grid of the contest configuration, 4 characters.
 std::string StationGrid(const Program& p);
 

@@ -21,9 +21,10 @@ namespace {
 
 enum class Step { kFrequency, kCall, kDate, kTime, kGrid, kConfirm, kLeave };
 
-constexpr int kFlagsFrequency = 0x0C40;
-constexpr int kFlagsText = 0x0E45;
-constexpr int kFlagsDigits = 0x0E40;
+constexpr int16_t kFlagsFrequency = 0x0C40;
+constexpr int16_t kFlagsText = 0x0E45;
+constexpr int16_t kFlagsDigits = 0x0E40;
+constexpr int16_t kF2 = exitcode::kF1 + 1;  // the list
 
 void ShowLabels(Program& p) {
   UseColour(p, 1);
@@ -69,7 +70,7 @@ Step OtherExit(Program& p, int16_t code, Step here, Step previous, const char* h
   if (code == exitcode::kUp && previous != here) return previous;
   if (code == exitcode::kF1) {
     ShowHelp(p, helpKey);
-  } else if (code == exitcode::kF1 + 1) {
+  } else if (code == kF2) {
     OpenList(p);
   } else {
     Alert(p, 1);
@@ -140,7 +141,7 @@ Step DateField(Program& p) {
   UseColour(p, 2);
   Blank(p, 20, 62, 8);
   EditScheduleField(p, 20, 62, 6, Digits(DayToDate(r.date), 6), kFlagsDigits, "1234567890",
-        text, code);
+                    text, code);
   if (code == exitcode::kEnter) {
     int32_t v = Number(text);
     if (text.size() < 5 || DayToDate(DateToDay(v)) != v) {

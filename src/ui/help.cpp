@@ -52,7 +52,11 @@ void ShowHelp(Program& p, const std::string& helpKey) {
   if (!in) Fail(error::kHelpFile, "help file missing");
   std::vector<std::string> lines;
   std::string key = helpKey;
-  for (bool more = true; more;) {
+  // A display holds at most kMaxLines lines, so following continuations
+  // beyond that shows nothing more; stopping there also ends a help file
+  // whose topics continue into each other in a circle.
+  int hops = 0;
+  for (bool more = true; more && lines.size() < size_t(kMaxLines) && hops++ < 64;) {
     more = false;
     std::string header = Resolve(p, key);
     in.clear();

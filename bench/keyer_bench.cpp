@@ -1,0 +1,199 @@
+// The real keying path timed against the monotonic clock: SendMorse through
+// the serial keyer, whose ioctl calls go to a stand-in that timestamps
+// them (a pseudo-terminal refuses the modem-control ioctls). A 114-character
+// message at 20 words per minute; the ideal edge times come from the same
+// text sent on the simulated platform, whose clock is exact.
+//
+// Reported: median and 99th percentile of |edge - ideal| (every edge after
+// the first, which sets the time origin), the largest error, the drift
+// (mean error of the last 20 edges less that of the first 20), the mean
+// element length against the ideal, and CPU used while sending.
+#include <benchmark/benchmark.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "morse/morse.h"
+#include "platform/real/precise_sleep.h"
+#include "platform/real/serial_keyer.h"
+#include "platform/sim/sim_platform.h"
+
+namespace kelvor {
+namespace {
+
+constexpr std::string_view kMessageText =
+    "CQ CONTEST CQ CONTEST DE W4ABC W4ABC FM05 QRZ? UR 599 FN42 TU DE W4ABC "
+    "QSL 73 GL IN THE CONTEST = BK DE W4ABC FM05";
+static_assert(kMessageText.size() == 114, "a full stored message");
+const std::string kMessage(kMessageText);
+
+struct Edge {
+  double time;
+  bool down;
+};
+
+// Timestamps every modem-control call; never fails.
+class TimedModem : public ModemControl {
+ public:
+  explicit TimedModem(std::vector<Edge>& edges) : edges_(edges) {}
+  int Open(const std::string&) override { return 3; }
+  int SetBits(int, unsigned long request, int) override {
+    edges_.push_back({MonotonicSeconds(), request == TIOCMBIS});
+    return 0;
+  }
+  void Close(int) override {}
+
+ private:
+  std::vector<Edge>& edges_;
+};
+
+// The monotonic clock with the keyer's precise sleep, or a plain sleep for
+// comparison.
+class MonotonicClock : public Clock {
+ public:
+  explicit MonotonicClock(bool precise) : precise_(precise) {}
+  LocalTime Local() override { return {}; }
+  double Seconds() override { return MonotonicSeconds(); }
+  void SleepUntil(double t) override {
+    if (precise_) return SleepUntilMonotonic(t);
+    double whole = std::floor(t);
+    timespec ts{time_t(whole), long((t - whole) * 1e9)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+  }
+
+ private:
+  bool precise_;
+};
+
+class NullDisplay : public Display {
+ public:
+  void Refresh(const TextScreen&) override {}
+  int VideoMode() override { return 3; }
+};
+class NullKeyboard : public Keyboard {
+ public:
+  std::optional<Key> Read() override { return std::nullopt; }
+  ShiftState Shift() override { return {}; }
+  void Wait(double) override {}
+};
+class NullSpeaker : public Speaker {
+ public:
+  void Tone(int, double) override {}
+  void Start(int, double) override {}
+  void Stop() override {}
+};
+
+// Key-down spells as (down, up) pairs: repeated key-up writes are no edges.
+std::vector<double> Transitions(const std::vector<Edge>& edges) {
+  std::vector<double> t;
+  bool down = false;
+  for (const Edge& e : edges) {
+    if (e.down == down) continue;
+    down = e.down;
+    t.push_back(e.time);
+  }
+  return t;
+}
+
+ProgramOptions Options() {
+  ProgramOptions o;
+  o.dataDir = std::filesystem::temp_directory_path();
+  return o;
+}
+
+std::vector<double> IdealTransitions() {
+  sim::SimPlatform sim;
+  Program p(sim.devices(), Options());
+  p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
+  p.config.cwSpeed = 2020;
+  SendMorse(p, kMessage);
+  std::vector<Edge> edges;
+  for (const sim::Edge& e : sim.keyer.edges) edges.push_back({e.time, e.down});
+  return Transitions(edges);
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double Percentile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v[size_t(std::lround(q * double(v.size() - 1)))];
+}
+
+void SendMessage(benchmark::State& state, bool precise) {
+  const std::vector<double> ideal = IdealTransitions();
+  for (auto _ : state) {
+    std::vector<Edge> edges;
+    edges.reserve(4096);
+    auto keyer = MakeSerialKeyingLine("stand-in", std::make_unique<TimedModem>(edges));
+    MonotonicClock clock(precise);
+    NullDisplay display;
+    NullKeyboard keyboard;
+    NullSpeaker speaker;
+    Devices d{&display, &keyboard, &clock, &speaker, keyer.get(), nullptr, nullptr};
+    Program p(d, Options());
+    p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
+    p.config.cwSpeed = 2020;
+
+    const double wall0 = MonotonicSeconds(), cpu0 = CpuSeconds();
+    SendMorse(p, kMessage);
+    const double wall = MonotonicSeconds() - wall0, cpu = CpuSeconds() - cpu0;
+    state.SetIterationTime(wall);
+
+    std::vector<double> got = Transitions(edges);
+    if (got.size() != ideal.size()) {
+      state.SkipWithError("edge count differs from the ideal");
+      return;
+    }
+    std::vector<double> err, absErr;
+    for (size_t i = 1; i < got.size(); ++i) {
+      double e = (got[i] - got[0]) - (ideal[i] - ideal[0]);
+      err.push_back(e);
+      absErr.push_back(std::fabs(e));
+    }
+    double lengthRatio = 0;
+    size_t elements = 0;
+    for (size_t i = 0; i + 1 < got.size(); i += 2, ++elements)
+      lengthRatio += (got[i + 1] - got[i]) / (ideal[i + 1] - ideal[i]);
+    lengthRatio /= double(elements);
+    const size_t n = std::min<size_t>(20, err.size() / 2);
+    double head = 0, tail = 0;
+    for (size_t i = 0; i < n; ++i) {
+      head += err[i];
+      tail += err[err.size() - 1 - i];
+    }
+    const double drift = (tail - head) / double(n);
+
+    state.counters["edges"] = double(got.size());
+    state.counters["median_us"] = Percentile(absErr, 0.5) * 1e6;
+    state.counters["p99_us"] = Percentile(absErr, 0.99) * 1e6;
+    state.counters["max_us"] = Percentile(absErr, 1.0) * 1e6;
+    state.counters["drift_us"] = drift * 1e6;
+    state.counters["element_len_pct"] = (lengthRatio - 1) * 100;
+    state.counters["cpu_pct"] = cpu / wall * 100;
+    state.counters["seconds"] = wall;
+  }
+}
+
+void BM_KeyerPreciseSleep(benchmark::State& state) { SendMessage(state, true); }
+void BM_KeyerPlainSleep(benchmark::State& state) { SendMessage(state, false); }
+
+BENCHMARK(BM_KeyerPreciseSleep)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KeyerPlainSleep)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace kelvor
+
+BENCHMARK_MAIN();

@@ -1,0 +1,84 @@
+// Alt-F2: a roving station moves to a new grid (and perhaps state). Its
+// next contacts count for the new station grid and in the ALL totals.
+#include "app/commands.h"
+#include "app/config_file.h"
+#include "app/startup.h"
+#include "review/grid_map.h"
+#include "review/main_screen.h"
+#include "ui/alert.h"
+#include "ui/colour.h"
+#include "ui/edit_field.h"
+#include "ui/key_bar.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+// One prompt on row 25; the typed text goes to `text`, the exit code to code.
+void Prompt(Program& p, const std::string& prompt, int width, const std::string& initial,
+            int16_t flags, const char* list, std::string& text, int16_t& code) {
+  UseColour(p, 3);
+  Blank(p, 25, 1, 80);
+  WriteAt(p, 25, 1, prompt);
+  UseColour(p, 4);
+  EditField(p, 25, int16_t(prompt.size() + 1), int16_t(width), initial, text, flags, list, code);
+}
+}  // namespace
+
+void RoverChange(Program& p, int16_t& code) {
+  std::string grid, state;
+  for (;;) {
+    ShowKeyBar(p, bar::kHelpOnly);
+    Prompt(p, "Enter new station grid: ", 4, GetTrimmed(p.config.stationGrid), 0x445,
+           "0123456789", grid, code);
+    if (code == 2) {
+      code = 0;  // the entry goes on unchanged
+      break;
+    }
+    if (code == 11) {
+      ShowHelp(p, "NGRID");
+      continue;
+    }
+    if (code != 0 || !GridTest(grid)) {
+      Alert(p, 1);
+      continue;
+    }
+    bool accepted = false;
+    for (;;) {
+      Prompt(p, "Enter new station state: ", 2, GetTrimmed(p.config.stationState), 0x485, " ",
+             state, code);
+      if (code == 2) break;  // nothing changes
+      if (code == 11) {
+        ShowHelp(p, "NSTATE");
+        continue;
+      }
+      if (StateCodeAccepted(state)) {
+        accepted = true;
+        break;
+      }
+      Alert(p, 1);
+    }
+    if (!accepted) break;
+
+    p.mapOtherGrid = GetText(p.config.stationGrid);
+    p.lookupGrid = p.mapOtherGrid;
+    SetText(p.config.stationGrid, grid);
+    p.mapCorner = grid.substr(0, 2) + "00";
+    p.lastGrid = grid;
+    WriteAt(p, 1, 39, GetText(p.config.stationGrid));
+    SetText(p.config.stationState, state);
+    WriteAt(p, 1, 49, GetText(p.config.stationState));
+    UseColour(p, 1);
+    Blank(p, 22, 2, 38);
+    ShowScoreTable(p);
+    ShowMapPanel(p);
+    code = 42;
+    SaveConfig(p);
+    break;
+  }
+  SetCursor(p, 25, 1);
+  UseColour(p, 3);
+  Blank(p, 25, 1, 80);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,54 @@
+// F8: the Morse speeds, packed as overall speed * 100 + character speed.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/commands.h"
+#include "app/config_file.h"
+#include "ui/alert.h"
+#include "ui/colour.h"
+#include "ui/edit_field.h"
+#include "ui/key_bar.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+// Both speeds 5..20 words a minute; characters never slower than the whole.
+bool SpeedAccepted(int v) {
+  const int overall = v / 100, character = v % 100;
+  return overall >= 5 && overall <= 20 && character >= 5 && character <= 20 &&
+         character >= overall;
+}
+}  // namespace
+
+void CwSpeedPrompt(Program& p, int16_t& code) {
+  const std::string prompt = "Enter CW XMIT speed: ";
+  for (;;) {
+    UseColour(p, 3);
+    Blank(p, 25, 1, 80);
+    WriteAt(p, 25, 1, prompt);
+    UseColour(p, 4);
+    char initial[8];
+    std::snprintf(initial, sizeof initial, "%04d", int(p.config.cwSpeed) % 10000);
+    std::string text;
+    EditField(p, 25, int16_t(prompt.size() + 1), 4, initial, text, 0x440, "0123456789", code);
+    if (code == 2) break;
+    if (code == 11) {
+      ShowHelp(p, "SPEED");
+      continue;
+    }
+    const int v = std::atoi(text.c_str());
+    if (code != 0 || !SpeedAccepted(v)) {
+      Alert(p, 1);
+      continue;
+    }
+    p.config.cwSpeed = int16_t(v);
+    SaveConfig(p);
+    break;
+  }
+  SetCursor(p, 25, 1);
+  UseColour(p, 3);
+  Blank(p, 25, 1, 80);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,64 @@
+// The contest's family of files: the four keyed files and the log text
+// file, opened at start-up and closed at the end; the log line.
+#include "app/contest_files.h"
+
+#include "app/contest_file_specs.h"
+#include "app/exit.h"
+#include "storage/wrappers.h"
+#include "ui/calendar.h"
+
+namespace kelvor {
+namespace {
+
+constexpr int16_t kOpenOrCreateAndReport = storeflag::kLock | storeflag::kReport;
+
+}  // namespace
+
+void OpenContestFiles(Program& p) {
+  struct Keyed {
+    FileRef file;
+    const char* extension;
+    std::string spec;
+  };
+  // In this order; the first that fails has been reported and ends the
+  // program, the later ones are not tried.
+  Keyed files[] = {
+      {p.scheduleFile, "DT1", ScheduleFileSpec()},
+      {p.logFile, "DT2", LogFileSpec()},
+      {p.scoreFile, "DT3", ScoreFileSpec()},
+      {p.gridFile, "DT4", GridFileSpec()},
+  };
+  for (Keyed& k : files) {
+    int16_t st = 0;
+    OpenFile(p, k.file, p.contestName, k.extension, k.spec, int16_t(k.file.buffer.size()),
+             kOpenOrCreateAndReport, st);
+    if (st != status::kOk) ShutDown(p);
+  }
+  if (!p.logText.Open(p.ContestPath(".DT5"), "ab")) Fail(error::kLogText, "open");
+}
+
+void CloseContestFiles(Program& p) {
+  int16_t st = 0;
+  CloseFile(p, p.scheduleFile, st);
+  CloseFile(p, p.logFile, st);
+  CloseFile(p, p.scoreFile, st);
+  CloseFile(p, p.gridFile, st);
+  p.logText.Close();
+  if (p.backupOn || p.backupText.IsOpen()) p.backupText.Close();
+}
+
+std::string FormatLogLine(const QsoRecord& q) {
+  return GetText(q.stationGrid) + " " + GetText(q.stationState) + " " + q.band + " " +
+         char('0' + q.mode) + " " + GetText(q.grid) + " " + GetText(q.call) + " " +
+         FormatDateTime(q.date, "/", 1) + " " + FormatDateTime(q.time, ":", 3) + " ADD";
+}
+
+void AppendLogLine(Program& p, const std::string& line) {
+  // Closed and opened again after every line, so that each line is on the
+  // disk before the next contact is entered.
+  if (!p.logText.WriteLine(line) || !p.logText.Close() ||
+      !p.logText.Open(p.ContestPath(".DT5"), "ab"))
+    Fail(error::kLogText, "append");
+}
+
+}  // namespace kelvor

@@ -1,0 +1,182 @@
+#include "app/export_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <tuple>
+
+#include "storage/record_manager.h"
+
+namespace kelvor {
+
+namespace {
+
+// Points per contact by band index, as the score table counts them.
+constexpr std::array<int, 13> kQsoPoints{1, 1, 2, 2, 3, 3, 4, 4, 4, 4, 4, 4, 4};
+
+bool Printable(const std::string& s) {
+  for (unsigned char c : s)
+    if (c <= ' ' || c > '~') return false;
+  return true;
+}
+
+bool ReadConfig(const std::filesystem::path& path, ContestConfig& c, std::string& error) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno == ENOENT ? "no contest of that name here (" + path.filename().string() +
+                                  " is missing)"
+                            : "cannot read " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  ssize_t n = pread(fd, &c, sizeof c, 0);
+  int readErrno = errno;
+  close(fd);
+  if (n < 0) {
+    error = "cannot read " + path.string() + ": " + std::strerror(readErrno);
+    return false;
+  }
+  if (n != ssize_t(sizeof c) || std::memcmp(c.marker, "OK", 2) != 0) {
+    error = path.string() + " is not the configuration of a completed contest setup";
+    return false;
+  }
+  return true;
+}
+
+std::string StatusText(int16_t st) {
+  switch (st) {
+    case status::kFileNotFound: return "the file is missing";
+    case status::kIoError: return "the file is damaged or not a log file";
+    case status::kNotLoaded: return "the record manager is not available";
+    case status::kRecordLocked: return "a record is locked by another workstation";
+    default: return "record manager status " + std::to_string(st);
+  }
+}
+
+// Every record of the log file in key 0 order, by the record manager's
+// reads only: nothing is inserted, updated or locked.
+bool ReadLogFile(const std::filesystem::path& dir, const std::string& fileName,
+                 std::vector<QsoRecord>& out, std::string& error) {
+  RecordManager records(dir);
+  PositionInfo pos;
+  QsoRecord rec{};
+  std::span<uint8_t> buffer{reinterpret_cast<uint8_t*>(&rec), sizeof rec};
+  int16_t st = 0, length = sizeof rec;
+  std::string key = fileName;
+  key.push_back('\0');
+  records.BtrieveCall(op::kOpen, st, pos, buffer, length, key, 0);
+  if (st != status::kOk) {
+    error = "cannot open the log " + (dir / fileName).string() + ": " + StatusText(st);
+    return false;
+  }
+  for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
+    length = sizeof rec;
+    key.assign(19, ' ');
+    records.BtrieveCall(operation, st, pos, buffer, length, key, 0);
+    if (st == status::kEndOfFile) break;
+    if (st != status::kOk) {
+      error = "cannot read the log " + (dir / fileName).string() + ": " + StatusText(st);
+      break;
+    }
+    out.push_back(rec);
+  }
+  int16_t closeStatus = 0;
+  length = 0;
+  records.BtrieveCall(op::kClose, closeStatus, pos, buffer, length, key, 0);
+  return st == status::kEndOfFile;
+}
+
+}  // namespace
+
+void CivilDate(int32_t day, int& year, int& month, int& dayOfMonth) {
+  // Days since 1 March of year 0 in the proleptic Gregorian calendar;
+  // day 1 is 1 January 1900.
+  int64_t z = int64_t(day) - 1 + 693901;
+  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  int64_t doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  int64_t mp = (5 * doy + 2) / 153;
+  dayOfMonth = int(doy - (153 * mp + 2) / 5 + 1);
+  month = int(mp < 10 ? mp + 3 : mp - 9);
+  year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+bool ToExportQso(const QsoRecord& q, ExportQso& out, std::string& why) {
+  ExportQso e;
+  e.stationGrid = GetTrimmed(q.stationGrid);
+  e.stationState = GetTrimmed(q.stationState);
+  e.call = GetTrimmed(q.call);
+  e.grid = GetTrimmed(q.grid);
+  e.band = BandIndex(q.band);
+  e.mode = q.mode;
+  e.day = q.date;
+  e.hour = q.time / 100;
+  e.minute = q.time % 100;
+  if (e.band < 0) why = "unknown band";
+  else if (e.mode < 1 || e.mode > 4) why = "unknown mode";
+  else if (e.day < 1 || e.day > 2958465) why = "impossible date";  // up to 31 Dec 9999
+  else if (q.time < 0 || e.hour > 23 || e.minute > 59) why = "impossible time";
+  else if (e.call.empty() || e.stationGrid.empty() || !Printable(e.call) ||
+           !Printable(e.stationGrid) || !Printable(e.grid) || !Printable(e.stationState))
+    why = "unreadable text";
+  else why.clear();
+  if (!why.empty()) return false;
+  CivilDate(e.day, e.year, e.month, e.dayOfMonth);
+  out = std::move(e);
+  return true;
+}
+
+bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, ContestLog& log,
+                    std::string& error, std::ostream& warnings) {
+  ContestConfig c{};
+  if (!ReadConfig(dir / (name + ".DT0"), c, error)) return false;
+  log.name = name;
+  log.stationCall = GetTrimmed(c.stationCall);
+  log.stationGrid = GetTrimmed(c.stationGrid);
+  log.stationState = GetTrimmed(c.stationState);
+  log.createdDay = c.createdDayA;
+  if (log.stationCall.empty() || !Printable(log.stationCall)) {
+    error = "the contest's station call is missing or unreadable";
+    return false;
+  }
+
+  std::vector<QsoRecord> records;
+  if (!ReadLogFile(dir, name + ".DT2", records, error)) return false;
+  log.qsos.clear();
+  for (size_t i = 0; i < records.size(); ++i) {
+    ExportQso e;
+    std::string why;
+    if (ToExportQso(records[i], e, why)) {
+      log.qsos.push_back(std::move(e));
+    } else {
+      warnings << "kelvor: warning: record " << i + 1 << " of " << name
+               << ".DT2 left out (" << why << ")\n";
+    }
+  }
+  std::stable_sort(log.qsos.begin(), log.qsos.end(), [](const ExportQso& a, const ExportQso& b) {
+    return std::tie(a.day, a.hour, a.minute) < std::tie(b.day, b.hour, b.minute);
+  });
+  return true;
+}
+
+int64_t ClaimedScore(const std::vector<ExportQso>& qsos) {
+  std::array<int64_t, 13> count{}, grids{};
+  std::set<std::tuple<std::string, int, std::string>> worked;  // station grid, band, square
+  for (const ExportQso& q : qsos) {
+    ++count[size_t(q.band)];
+    if (worked.emplace(q.stationGrid, q.band, q.grid).second) ++grids[size_t(q.band)];
+  }
+  int64_t points = 0, multipliers = 0;
+  for (size_t b = 0; b < 13; ++b) {
+    points += count[b] * kQsoPoints[b];
+    multipliers += grids[b];
+  }
+  return points * multipliers;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,49 @@
+// The contest's log as the export sees it: the configuration record and
+// the contacts in date and time order, read without changing any file.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/records.h"
+
+namespace kelvor {
+
+// One contact with its texts trimmed and its date split.
+struct ExportQso {
+  std::string stationGrid, stationState, call, grid;
+  int band = 0;  // band index 0..12
+  int mode = 0;  // 1 AM, 2 FM, 3 CW, 4 SSB
+  int32_t day = 0;  // day number
+  int year = 0, month = 0, dayOfMonth = 0;
+  int hour = 0, minute = 0;
+};
+
+struct ContestLog {
+  std::string name;
+  std::string stationCall, stationGrid, stationState;
+  int32_t createdDay = 0;
+  std::vector<ExportQso> qsos;  // date and time order
+};
+
+// Reads name + ".DT0" and the log file name + ".DT2" in dir. Records that
+// cannot be contacts are left out with a warning. False with a one-line
+// reason in error when the contest cannot be read.
+bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, ContestLog& log,
+                    std::string& error, std::ostream& warnings);
+
+// Takes a QsoRecord apart; false (with the reason) when a field cannot be
+// part of a contact (unknown band or mode, impossible date or time,
+// unprintable text).
+bool ToExportQso(const QsoRecord& q, ExportQso& out, std::string& why);
+
+// Gregorian calendar date of a day number (day 1 = 1 January 1900).
+void CivilDate(int32_t day, int& year, int& month, int& dayOfMonth);
+
+// The all-grids score as the score table computes it: the QSO points of
+// every band, times the grid squares worked per band and station grid.
+int64_t ClaimedScore(const std::vector<ExportQso>& qsos);
+
+}  // namespace kelvor

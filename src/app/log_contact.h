@@ -1,0 +1,26 @@
+// Storing one contact: the log file, the log text file, the score and
+// worked-grid files, the score table, the needs line, printer and backup.
+#pragma once
+#include <string>
+
+#include "app/program.h"
+
+namespace kelvor {
+
+enum class LogOutcome {
+  kLogged,     // stored and counted: a new entry starts
+  kDuplicate,  // already in the log: the entry is discarded
+  kKept,       // refused by the storage: nothing written, the entry stays
+};
+
+// Logs the entry record. Ends the program (ShutDown) when a score or
+// worked-grid record cannot be brought up to date after the contact is in
+// the log; the next start rebuilds them from the log.
+LogOutcome LogContact(Program& p);
+
+// Key buffers of the log file's two keys for a contact.
+
+// The seven band codes A..F still open in a square, blank where worked.
+std::string NeedsText(int16_t mask);
+
+}  // namespace kelvor

@@ -1,0 +1,24 @@
+// The last steps of the start-up: the logging screen comes alive.
+#include "app/logging_screen.h"
+
+#include "app/qso_entry.h"
+#include "app/score_check.h"
+#include "review/grid_map.h"
+#include "review/main_screen.h"
+#include "schedules/schedules.h"
+
+namespace kelvor {
+
+void EnterLoggingScreen(Program& p) {
+  CheckScoreFiles(p);
+  ShowScoreTable(p);
+  p.mapBand = 'A';
+  p.logFile.record.mode = 4;  // SSB on band A: carried over from contact to contact
+  p.logFile.record.band = 'A';
+  ShowMapPanel(p);
+  int16_t startUp = 1;
+  CheckSchedules(p, startUp);
+  QsoEntryLoop(p);
+}
+
+}  // namespace kelvor

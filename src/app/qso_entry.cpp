@@ -1,0 +1,301 @@
+// The logging screen's form: band, mode, call, date, time and grid, one
+// contact after another. The entry record is the log file's record buffer.
+#include "app/qso_entry.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/dispatcher.h"
+#include "app/duplicate_search.h"
+#include "app/log_contact.h"
+#include "app/startup.h"
+#include "ui/alert.h"
+#include "ui/ask_key.h"
+#include "ui/calendar.h"
+#include "ui/colour.h"
+#include "ui/edit_field.h"
+#include "ui/key_bar.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+
+enum class Step { kNewEntry, kBand, kMode, kCall, kDate, kTime, kGrid, kLogPrompt };
+
+// Every field: idle tick on, function keys and Up/Down end the edit.
+constexpr int16_t kBandFlags = 0xE41;
+constexpr int16_t kModeFlags = 0xF40;
+constexpr int16_t kCallFlags = 0xE45;
+constexpr int16_t kDigitFlags = 0xE40;
+constexpr int16_t kGridFlags = 0xE45;
+const char* const kDigits = "1234567890";
+
+bool IsCommand(int16_t code) { return code >= exitcode::kF1 && code <= exitcode::kAltF1 + 9; }
+
+std::string Digits(int32_t value, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*d", width, int(value));
+  return buf;
+}
+
+class EntryForm {
+ public:
+  explicit EntryForm(Program& p) : p_(p) {}
+  [[noreturn]] void Run();
+
+ private:
+  QsoRecord& q() { return p_.logFile.record; }
+  void NewEntry();
+  Step Band();
+  Step Mode();
+  Step Call();
+  Step Date();
+  Step Time();
+  Step Grid();
+  Step LogPrompt();
+
+  int16_t Edit(int row, int col, int width, const std::string& initial, int16_t flags,
+               const char* list, const char* helpKey, std::string& text);
+  // Esc, Up, command keys and the rest; `up` is where Up leads.
+  Step NotAccepted(int16_t code, Step here, Step up, const std::string& text);
+  void ShowStored(Step field);
+  void ShowBand();
+  void ShowMode(int mode);
+  void ShowCall();
+  void ShowDate();
+  void ShowTime();
+  void ShowGrid();
+
+  Program& p_;
+  bool gridVisited_ = false;
+  int workingMode_ = 0;
+};
+
+void EntryForm::Run() {
+  Step step = Step::kNewEntry;
+  for (;;) {
+    Step next = step;
+    switch (step) {
+      case Step::kNewEntry:
+        NewEntry();
+        next = Step::kBand;
+        break;
+      case Step::kBand: next = Band(); break;
+      case Step::kMode: next = Mode(); break;
+      case Step::kCall: next = Call(); break;
+      case Step::kDate: next = Date(); break;
+      case Step::kTime: next = Time(); break;
+      case Step::kGrid: next = Grid(); break;
+      case Step::kLogPrompt: next = LogPrompt(); break;
+    }
+    // Arriving in the mode field from elsewhere starts from the stored mode.
+    if (next == Step::kMode && step != Step::kMode) workingMode_ = q().mode;
+    step = next;
+  }
+}
+
+void EntryForm::NewEntry() {
+  SetText(q().stationGrid, GetText(p_.config.stationGrid));
+  SetText(q().stationState, GetText(p_.config.stationState));
+  SetText(q().call, "");
+  SetText(q().grid, "");
+  q().date = 0;
+  q().time = 0;
+  UseColour(p_, 2);
+  gridVisited_ = false;
+  Blank(p_, 19, 8, 14);
+  Blank(p_, 19, 28, 3);
+  Blank(p_, 20, 8, 14);
+  Blank(p_, 21, 8, 28);
+}
+
+int16_t EntryForm::Edit(int row, int col, int width, const std::string& initial, int16_t flags,
+                        const char* list, const char* helpKey, std::string& text) {
+  UseColour(p_, 2);
+  ShowKeyBar(p_, bar::kLogging);
+  p_.helpKey = helpKey;
+  int16_t code = 0;
+  EditField(p_, int16_t(row), int16_t(col), int16_t(width), initial, text, flags, list, code);
+  return code;
+}
+
+Step EntryForm::NotAccepted(int16_t code, Step here, Step up, const std::string& text) {
+  ShowStored(here);
+  if (code == exitcode::kEsc) return here;
+  if (code == exitcode::kUp) {
+    if (here != Step::kBand) return up;
+    Alert(p_, 1);
+    return here;
+  }
+  if (IsCommand(code)) {
+    p_.fieldText = text;
+    DoCommand(p_, code);
+    return code == 42 ? Step::kNewEntry : here;
+  }
+  Alert(p_, 1);
+  return here;
+}
+
+void EntryForm::ShowStored(Step field) {
+  switch (field) {
+    case Step::kBand: ShowBand(); break;
+    case Step::kMode: ShowMode(q().mode); break;
+    case Step::kCall: ShowCall(); break;
+    case Step::kDate: ShowDate(); break;
+    case Step::kTime: ShowTime(); break;
+    case Step::kGrid: ShowGrid(); break;
+    default: break;
+  }
+}
+
+void EntryForm::ShowBand() {
+  WriteAt(p_, 19, 8, std::string(1, q().band));
+  WriteAt(p_, 19, 12, BandText(BandIndex(q().band)));
+}
+void EntryForm::ShowMode(int mode) { WriteAt(p_, 19, 28, ModeText(mode)); }
+void EntryForm::ShowCall() { WriteAt(p_, 20, 8, GetText(q().call)); }
+void EntryForm::ShowDate() { WriteAt(p_, 21, 22, FormatDateTime(q().date, "/", 1)); }
+void EntryForm::ShowTime() { WriteAt(p_, 21, 31, FormatDateTime(q().time, ":", 3)); }
+void EntryForm::ShowGrid() { WriteAt(p_, 21, 8, GetText(q().grid)); }
+
+Step EntryForm::Band() {
+  std::string text;
+  int16_t code = Edit(19, 8, 1, std::string(1, q().band), kBandFlags, "ABCD9EFGHIJKL", "CBAND", text);
+  if (code != exitcode::kEnter && code != exitcode::kDown)
+    return NotAccepted(code, Step::kBand, Step::kBand, text);
+  if (text.size() != 1) {
+    ShowBand();
+    Alert(p_, 1);
+    return Step::kBand;
+  }
+  q().band = text[0];
+  ShowBand();
+  return Step::kMode;
+}
+
+Step EntryForm::Mode() {
+  std::string text;
+  int16_t code =
+      Edit(19, 28, 1, ModeText(workingMode_).substr(0, 1), kModeFlags, " ", "CMODE", text);
+  if (code == exitcode::kFull) {  // the space bar: next mode
+    workingMode_ = workingMode_ % 4 + 1;
+    ShowMode(workingMode_);
+    return Step::kMode;
+  }
+  if (code != exitcode::kEnter && code != exitcode::kDown) {
+    Step next = NotAccepted(code, Step::kMode, Step::kBand, text);
+    if (IsCommand(code)) workingMode_ = q().mode;  // a command may change the mode
+    return next;
+  }
+  if (workingMode_ == 0) {
+    ShowMode(q().mode);
+    Alert(p_, 1);
+    return Step::kMode;
+  }
+  q().mode = uint8_t(workingMode_);
+  ShowMode(q().mode);
+  return Step::kCall;
+}
+
+Step EntryForm::Call() {
+  std::string text;
+  int16_t code = Edit(20, 8, 10, GetTrimmed(q().call), kCallFlags, "1234567890/", "CCALL", text);
+  if (code != exitcode::kEnter && code != exitcode::kDown)
+    return NotAccepted(code, Step::kCall, Step::kMode, text);
+  CheckCall(text);
+  if (text.size() < 4) {
+    ShowCall();
+    Alert(p_, 1);
+    return Step::kCall;
+  }
+  SetText(q().call, text);
+  ShowCall();
+  SearchEarlierContacts(p_);
+  if (q().date + q().time == 0) {  // stamped once, when the call is first taken
+    q().date = p_.config.utcDate;
+    q().time = p_.config.utcTime;
+  }
+  ShowDate();
+  ShowTime();
+  return gridVisited_ ? Step::kDate : Step::kGrid;
+}
+
+Step EntryForm::Date() {
+  UseColour(p_, 2);
+  Blank(p_, 21, 22, 8);
+  std::string text;
+  int16_t code =
+      Edit(21, 22, 6, Digits(DayToDate(q().date), 6), kDigitFlags, kDigits, "CDATE", text);
+  if (code != exitcode::kEnter && code != exitcode::kDown)
+    return NotAccepted(code, Step::kDate, Step::kCall, text);
+  const int32_t mmddyy = text.size() >= 5 ? int32_t(std::atol(text.c_str())) : -1;
+  const int32_t day = mmddyy >= 0 ? DateToDay(mmddyy) : 0;
+  if (mmddyy < 0 || DayToDate(day) != mmddyy) {
+    ShowDate();
+    Alert(p_, 1);
+    return Step::kDate;
+  }
+  q().date = day;
+  ShowDate();
+  return Step::kTime;
+}
+
+Step EntryForm::Time() {
+  UseColour(p_, 2);
+  Blank(p_, 21, 31, 5);
+  std::string text;
+  int16_t code = Edit(21, 31, 4, Digits(q().time, 4), kDigitFlags, kDigits, "CTIME", text);
+  if (code != exitcode::kEnter && code != exitcode::kDown)
+    return NotAccepted(code, Step::kTime, Step::kDate, text);
+  if (text.size() < 3) return Step::kTime;  // too short to mean anything: silently again
+  const int hhmm = std::atoi(text.c_str());
+  if (hhmm % 100 > 59 || hhmm / 100 > 23) {
+    ShowTime();
+    Alert(p_, 1);
+    return Step::kTime;
+  }
+  q().time = int16_t(hhmm);
+  ShowTime();
+  return Step::kGrid;
+}
+
+Step EntryForm::Grid() {
+  gridVisited_ = true;
+  std::string text;
+  int16_t code = Edit(21, 8, 4, GetTrimmed(q().grid), kGridFlags, kDigits, "CGRID", text);
+  if (code != exitcode::kEnter && code != exitcode::kDown)
+    return NotAccepted(code, Step::kGrid, Step::kTime, text);
+  if (!GridTest(text)) {
+    ShowGrid();
+    Alert(p_, 1);
+    return Step::kGrid;
+  }
+  SetText(q().grid, text);
+  ShowGrid();
+  return code == exitcode::kDown ? Step::kBand : Step::kLogPrompt;
+}
+
+Step EntryForm::LogPrompt() {
+  UseColour(p_, 3);
+  int16_t answer = 0;
+  AskKey(p_, "", "Log contact (" + kEnterSymbol + " ENTER or N)? ", "", "Nn\r", answer);
+  if (answer == 1 || answer == 2) return Step::kBand;
+  switch (LogContact(p_)) {
+    case LogOutcome::kLogged:
+    case LogOutcome::kDuplicate:
+      return Step::kNewEntry;
+    case LogOutcome::kKept:
+      break;
+  }
+  return Step::kGrid;
+}
+
+}  // namespace
+
+void QsoEntryLoop(Program& p) {
+  EntryForm form(p);
+  form.Run();
+}
+
+}  // namespace kelvor

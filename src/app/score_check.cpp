@@ -1,0 +1,193 @@
+// The score and worked-grid files counted afresh from the log file and
+// compared with what is stored. A missing record and one of zeros mean the
+// same (logging inserts the empty record before counting into it).
+#include "app/score_check.h"
+
+#include <cstring>
+#include <set>
+
+#include "storage/wrappers.h"
+#include "ui/ask_key.h"
+#include "ui/colour.h"
+
+namespace kelvor {
+
+namespace {
+
+using Counters = std::array<BandCounter, 13>;
+using Masks = std::array<int16_t, 100>;
+
+const char* const kAllKey = "0000";
+
+// Visits every record of a keyed file in key 0 order. Returns 0 when all
+// were read, else the failing status.
+template <class R, class F>
+int16_t ForEach(Program& p, KeyedFile<R>& file, size_t keyLength, F&& visit) {
+  int16_t operation = op::kGetFirst;
+  for (;;) {
+    std::string key(keyLength, ' ');
+    int16_t length = sizeof(R), status = 0;
+    RecordOp(p, file, operation, length, key, 0, 0, status);
+    if (status == status::kEndOfFile) return status::kOk;
+    if (status != status::kOk) return status;
+    visit(file.record);
+    operation = op::kGetNext;
+  }
+}
+
+bool SameCounters(const Counters& a, const Counters& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].qsos != b[i].qsos || a[i].grids != b[i].grids) return false;
+  return true;
+}
+
+template <class V>
+bool IsZero(const V& v) {
+  V zero{};
+  return std::memcmp(&v, &zero, sizeof v) == 0;
+}
+
+template <class V>
+bool Same(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+struct Stored {
+  std::map<std::string, Counters> scores;
+  std::map<std::string, Masks> masks;
+};
+
+int16_t ReadStored(Program& p, Stored& out) {
+  int16_t status = ForEach(p, p.scoreFile, 4, [&](const ScoreRecord& r) {
+    Counters c;
+    std::memcpy(c.data(), r.counters, sizeof r.counters);
+    out.scores[GetText(r.key)] = c;
+  });
+  if (status != status::kOk) return status;
+  return ForEach(p, p.gridFile, 6, [&](const WorkedGridRecord& r) {
+    Masks m;
+    std::memcpy(m.data(), r.bandMasks, sizeof r.bandMasks);
+    out.masks[GetText(r.stationGrid) + GetText(r.field)] = m;
+  });
+}
+
+template <class K, class V>
+std::set<K> Keys(const std::map<K, V>& a, const std::map<K, V>& b) {
+  std::set<K> keys;
+  for (const auto& [k, v] : a) keys.insert(k);
+  for (const auto& [k, v] : b) keys.insert(k);
+  return keys;
+}
+
+template <class V>
+V ValueOr0(const std::map<std::string, V>& m, const std::string& key) {
+  auto it = m.find(key);
+  return it == m.end() ? V{} : it->second;
+}
+
+bool InStep(const DerivedCounts& want, const Stored& have) {
+  for (const std::string& k : Keys(want.scores, have.scores))
+    if (!SameCounters(ValueOr0(want.scores, k), ValueOr0(have.scores, k))) return false;
+  for (const std::string& k : Keys(want.masks, have.masks))
+    if (!Same(ValueOr0(want.masks, k), ValueOr0(have.masks, k))) return false;
+  return true;
+}
+
+// Puts the wanted value into the record with `key` (`fill` writes it into
+// the buffer): updated where the record exists, inserted where it does not
+// and the value is not all zeros.
+template <class R, class Fill>
+int16_t Put(Program& p, KeyedFile<R>& file, const std::string& key, bool exists, bool zero,
+            Fill fill) {
+  std::string k = key;
+  int16_t length = sizeof(R), status = 0;
+  if (exists) {
+    RecordOp(p, file, op::kGetEqual, length, k, 0, 0, status);
+    if (status != status::kOk) return status;
+    fill(file.record);
+    KeyOp(p, file, op::kUpdate, length, k, 0, 0, status);
+    return status;
+  }
+  if (zero) return status::kOk;
+  file.record = R{};
+  fill(file.record);
+  KeyOp(p, file, op::kInsert, length, k, 0, 0, status);
+  return status;
+}
+
+int16_t Rebuild(Program& p, const DerivedCounts& want, const Stored& have) {
+  for (const std::string& k : Keys(want.scores, have.scores)) {
+    const Counters w = ValueOr0(want.scores, k);
+    const bool exists = have.scores.count(k) > 0;
+    if (exists && SameCounters(w, have.scores.at(k))) continue;
+    int16_t status = Put(p, p.scoreFile, k, exists, IsZero(w), [&](ScoreRecord& r) {
+      SetText(r.key, k);
+      std::memcpy(r.counters, w.data(), sizeof r.counters);
+    });
+    if (status != status::kOk) return status;
+  }
+  for (const std::string& k : Keys(want.masks, have.masks)) {
+    const Masks w = ValueOr0(want.masks, k);
+    const bool exists = have.masks.count(k) > 0;
+    if (exists && Same(w, have.masks.at(k))) continue;
+    int16_t status = Put(p, p.gridFile, k, exists, IsZero(w), [&](WorkedGridRecord& r) {
+      SetText(r.stationGrid, k.substr(0, 4));
+      SetText(r.field, k.substr(4, 2));
+      std::memcpy(r.bandMasks, w.data(), sizeof r.bandMasks);
+    });
+    if (status != status::kOk) return status;
+  }
+  return status::kOk;
+}
+
+int16_t Increment(int16_t v) { return int16_t(v + 1); }
+
+void Count(DerivedCounts& out, const QsoRecord& q) {
+  const int b = BandIndex(q.band);
+  if (b < 0) return;  // not a contact the logging could have counted
+  const std::string station = GetText(q.stationGrid);
+  Counters& s = out.scores[station];
+  Counters& all = out.scores[kAllKey];
+  s[size_t(b)].qsos = Increment(s[size_t(b)].qsos);
+  all[size_t(b)].qsos = Increment(all[size_t(b)].qsos);
+  ++out.contacts;
+  const char d1 = q.grid[2], d2 = q.grid[3];
+  if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9') return;
+  Masks& m = out.masks[station + std::string(q.grid, 2)];
+  const int n = (d1 - '0') * 10 + (d2 - '0');
+  const int16_t bit = int16_t(1 << b);
+  if (m[size_t(n)] & bit) return;
+  m[size_t(n)] = int16_t(m[size_t(n)] | bit);
+  s[size_t(b)].grids = Increment(s[size_t(b)].grids);
+  all[size_t(b)].grids = Increment(all[size_t(b)].grids);
+}
+
+}  // namespace
+
+int16_t CountLog(Program& p, DerivedCounts& out) {
+  const KeyedFile<QsoRecord> saved = p.logFile;
+  int16_t status = ForEach(p, p.logFile, 19, [&](const QsoRecord& q) { Count(out, q); });
+  p.logFile = saved;
+  return status;
+}
+
+bool CheckScoreFiles(Program& p) {
+  DerivedCounts want;
+  Stored have;
+  int16_t status = CountLog(p, want);
+  if (status == status::kOk) status = ReadStored(p, have);
+  // Never rebuild from a log that could not be read to its end.
+  if (status == status::kOk && InStep(want, have)) return false;
+  UseColour(p, 3);
+  if (status == status::kOk) status = Rebuild(p, want, have);
+  if (status != status::kOk) {
+    ShowStorageError(p, status);
+    return false;
+  }
+  int16_t answer = 0;
+  AskKey(p, "", "Score and grid files rebuilt from the log. Press  " + kEnterSymbol +
+                    "  ENTER  to continue. ", "", "", answer);
+  return true;
+}
+
+}  // namespace kelvor

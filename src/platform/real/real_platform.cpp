@@ -1,0 +1,78 @@
+#include "platform/real/real_platform.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/real/device_factory.h"
+#include "platform/real/real_clock.h"
+#include "platform/real/terminal_display.h"
+#include "platform/real/terminal_keyboard.h"
+#include "platform/real/terminal_session.h"
+
+namespace kelvor {
+namespace {
+
+class TerminalPlatform : public RealPlatform {
+ public:
+  TerminalPlatform(std::unique_ptr<TerminalSession> session, const RealOptions& options)
+      : session_(std::move(session)),
+        display_(*session_),
+        keyboard_(*session_, display_),
+        speaker_(MakeSpeaker(options.audio, clock_)),
+        keyer_(MakeKeyingLine(options.keyerDevice, options.keyingPort)),
+        printer_(MakePrinter(options.printer)),
+        shell_(MakeShell(display_)) {}
+
+  Devices devices() override {
+    return Devices{&display_, &keyboard_, &clock_, speaker_.get(),
+                   keyer_.get(), printer_.get(), shell_.get()};
+  }
+
+ private:
+  // Declared in the order of construction; the devices go before the
+  // terminal is given back.
+  std::unique_ptr<TerminalSession> session_;
+  TerminalDisplay display_;
+  TerminalKeyboard keyboard_;
+  RealClock clock_;
+  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<KeyingLine> keyer_;
+  std::unique_ptr<Printer> printer_;
+  std::unique_ptr<Shell> shell_;
+};
+
+constexpr const char* kNeed = "KELVOR needs an 80 x 25 terminal: ";
+
+}  // namespace
+
+std::unique_ptr<RealPlatform> MakeRealPlatform(const RealOptions& options, std::string& why) {
+  if (!isatty(TerminalSession::kInputFd)) {
+    why = std::string(kNeed) + "standard input is not a terminal";
+    return nullptr;
+  }
+  if (!isatty(TerminalSession::kOutputFd)) {
+    why = std::string(kNeed) + "standard output is not a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) {
+    why = std::string(kNeed) + "TERM is not set";
+    return nullptr;
+  }
+  std::string name = term;
+  if (name == "dumb") {
+    why = std::string(kNeed) + "TERM=dumb cannot show a screen";
+    return nullptr;
+  }
+  TerminalCaps caps = CapsOf(name, std::getenv("NO_COLOR"), ReadTerminfo(name));
+  std::string reason;
+  auto session = TerminalSession::Open(caps, reason);
+  if (!session) {
+    why = std::string(kNeed) + reason;
+    return nullptr;
+  }
+  return std::make_unique<TerminalPlatform>(std::move(session), options);
+}
+
+}  // namespace kelvor

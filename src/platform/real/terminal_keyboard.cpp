@@ -1,0 +1,127 @@
+#include "platform/real/terminal_keyboard.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+namespace kelvor {
+namespace {
+
+double Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The Linux console's shift state (TIOCLINUX subcode 6) as modifier bits;
+// -1 where the terminal is no virtual console of ours.
+int ConsoleModifiers() {
+  char state = 6;
+  if (ioctl(TerminalSession::kInputFd, TIOCLINUX, &state) != 0) return -1;
+  auto s = uint8_t(state);
+  int bits = 0;
+  if (s & 0x01) bits |= mod::kShift;
+  if (s & (0x02 | 0x08)) bits |= mod::kAlt;  // AltGr is the right Alt here
+  if (s & 0x04) bits |= mod::kCtrl;
+  return bits;
+}
+
+// How often the console's shift state is looked at while waiting: it sends
+// nothing when Ctrl or Alt alone is pressed.
+constexpr double kConsolePoll = 0.05;
+
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalDisplay& display)
+    : session_(session), display_(display) {
+  DecoderOptions options;
+  options.shiftedFKeysAsF11 = session.caps().shiftedFKeysAsF11;
+  consoleShift_ = !session.kitty() && ConsoleModifiers() >= 0;
+  if (consoleShift_) options.heldModifiers = ConsoleModifiers;
+  decoder_ = KeyDecoder(std::move(options));
+  decoder_.SetKittyProtocol(session.kitty());
+  decoder_.Feed(session.TakeEarlyInput(), Now());
+}
+
+ShiftState TerminalKeyboard::ConsoleShift() const {
+  int bits = ConsoleModifiers();
+  if (bits < 0) return {};
+  return ShiftState{(bits & mod::kCtrl) != 0, (bits & mod::kAlt) != 0};
+}
+
+void TerminalKeyboard::Pump() {
+  display_.Service();
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(TerminalSession::kInputFd, buf, sizeof buf);
+    if (n > 0) {
+      decoder_.Feed(std::string_view(buf, size_t(n)), Now());
+      if (size_t(n) < sizeof buf) break;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EIO) raise(SIGHUP);  // the terminal is gone
+    break;
+  }
+  decoder_.Expire(Now());
+  while (auto e = decoder_.Next()) queue_.push_back(*e);
+}
+
+void TerminalKeyboard::ApplyLeadingShifts() {
+  while (!queue_.empty() && queue_.front().kind == KeyEvent::kShift) {
+    shift_ = queue_.front().shift;
+    queue_.pop_front();
+  }
+}
+
+std::optional<Key> TerminalKeyboard::Read() {
+  Pump();
+  ApplyLeadingShifts();
+  if (queue_.empty()) return std::nullopt;
+  Key k = queue_.front().key;
+  queue_.pop_front();
+  return k;
+}
+
+ShiftState TerminalKeyboard::Shift() {
+  if (consoleShift_) {
+    lastConsole_ = ConsoleShift();
+    return lastConsole_;
+  }
+  Pump();
+  ApplyLeadingShifts();
+  return shift_;
+}
+
+void TerminalKeyboard::Wait(double seconds) {
+  double end = Now() + std::max(0.0, seconds);
+  for (;;) {
+    Pump();
+    if (!queue_.empty()) return;
+    if (consoleShift_ && ConsoleShift() != lastConsole_) return;
+    double now = Now();
+    if (now >= end) return;
+    double until = end;
+    double deadline = decoder_.Deadline();
+    if (deadline >= 0) until = std::min(until, deadline);
+    if (consoleShift_) until = std::min(until, now + kConsolePoll);
+    pollfd fds[2] = {{TerminalSession::kInputFd, POLLIN, 0}, {session_.wakeFd(), POLLIN, 0}};
+    int ms = int(std::ceil((until - now) * 1000.0));
+    int r = poll(fds, 2, std::max(ms, 0));
+    if (r < 0 && errno != EINTR) return;
+    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
+      raise(SIGHUP);  // the terminal is gone
+    if (r > 0 && (fds[1].revents & POLLIN)) {
+      display_.Service();
+      return;
+    }
+  }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,248 @@
+// The log browser (F2): the contacts of the current station grid in key-0
+// order, twelve lines a page with one line of overlap, and a highlight.
+#include <array>
+#include <cstdio>
+
+#include "review/log_review.h"
+#include "review/panel.h"
+#include "storage/wrappers.h"
+#include "ui/alert.h"
+#include "ui/calendar.h"
+#include "ui/colour.h"
+#include "ui/edit_field.h"
+#include "ui/key_bar.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+
+constexpr int kLines = 12;
+
+std::string Digits(long value, int width) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%0*ld", width, value);
+  return text;
+}
+
+std::string BrowseLine(const QsoRecord& r) {
+  return std::string(1, r.band) + " " + ModeText(r.mode) + " " + GetText(r.stationState) + " " +
+         GetText(r.grid) + " " + GetText(r.call) + " " + Digits(DayToDate(r.date), 6) + " " +
+         Digits(r.time, 4);
+}
+
+class Browser {
+ public:
+  explicit Browser(Program& p) : p_(p), station_(StationGrid(p)) {}
+
+  void Run() {
+    std::string key = Padded(station_, 19);
+    int16_t status = ReadLog(p_, op::kGetGreaterOrEqual, key, 0);
+    if (status != status::kOk && status != status::kEndOfFile) {
+      ReportStorageFailure(p_, status);
+      return;
+    }
+    if (status == status::kEndOfFile || !Own(key)) {
+      Alert(p_, 1);  // nothing logged from this station grid
+      return;
+    }
+    // The function keys of the list bar would only beep here.
+    ShowKeyBar(p_, bar::kHelpOnly);
+    page_[0] = p_.logFile.record;
+    last_ = 0;
+    sequence_ = 1;
+    cut_ = true;  // until the fill below completes the page
+    BlankPanel(p_);
+    WriteAt(p_, 3, 43, "Band  ST Grid Call       Date   Time");
+    FillNext();
+    Draw();
+    Browse();
+    GiveBackPanel(p_);
+  }
+
+ private:
+  bool Own(const std::string& key) const { return key.compare(0, 4, station_) == 0; }
+
+  // The record on line 0 is not the station grid's first.
+  bool PreviousExists() const { return sequence_ - last_ > 1; }
+
+  // Starts the page with the record on the last filled line. A failed
+  // read keeps the page as it was; one later in the page ends it there.
+  void FillNext() {
+    std::string key = LogKey0(page_[last_]);
+    int16_t status = ReadLog(p_, op::kGetEqual, key, 0);
+    if (status != status::kOk) {
+      failure_ = status;
+      return;
+    }
+    std::array<QsoRecord, kLines> fresh{};
+    fresh[0] = p_.logFile.record;
+    int last = 0;
+    int sequence = sequence_;
+    int16_t failure = status::kOk;
+    for (int line = 1; line < kLines; ++line) {
+      status = ReadLog(p_, op::kGetNext, key, 0);
+      if (status == status::kEndOfFile || (status == status::kOk && !Own(key))) break;
+      if (status != status::kOk) {
+        failure = status;
+        break;
+      }
+      fresh[line] = p_.logFile.record;
+      last = line;
+      ++sequence;
+    }
+    page_ = fresh;
+    last_ = last;
+    sequence_ = sequence;
+    cut_ = failure != status::kOk;
+    failure_ = failure;
+    highlight_ = 0;
+    previous_ = -1;
+  }
+
+  // The eleven records before line 0, then line 0's record on line 11.
+  void FillPrevious() {
+    std::string key = LogKey0(page_[0]);
+    int16_t status = ReadLog(p_, op::kGetEqual, key, 0);
+    if (status != status::kOk) {
+      failure_ = status;
+      return;
+    }
+    std::array<QsoRecord, kLines> fresh{};
+    fresh[kLines - 1] = p_.logFile.record;
+    for (int line = kLines - 2; line >= 0; --line) {
+      status = ReadLog(p_, op::kGetPrevious, key, 0);
+      if (status == status::kEndOfFile || (status == status::kOk && !Own(key))) {
+        // Fewer records before this page than paging counted (another
+        // workstation removed some): start again from the first.
+        FillFirst();
+        return;
+      }
+      if (status != status::kOk) {
+        failure_ = status;
+        return;
+      }
+      fresh[line] = p_.logFile.record;
+    }
+    sequence_ -= last_;
+    page_ = fresh;
+    last_ = kLines - 1;
+    cut_ = false;
+    highlight_ = kLines - 1;
+    previous_ = -1;
+  }
+
+  void FillFirst() {
+    std::string key = Padded(station_, 19);
+    int16_t status = ReadLog(p_, op::kGetGreaterOrEqual, key, 0);
+    if (status != status::kOk || !Own(key)) {
+      if (status != status::kEndOfFile && status != status::kOk) failure_ = status;
+      return;
+    }
+    page_[0] = p_.logFile.record;
+    last_ = 0;
+    sequence_ = 1;
+    FillNext();
+  }
+
+  void Draw() {
+    UseColour(p_, 2);
+    for (int line = 0; line < kLines; ++line)
+      WriteAt(p_, 4 + line, 43, line <= last_ ? BrowseLine(page_[line]) : std::string(37, ' '));
+    if (last_ < kLines - 1 && !cut_) WriteAt(p_, 5 + last_, 43, "<END OF LOG FILE>");
+  }
+
+  void Highlight() {
+    UseColour(p_, -2);
+    WriteAt(p_, 4 + highlight_, 43, BrowseLine(page_[highlight_]));
+    if (previous_ >= 0 && previous_ != highlight_) {
+      UseColour(p_, 2);
+      WriteAt(p_, 4 + previous_, 43, BrowseLine(page_[previous_]));
+    }
+    previous_ = -1;
+  }
+
+  void MoveTo(int line) {
+    previous_ = highlight_;
+    highlight_ = line;
+  }
+
+  void NextPage() {
+    FillNext();
+    Draw();
+  }
+
+  void PreviousPage() {
+    FillPrevious();
+    Draw();
+  }
+
+  void Browse() {
+    for (;;) {
+      Highlight();
+      if (failure_ != status::kOk) {
+        ReportStorageFailure(p_, failure_);
+        failure_ = status::kOk;
+      }
+      switch (WaitForCommandKey(p_)) {
+        case exitcode::kF1:
+          ShowHelp(p_, "LEDIT");
+          break;
+        case exitcode::kDown:
+          if (highlight_ == kLines - 1)
+            NextPage();
+          else if (highlight_ + 1 > last_)
+            Alert(p_, 1);
+          else
+            MoveTo(highlight_ + 1);
+          break;
+        case exitcode::kUp:
+          if (highlight_ == 0) {
+            if (PreviousExists())
+              PreviousPage();
+            else
+              Alert(p_, 1);
+          } else {
+            MoveTo(highlight_ - 1);
+          }
+          break;
+        case exitcode::kPgDn:
+          if (last_ == kLines - 1)
+            NextPage();
+          else if (highlight_ == last_)
+            Alert(p_, 1);
+          else
+            MoveTo(last_);
+          break;
+        case exitcode::kPgUp:
+          if (PreviousExists())
+            PreviousPage();
+          else if (highlight_ != 0)
+            MoveTo(0);
+          else
+            Alert(p_, 1);
+          break;
+        case exitcode::kEsc:
+          return;
+        default:
+          Alert(p_, 1);
+      }
+    }
+  }
+
+  Program& p_;
+  const std::string station_;
+  std::array<QsoRecord, kLines> page_{};
+  int last_ = 0;      // last filled line
+  int sequence_ = 0;  // number of the record on the last filled line
+  int highlight_ = 0;
+  int previous_ = -1;
+  bool cut_ = false;               // the page ended at a failed read, not at the end
+  int16_t failure_ = status::kOk;  // to tell once the page is shown
+};
+
+}  // namespace
+
+void BrowseLog(Program& p) { Browser(p).Run(); }
+
+}  // namespace kelvor

@@ -1,0 +1,448 @@
+// The backup copy (Alt-F4), the printer (Alt-F3) and the shell (Alt-F10)
+// as an operator uses them on the logging screen.
+#include "app/conveniences.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/logging_script.h"
+#include "support/harness.h"
+
+namespace kelvor::test {
+namespace {
+
+const std::string kInsertDisk = "Insert log backup disk in A:";
+const std::string kInsertPrompt = "then push \x11\xbd ENTER to continue or (A) to abort. ";
+const std::string kNotReady = "Drive A: not ready.";
+const std::string kNotReadyPrompt =
+    "Check drive and push \x11\xbd ENTER to try again or (A) to abort. ";
+
+std::string Padded(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+
+// Where two screen snapshots first differ, or "" when they are the same.
+std::string Difference(const std::string& a, const std::string& b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); i += 2) {
+    if (a.compare(i, 2, b, i, 2) == 0) continue;
+    size_t cell = i / 2;
+    char where[96];
+    std::snprintf(where, sizeof where, "row %zu col %zu: %02x/%02x, was %02x/%02x",
+                  cell / kCols + 1, cell % kCols + 1, uint8_t(a[i]), uint8_t(a[i + 1]),
+                  uint8_t(b[i]), uint8_t(b[i + 1]));
+    return where;
+  }
+  return a.size() == b.size() ? "" : "sizes differ";
+}
+
+// The lines of a text file written with CR LF.
+std::vector<std::string> FileLines(const std::filesystem::path& path) {
+  std::string text = ReadFile(path);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "a line without CR LF in " << path;
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+// Keeps row 24 as the operator saw it at every refresh.
+class Row24Display : public sim::SimDisplay {
+ public:
+  void Refresh(const TextScreen& screen) override {
+    SimDisplay::Refresh(screen);
+    rows.push_back(screen.RowText(24));
+  }
+  // The record numbers "Copying record #" showed, in order, each once.
+  std::vector<int> Counts() const {
+    std::vector<int> counts;
+    for (const std::string& r : rows) {
+      if (r.rfind("Copying record # ", 0) != 0) continue;
+      int n = std::atoi(r.c_str() + 17);
+      if (counts.empty() || counts.back() != n) counts.push_back(n);
+    }
+    return counts;
+  }
+  std::vector<std::string> rows;
+};
+
+class Conveniences : public ::testing::Test {
+ protected:
+  Conveniences() {
+    Devices d = h.sim.devices();
+    d.display = &display;
+    h.program = std::make_unique<Program>(d, h.options);
+  }
+  std::filesystem::path Backup() const { return h.options.backupDir / "TEST.DT6"; }
+  std::filesystem::path Log() const { return h.File("TEST.DT5"); }
+  void Contact(const std::string& call) { TypeContact(h, 'B', 0, call, "FN31"); }
+
+  Harness h;
+  Row24Display display;
+};
+
+TEST_F(Conveniences, BackupAbortedTouchesNothing) {
+  for (const char* answer : {"A", "a"}) {
+    SCOPED_TRACE(answer);
+    Harness h;
+    std::filesystem::create_directories(h.options.backupDir);
+    h.Setup();
+    h.Key(AltFKey(4));
+    h.Then([&] {
+      EXPECT_EQ(h.Row(24), Padded(kInsertDisk));
+      EXPECT_EQ(h.Row(25).substr(0, kInsertPrompt.size()), kInsertPrompt);
+    });
+    h.Type(answer);
+    TypeContact(h, 'B', 0, "K1AA", "FN31");
+    h.Then([&] {
+      EXPECT_EQ(h.Text(1, 76, 3), "   ");
+      EXPECT_FALSE(h.program->backupOn);
+      EXPECT_TRUE(std::filesystem::is_empty(h.options.backupDir));
+    });
+    h.Exit();
+    EXPECT_EQ(h.Run(), 0);
+  }
+}
+
+TEST_F(Conveniences, BackupCopiesTheLogAndFollowsIt) {
+  std::filesystem::create_directories(h.options.backupDir);
+  h.Setup();
+  Contact("K1AA");
+  Contact("K2BB");
+  Contact("K3CC");
+  h.Key(AltFKey(4));
+  h.Enter();
+  h.Then([&] {
+    EXPECT_EQ(display.Counts(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(h.Text(1, 76, 3), "DSK");
+    EXPECT_EQ(FileLines(Backup()).size(), 3u);
+    EXPECT_EQ(ReadFile(Backup()), ReadFile(Log()));
+  });
+  Contact("K4DD");
+  h.Then([&] {
+    EXPECT_EQ(FileLines(Log()).size(), 4u);
+    EXPECT_EQ(ReadFile(Backup()), ReadFile(Log()));
+  });
+  // Off again: later contacts go to the log text file only.
+  h.Key(AltFKey(4));
+  h.Then([&] { EXPECT_EQ(h.Text(1, 76, 3), "   "); });
+  Contact("K5EE");
+  h.Then([&] {
+    std::vector<std::string> log = FileLines(Log()), copy = FileLines(Backup());
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(copy, std::vector<std::string>(log.begin(), log.begin() + 4));
+    display.rows.clear();
+  });
+  // On once more: the copy is made again from the whole log.
+  h.Key(AltFKey(4));
+  h.Enter();
+  h.Then([&] {
+    EXPECT_EQ(display.Counts(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ReadFile(Backup()), ReadFile(Log()));
+  });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
+TEST_F(Conveniences, BackupDriveThatGoesAwayAndComesBack) {
+  std::filesystem::create_directories(h.options.backupDir);
+  h.Setup();
+  Contact("K1AA");
+  h.Key(AltFKey(4));
+  h.Enter();
+  h.Then([&] { std::filesystem::remove_all(h.options.backupDir); });
+  Contact("K2BB");  // the stick is pulled: its copy cannot be appended to
+  h.Then([&] {
+    EXPECT_EQ(h.Row(24), Padded(kNotReady));
+    EXPECT_EQ(h.Row(25).substr(0, kNotReadyPrompt.size()), kNotReadyPrompt);
+    EXPECT_EQ(h.Text(1, 76, 3), "DSK");
+    EXPECT_EQ(FileLines(Log()).size(), 2u);  // the contact itself is safe
+  });
+  h.Enter();  // still not there
+  h.Then([&] {
+    EXPECT_EQ(h.Row(24), Padded(kNotReady));
+    std::filesystem::create_directories(h.options.backupDir);
+  });
+  h.Enter();
+  h.Then([&] {
+    EXPECT_EQ(h.Text(1, 76, 3), "DSK");
+    EXPECT_EQ(ReadFile(Backup()), ReadFile(Log()));
+  });
+  Contact("K3CC");
+  h.Then([&] {
+    EXPECT_EQ(FileLines(Log()).size(), 3u);
+    EXPECT_EQ(ReadFile(Backup()), ReadFile(Log()));
+  });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
+TEST_F(Conveniences, BackupDriveFaultsAtSwitchOn) {
+  struct Fault {
+    const char* what;
+    std::function<void(Harness&)> make, mend;
+  };
+  const std::vector<Fault> faults = {
+      {"no stick", [](Harness&) {},
+       [](Harness& h) { std::filesystem::create_directories(h.options.backupDir); }},
+      {"full stick",
+       [](Harness& h) {
+         std::filesystem::create_directories(h.options.backupDir);
+         std::filesystem::create_symlink("/dev/full", h.options.backupDir / "TEST.DT6");
+       },
+       [](Harness& h) { std::filesystem::remove(h.options.backupDir / "TEST.DT6"); }},
+  };
+  for (const Fault& f : faults) {
+    for (bool retry : {true, false}) {
+      SCOPED_TRACE(std::string(f.what) + (retry ? ", mended" : ", aborted"));
+      Harness h;
+      f.make(h);
+      h.Setup();
+      TypeContact(h, 'B', 0, "K1AA", "FN31");
+      h.Key(AltFKey(4));
+      h.Enter();
+      h.Then([&] {
+        EXPECT_EQ(h.Row(24), Padded(kNotReady));
+        EXPECT_EQ(h.Row(25).substr(0, kNotReadyPrompt.size()), kNotReadyPrompt);
+      });
+      if (retry) {
+        h.Then([&] { f.mend(h); });
+        h.Enter();
+      } else {
+        h.Type("A");
+      }
+      TypeContact(h, 'B', 0, "K2BB", "FN31");
+      h.Then([&] {
+        const std::filesystem::path copy = h.options.backupDir / "TEST.DT6";
+        EXPECT_EQ(h.program->backupOn, retry);
+        EXPECT_EQ(h.Text(1, 76, 3), retry ? "DSK" : "   ");
+        EXPECT_EQ(FileLines(h.File("TEST.DT5")).size(), 2u);
+        if (retry) {
+          EXPECT_EQ(ReadFile(copy), ReadFile(h.File("TEST.DT5")));
+        }
+      });
+      h.Exit();
+      EXPECT_EQ(h.Run(), 0);
+    }
+  }
+}
+
+TEST_F(Conveniences, PrinterSwitchTwiceLeavesItOff) {
+  h.Setup();
+  h.Key(AltFKey(3));
+  h.Then([&] { EXPECT_EQ(h.Text(1, 71, 3), "PRT"); });
+  h.Key(AltFKey(3));
+  h.Then([&] { EXPECT_EQ(h.Text(1, 71, 3), "   "); });
+  Contact("K1AA");
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_TRUE(h.sim.printer.lines.empty());
+  EXPECT_EQ(FileLines(Log()).size(), 1u);
+}
+
+TEST_F(Conveniences, PrinterGetsEveryLoggedLine) {
+  h.Setup();
+  Contact("K1AA");  // before the switch: not printed
+  h.Key(AltFKey(3));
+  Contact("K2BB");
+  Contact("K3CC");
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  std::vector<std::string> log = FileLines(Log());
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(h.sim.printer.lines, (std::vector<std::string>{log[1], log[2]}));
+  EXPECT_EQ(log[1].size(), 46u);
+}
+
+TEST_F(Conveniences, PrinterNotReadyAsksInsteadOfEndingTheProgram) {
+  h.Setup();
+  h.Key(AltFKey(3));
+  h.Then([&] { h.sim.printer.ready = false; });
+  Contact("K1AA");
+  h.Then([&] {
+    EXPECT_EQ(h.Row(24), Padded("Printer not ready."));
+    const std::string prompt =
+        "Check printer and push \x11\xbd ENTER to try again or (A) to abort. ";
+    EXPECT_EQ(h.Row(25).substr(0, prompt.size()), prompt);
+    h.sim.printer.ready = true;
+  });
+  h.Enter();  // printed now
+  h.Then([&] {
+    EXPECT_EQ(h.sim.printer.lines.size(), 1u);
+    h.sim.printer.ready = false;
+  });
+  Contact("K2BB");
+  h.Type("a");  // give up on the printer
+  h.Then([&] {
+    EXPECT_EQ(h.Text(1, 71, 3), "   ");
+    EXPECT_FALSE(h.program->printerOn);
+    h.sim.printer.ready = true;
+  });
+  Contact("K3CC");
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  std::vector<std::string> log = FileLines(Log());
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(h.sim.printer.lines, (std::vector<std::string>{log[0]}));
+}
+
+TEST_F(Conveniences, ShellComesBackToExactlyTheSameScreen) {
+  h.Setup();
+  Contact("K1AA");
+  h.Type("B\r\r");  // in the empty call field, which a command leaves as it was
+  std::string before, clock;
+  h.Then([&] {
+    before = h.Snapshot();
+    clock = h.Text(1, 23, 8);
+  });
+  h.Key(AltFKey(10));
+  h.sim.shell.body = [&] {
+    EXPECT_EQ(h.Row(1), Padded("Type EXIT to return to KELVOR."));
+    for (int r = 2; r <= kRows; ++r) EXPECT_EQ(h.Row(r), std::string(80, ' ')) << r;
+    EXPECT_EQ(h.Attr(1, 1), 0x07);
+    EXPECT_EQ(h.Attr(25, 80), 0x07);
+    // What the operator does out there lands on the screen and takes time.
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = 1; c <= kCols; ++c) h.program->screen.Put(r, c, '$', 0x4e);
+    h.sim.clock.Advance(150);
+  };
+  h.Then([&] {
+    EXPECT_EQ(h.sim.shell.runs, 1);
+    EXPECT_EQ(Difference(h.Snapshot(), before), "");  // the clock too, until the next tick
+  });
+  h.sim.keyboard.Pause(2);
+  h.Then([&] { EXPECT_NE(h.Text(1, 23, 8), clock) << "the clock catches up"; });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
+TEST_F(Conveniences, ShellKeepsEveryCharacterAndColour) {
+  Program& p = h.Make();
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kCols; ++c) p.screen.Put(r, c, uint8_t(r * 80 + c), uint8_t(r * 7 + c));
+  p.screen.cursor = CursorState{19, 9, true, true};
+  p.colour.attr = 0x1e;
+  const std::string before = h.Snapshot();
+  h.sim.shell.body = [&] {
+    p.screen.Clear(0x70);
+    p.screen.cursor = CursorState{};
+  };
+  OsShell(p);
+  EXPECT_EQ(h.sim.shell.runs, 1);
+  EXPECT_EQ(Difference(h.Snapshot(), before), "");
+  EXPECT_EQ(p.screen.cursor, (CursorState{19, 9, true, true}));
+  EXPECT_EQ(p.colour.attr, 0x1e);
+}
+
+// The real program in tmux: Alt-F10 opens /bin/sh, `exit` brings the
+// logging screen back.
+class Tmux {
+ public:
+  explicit Tmux(std::string socket) : socket_(std::move(socket)) {}
+  ~Tmux() { Run({"kill-server"}); }
+  int Run(const std::vector<std::string>& args, std::string* out = nullptr) {
+    std::string cmd = "tmux -f /dev/null -L " + socket_;
+    for (const std::string& a : args) {
+      std::string quoted;
+      for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+      cmd += " '" + quoted + "'";
+    }
+    cmd += " 2>/dev/null";
+    FILE* f = popen(cmd.c_str(), "r");
+    if (!f) return -1;
+    char buf[4096];
+    std::string text;
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    int st = pclose(f);
+    if (out) *out = text;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  std::string Screen() {
+    std::string s;
+    Run({"capture-pane", "-p", "-t", "kelvor"}, &s);
+    return s;
+  }
+  // Polls the pane until it passes the test (10 s at most).
+  bool WaitUntil(const std::function<bool(const std::string&)>& test) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      if (test(Screen())) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  bool WaitFor(const std::string& text) {
+    return WaitUntil([&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+
+ private:
+  std::string socket_;
+};
+
+TEST(ConveniencesTmux, RealShellAndExit) {
+  if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  Tmux tmux("kelvor-shell-" + std::to_string(getpid()));
+  const std::string command = "cd " + dir.path().string() + " && env SHELL=/bin/sh PS1='$ ' " +
+                              KELVOR_BINARY + " --backup-dir " + (dir / "stick").string();
+  ASSERT_EQ(tmux.Run({"new-session", "-d", "-x", "80", "-y", "25", "-s", "kelvor", command}), 0);
+  auto send = [&](const std::vector<std::string>& keys) {
+    std::vector<std::string> args = {"send-keys", "-t", "kelvor"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    ASSERT_EQ(tmux.Run(args), 0);
+  };
+  ASSERT_TRUE(tmux.WaitFor("KELVOR")) << tmux.Screen();
+  send({"Space"});
+  const std::vector<std::pair<std::string, std::string>> setup = {
+      {"Enter contest name:", "TMUX"}, {"Enter hours from UTC:", "0"},
+      {"Enter station grid:", "FM05"}, {"Enter station state:", "NC"},
+      {"Enter station call:", "W4ABC"}};
+  for (const auto& [prompt, answer] : setup) {
+    ASSERT_TRUE(tmux.WaitFor(prompt)) << tmux.Screen();
+    send({"-l", answer});
+    send({"Enter"});
+  }
+  ASSERT_TRUE(tmux.WaitFor("Call: W4ABC")) << tmux.Screen();
+  // Into the call field, which a command leaves as it was.
+  send({"Enter"});
+  send({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("Mode: SSB")) << tmux.Screen();
+  std::string logging = tmux.Screen();
+
+  send({"M-F10"});
+  ASSERT_TRUE(tmux.WaitFor("Type EXIT to return to KELVOR.")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("\n$")) << tmux.Screen();  // the prompt (the pane drops trailing blanks)
+  send({"-l", "echo inside-$((6*7))"});
+  send({"Enter"});
+  ASSERT_TRUE(tmux.WaitFor("inside-42")) << tmux.Screen();
+  send({"-l", "exit"});
+  send({"Enter"});
+  // Everything below the header (whose clock runs on) comes back as it was.
+  auto belowHeader = [](const std::string& screen) { return screen.substr(screen.find('\n')); };
+  EXPECT_TRUE(tmux.WaitUntil(
+      [&](const std::string& s) { return belowHeader(s) == belowHeader(logging); }))
+      << "now:\n" << tmux.Screen() << "\nbefore:\n" << logging;
+  EXPECT_NE(tmux.Screen().find("Call: W4ABC"), std::string::npos);
+
+  // Still alive and listening: F10 y ends it.
+  send({"F10"});
+  ASSERT_TRUE(tmux.WaitFor("Exit to DOS (Y or N)?")) << tmux.Screen();
+  send({"y"});
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (tmux.Run({"has-session", "-t", "kelvor"}) == 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NE(tmux.Run({"has-session", "-t", "kelvor"}), 0) << "the program did not end";
+}
+
+}  // namespace
+}  // namespace kelvor::test

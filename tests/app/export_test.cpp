@@ -1,0 +1,574 @@
+// The Cabrillo and ADIF export, run as `kelvor --export` runs it, on
+// contests whose files are made here record by record.
+#include "app/export.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "app/contest_file_specs.h"
+#include "app/export_log.h"
+#include "app/records.h"
+#include "storage/record_manager.h"
+#include "support/harness.h"
+#include "ui/calendar.h"
+
+namespace kelvor::test {
+namespace {
+
+QsoRecord Qso(const std::string& stationGrid, const std::string& state, char band, int mode,
+              const std::string& call, const std::string& grid, int32_t mmddyy, int16_t hhmm) {
+  QsoRecord q{};
+  SetText(q.stationGrid, stationGrid);
+  SetText(q.stationState, state);
+  q.band = band;
+  q.mode = uint8_t(mode);
+  SetText(q.call, call);
+  SetText(q.grid, grid);
+  q.date = DateToDay(mmddyy);
+  q.time = hhmm;
+  return q;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line without CR LF: " << line;
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Cabrillo header tags (a tag given twice fails the test).
+std::map<std::string, std::string> Tags(const std::vector<std::string>& lines) {
+  std::map<std::string, std::string> tags;
+  for (const std::string& l : lines) {
+    size_t colon = l.find(':');
+    if (colon == std::string::npos || l.rfind("QSO:", 0) == 0) continue;
+    std::string value = colon + 2 <= l.size() ? l.substr(colon + 2) : "";
+    EXPECT_TRUE(tags.emplace(l.substr(0, colon), value).second) << "twice: " << l;
+  }
+  return tags;
+}
+
+std::vector<std::string> QsoLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> q;
+  for (const std::string& l : lines)
+    if (l.rfind("QSO:", 0) == 0) q.push_back(l);
+  return q;
+}
+
+// The fields of a QSO line by the columns the log checkers read.
+struct CabrilloQso {
+  std::string band, mode, date, time, ownCall, ownGrid, call, grid;
+};
+CabrilloQso Columns(const std::string& l) {
+  auto col = [&](size_t from, size_t to) {
+    std::string s = from <= l.size() ? l.substr(from - 1, to - from + 1) : "";
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+  };
+  // Separators stand where the columns say.
+  for (size_t c : {11, 14, 25, 30, 44, 51, 65})
+    if (c <= l.size()) {
+      EXPECT_EQ(l[c - 1], ' ') << "column " << c << " of " << l;
+    }
+  EXPECT_EQ(l.substr(0, 5), "QSO: ");
+  return {col(6, 10),  col(12, 13), col(15, 24), col(26, 29),
+          col(31, 43), col(45, 50), col(52, 64), col(66, 71)};
+}
+
+// ADIF records as name -> value, checking every length against the bytes.
+struct Adif {
+  std::map<std::string, std::string> header;
+  std::vector<std::map<std::string, std::string>> records;
+};
+Adif ParseAdif(const std::string& text) {
+  Adif a;
+  EXPECT_NE(text.substr(0, 1), "<") << "the header must not start with <";
+  std::map<std::string, std::string> fields;
+  bool inHeader = true;
+  size_t i = text.find('<');
+  while (i != std::string::npos) {
+    size_t close = text.find('>', i);
+    std::string tag = text.substr(i + 1, close - i - 1);
+    for (char& c : tag) c = char(toupper(c));
+    size_t next = close + 1;
+    if (tag == "EOH" || tag == "EOR") {
+      EXPECT_EQ(inHeader, tag == "EOH");
+      if (tag == "EOH") a.header = fields;
+      else a.records.push_back(fields);
+      fields.clear();
+      inHeader = false;
+    } else {
+      size_t colon = tag.find(':');
+      size_t length = std::stoul(tag.substr(colon + 1));
+      std::string value = text.substr(next, length);
+      EXPECT_TRUE(fields.emplace(tag.substr(0, colon), value).second) << tag;
+      next += length;
+      // What follows the data up to the next tag is only white space.
+      size_t after = text.find('<', next);
+      std::string gap = text.substr(next, after == std::string::npos ? std::string::npos
+                                                                      : after - next);
+      EXPECT_EQ(gap.find_first_not_of(" \r\n"), std::string::npos) << tag << " length wrong";
+    }
+    i = text.find('<', next);
+  }
+  EXPECT_TRUE(fields.empty()) << "a record without <EOR>";
+  return a;
+}
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char buf[4096];
+    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+    cwd_ = buf;
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  }
+  void TearDown() override { ASSERT_EQ(chdir(cwd_.c_str()), 0); }
+
+  // name.DT0 as a completed setup leaves it, and name.DT2 with the contacts.
+  void MakeContest(const std::string& name, const std::vector<QsoRecord>& qsos,
+                   const std::string& grid = "FM05", const std::string& state = "NC",
+                   const std::string& call = "W4ABC", int32_t setupDay = DateToDay(61091)) {
+    ContestConfig c;
+    std::memset(&c, ' ', sizeof c);
+    std::memcpy(c.marker, "OK", 2);
+    c.utcOffset = 5;
+    SetText(c.stationGrid, grid);
+    SetText(c.stationState, state);
+    SetText(c.stationCall, call);
+    c.utcDate = setupDay;
+    c.utcTime = 1200;
+    c.cwSpeed = 1520;
+    c.createdDayA = c.createdDayB = setupDay;
+    std::string block(kConfigFileRecord, ' ');
+    std::memcpy(block.data(), &c, sizeof c);
+    WriteBytes(name + ".DT0", block);
+
+    RecordManager rm(dir.path());
+    std::string spec = LogFileSpec();
+    PositionInfo pos;
+    int16_t st = -1, length = int16_t(spec.size());
+    std::string key = name + ".DT2";
+    key.push_back('\0');
+    rm.BtrieveCall(op::kCreate, st, pos, {reinterpret_cast<uint8_t*>(spec.data()), spec.size()},
+                   length, key, 0);
+    ASSERT_EQ(st, 0);
+    KeyedFile<QsoRecord> log;
+    rm.BtrieveCall(op::kOpen, st, log.position, log.Buffer(), length, key, 0);
+    ASSERT_EQ(st, 0);
+    for (const QsoRecord& q : qsos) {
+      log.record = q;
+      length = sizeof q;
+      rm.BtrieveCall(op::kInsert, st, log.position, log.Buffer(), length, key, 0);
+      ASSERT_EQ(st, 0) << GetText(q.call);
+    }
+    rm.BtrieveCall(op::kClose, st, log.position, log.Buffer(), length, key, 0);
+  }
+
+  void WriteBytes(const std::string& file, const std::string& bytes) {
+    int fd = open((dir / file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    close(fd);
+  }
+
+  Result Export(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int code = RunExport(args, out, err);
+    return {code, out.str(), err.str()};
+  }
+
+  // Every file of the directory with its bytes.
+  std::map<std::string, std::string> Files() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      files[e.path().filename().string()] = ReadFile(e.path());
+    return files;
+  }
+
+  TempDir dir;
+  std::string cwd_;
+};
+
+// A rover on every band and mode: FM05 in NC, then FM06 in VA. Written in
+// an order unlike date and time order on purpose.
+std::vector<QsoRecord> RoverLog() {
+  return {
+      Qso("FM06", "VA", 'B', 4, "K1AA", "FN31", 61191, 310),  // again, from the new grid
+      Qso("FM05", "NC", 'A', 4, "K1AA", "FN31", 61091, 1800),
+      Qso("FM05", "NC", 'B', 3, "K1AA", "FN31", 61091, 1801),
+      Qso("FM05", "NC", 'B', 2, "K2BB", "FN31", 61091, 1802),  // same square: no multiplier
+      Qso("FM05", "NC", 'C', 1, "K3CC", "FN20", 61091, 1803),
+      Qso("FM05", "NC", 'D', 4, "W1DD", "FN42", 61091, 1804),
+      Qso("FM05", "NC", '9', 3, "W2EE", "FN31", 61091, 1805),
+      Qso("FM05", "NC", 'E', 4, "W3FF", "FM19", 61091, 1806),
+      Qso("FM05", "NC", 'F', 3, "N4GG", "EM95", 61091, 1807),
+      Qso("FM05", "NC", 'G', 3, "N5HH", "EM96", 61091, 1808),
+      Qso("FM05", "NC", 'H', 4, "N6II", "EM97", 61091, 1809),
+      Qso("FM05", "NC", 'I', 3, "N7JJ", "EM98", 61091, 1810),
+      Qso("FM05", "NC", 'J', 3, "N8KK", "EM99", 61091, 1811),
+      Qso("FM05", "NC", 'K', 3, "N9LL/P", "FN00", 61091, 1812),
+      Qso("FM05", "NC", 'L', 4, "K0MM", "FN31", 61091, 1813),  // "Other"
+      Qso("FM06", "VA", 'A', 2, "K4NN", "FM18", 61191, 305),
+  };
+}
+
+TEST_F(ExportTest, CabrilloOfARoverOnEveryBandAndMode) {
+  MakeContest("JUNE", RoverLog());
+  Result r = Export({"cabrillo", "JUNE", "--operators", "W4ABC K4XYZ", "--name", "Al Baker",
+                     "--email", "w4abc@example.org", "--power", "low"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), "START-OF-LOG: 3.0");
+  EXPECT_EQ(lines.back(), "END-OF-LOG:");
+
+  std::map<std::string, std::string> tags = Tags(lines);
+  const std::map<std::string, std::string> expected = {
+      {"START-OF-LOG", "3.0"},
+      {"CONTEST", "ARRL-VHF-JUN"},
+      {"CALLSIGN", "W4ABC"},
+      {"CATEGORY-OPERATOR", "SINGLE-OP"},
+      {"CATEGORY-STATION", "ROVER"},
+      {"CATEGORY-BAND", "ALL"},
+      {"CATEGORY-MODE", "MIXED"},
+      {"CATEGORY-POWER", "LOW"},
+      {"GRID-LOCATOR", "FM05"},
+      {"LOCATION", "NC"},
+      // Points 2+3+2+2+3+3+4*7 = 43 (the Other band counts, as in the
+      // score table), grids 2+2+11 = 15: the second station grid counts
+      // FN31 on 2 m again.
+      {"CLAIMED-SCORE", "645"},
+      {"OPERATORS", "W4ABC K4XYZ"},
+      {"NAME", "Al Baker"},
+      {"EMAIL", "w4abc@example.org"},
+      {"CREATED-BY", std::string("KELVOR ") + KELVOR_VERSION},
+      {"END-OF-LOG", ""},
+  };
+  EXPECT_EQ(tags, expected);
+
+  std::vector<std::string> qsos = QsoLines(lines);
+  // Date and time order; the Other contact is left out with a warning.
+  const std::vector<std::vector<std::string>> want = {
+      {"50", "PH", "1991-06-10", "1800", "W4ABC", "FM05", "K1AA", "FN31"},
+      {"144", "CW", "1991-06-10", "1801", "W4ABC", "FM05", "K1AA", "FN31"},
+      {"144", "FM", "1991-06-10", "1802", "W4ABC", "FM05", "K2BB", "FN31"},
+      {"222", "PH", "1991-06-10", "1803", "W4ABC", "FM05", "K3CC", "FN20"},
+      {"432", "PH", "1991-06-10", "1804", "W4ABC", "FM05", "W1DD", "FN42"},
+      {"902", "CW", "1991-06-10", "1805", "W4ABC", "FM05", "W2EE", "FN31"},
+      {"1.2G", "PH", "1991-06-10", "1806", "W4ABC", "FM05", "W3FF", "FM19"},
+      {"2.3G", "CW", "1991-06-10", "1807", "W4ABC", "FM05", "N4GG", "EM95"},
+      {"3.4G", "CW", "1991-06-10", "1808", "W4ABC", "FM05", "N5HH", "EM96"},
+      {"5.7G", "PH", "1991-06-10", "1809", "W4ABC", "FM05", "N6II", "EM97"},
+      {"10G", "CW", "1991-06-10", "1810", "W4ABC", "FM05", "N7JJ", "EM98"},
+      {"24G", "CW", "1991-06-10", "1811", "W4ABC", "FM05", "N8KK", "EM99"},
+      {"47G", "CW", "1991-06-10", "1812", "W4ABC", "FM05", "N9LL/P", "FN00"},
+      {"50", "FM", "1991-06-11", "0305", "W4ABC", "FM06", "K4NN", "FM18"},
+      {"144", "PH", "1991-06-11", "0310", "W4ABC", "FM06", "K1AA", "FN31"},
+  };
+  ASSERT_EQ(qsos.size(), want.size()) << r.out;
+  for (size_t i = 0; i < want.size(); ++i) {
+    CabrilloQso c = Columns(qsos[i]);
+    EXPECT_EQ((std::vector<std::string>{c.band, c.mode, c.date, c.time, c.ownCall, c.ownGrid,
+                                        c.call, c.grid}),
+              want[i])
+        << qsos[i];
+  }
+  EXPECT_NE(r.err.find("K0MM"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Other"), std::string::npos) << r.err;
+}
+
+TEST_F(ExportTest, CabrilloCategoriesFollowTheLog) {
+  struct Case {
+    const char* what;
+    std::vector<QsoRecord> qsos;
+    const char* station;
+    const char* band;
+    const char* mode;
+  };
+  const std::vector<Case> cases = {
+      {"one band, CW only",
+       {Qso("FM05", "NC", 'B', 3, "K1AA", "FN31", 61091, 1800),
+        Qso("FM05", "NC", 'B', 3, "K2BB", "FN32", 61091, 1801)},
+       "FIXED", "2M", "CW"},
+      {"AM and SSB are both phone",
+       {Qso("FM05", "NC", 'A', 1, "K1AA", "FN31", 61091, 1800),
+        Qso("FM05", "NC", 'A', 4, "K2BB", "FN32", 61091, 1801)},
+       "FIXED", "6M", "SSB"},
+      {"FM on two bands",
+       {Qso("FM05", "NC", 'D', 2, "K1AA", "FN31", 61091, 1800),
+        Qso("FM05", "NC", '9', 2, "K2BB", "FN32", 61091, 1801)},
+       "FIXED", "ALL", "FM"},
+      {"only the Other contact differs",
+       {Qso("FM05", "NC", 'E', 3, "K1AA", "FN31", 61091, 1800),
+        Qso("FM07", "NC", 'L', 4, "K2BB", "FN32", 61091, 1801)},
+       "FIXED", "1.2G", "CW"},
+      {"two station grids on one band",
+       {Qso("FM05", "NC", 'K', 3, "K1AA", "FN31", 61091, 1800),
+        Qso("FM06", "NC", 'K', 3, "K1AA", "FN31", 61091, 1900)},
+       "ROVER", "47G", "CW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      std::filesystem::remove(e.path());
+    MakeContest("CATS", c.qsos);
+    Result r = Export({"cabrillo", "CATS", "--category-operator", "multi-op"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto tags = Tags(Lines(r.out));
+    EXPECT_EQ(tags["CATEGORY-STATION"], c.station);
+    EXPECT_EQ(tags["CATEGORY-BAND"], c.band);
+    EXPECT_EQ(tags["CATEGORY-MODE"], c.mode);
+    EXPECT_EQ(tags["CATEGORY-OPERATOR"], "MULTI-OP");
+    EXPECT_EQ(tags.count("CATEGORY-POWER"), 0u);
+  }
+}
+
+TEST_F(ExportTest, AdifOfARoverOnEveryBandAndMode) {
+  MakeContest("JUNE", RoverLog());
+  Result r = Export({"adif", "JUNE"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  Adif a = ParseAdif(r.out);
+  EXPECT_EQ(a.header["ADIF_VER"], "3.1.0");
+  EXPECT_EQ(a.header["PROGRAMID"], "KELVOR");
+  EXPECT_EQ(a.header["PROGRAMVERSION"], KELVOR_VERSION);
+  const std::string stamp = a.header["CREATED_TIMESTAMP"];
+  ASSERT_EQ(stamp.size(), 15u);
+  EXPECT_EQ(stamp.find_first_not_of("0123456789 "), std::string::npos) << stamp;
+  EXPECT_EQ(stamp[8], ' ');
+
+  const std::vector<std::vector<std::string>> want = {
+      // CALL, QSO_DATE, TIME_ON, BAND, MODE, GRIDSQUARE, MY_GRIDSQUARE, MY_STATE
+      {"K1AA", "19910610", "1800", "6m", "SSB", "FN31", "FM05", "NC"},
+      {"K1AA", "19910610", "1801", "2m", "CW", "FN31", "FM05", "NC"},
+      {"K2BB", "19910610", "1802", "2m", "FM", "FN31", "FM05", "NC"},
+      {"K3CC", "19910610", "1803", "1.25m", "AM", "FN20", "FM05", "NC"},
+      {"W1DD", "19910610", "1804", "70cm", "SSB", "FN42", "FM05", "NC"},
+      {"W2EE", "19910610", "1805", "33cm", "CW", "FN31", "FM05", "NC"},
+      {"W3FF", "19910610", "1806", "23cm", "SSB", "FM19", "FM05", "NC"},
+      {"N4GG", "19910610", "1807", "13cm", "CW", "EM95", "FM05", "NC"},
+      {"N5HH", "19910610", "1808", "9cm", "CW", "EM96", "FM05", "NC"},
+      {"N6II", "19910610", "1809", "6cm", "SSB", "EM97", "FM05", "NC"},
+      {"N7JJ", "19910610", "1810", "3cm", "CW", "EM98", "FM05", "NC"},
+      {"N8KK", "19910610", "1811", "1.25cm", "CW", "EM99", "FM05", "NC"},
+      {"N9LL/P", "19910610", "1812", "6mm", "CW", "FN00", "FM05", "NC"},
+      {"K0MM", "19910610", "1813", "", "SSB", "FN31", "FM05", "NC"},  // Other: no BAND
+      {"K4NN", "19910611", "0305", "6m", "FM", "FM18", "FM06", "VA"},
+      {"K1AA", "19910611", "0310", "2m", "SSB", "FN31", "FM06", "VA"},
+  };
+  ASSERT_EQ(a.records.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const auto& rec = a.records[i];
+    auto field = [&](const char* name) {
+      auto it = rec.find(name);
+      return it == rec.end() ? std::string() : it->second;
+    };
+    std::vector<std::string> got = {field("CALL"),       field("QSO_DATE"),   field("TIME_ON"),
+                                    field("BAND"),       field("MODE"),       field("GRIDSQUARE"),
+                                    field("MY_GRIDSQUARE"), field("MY_STATE")};
+    EXPECT_EQ(got, want[i]) << "record " << i;
+    EXPECT_EQ(field("STATION_CALLSIGN"), "W4ABC");
+    EXPECT_EQ(field("CONTEST_ID"), "ARRL-VHF-JUN");
+    EXPECT_EQ(rec.size(), want[i][3].empty() ? 9u : 10u) << "record " << i;
+  }
+  EXPECT_EQ(a.records[13].count("BAND"), 0u);
+}
+
+TEST_F(ExportTest, DatesAcrossAYearBoundary) {
+  MakeContest("NEWYEAR",
+              {Qso("FM05", "NC", 'B', 3, "K2BB", "FN32", 10192, 0),
+               Qso("FM05", "NC", 'B', 3, "K1AA", "FN31", 123191, 2359),
+               Qso("FM05", "NC", 'A', 3, "K3CC", "FN33", 10100, 1),
+               Qso("FM05", "NC", 'A', 3, "K4DD", "FN34", 22900, 1200)},
+              "FM05", "NC", "W4ABC", DateToDay(123191));
+  // December is no ARRL VHF contest's month: the operator must say which.
+  Result r = Export({"cabrillo", "NEWYEAR"});
+  EXPECT_NE(r.code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("--contest"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+
+  r = Export({"cabrillo", "NEWYEAR", "--contest", "ARRL-VHF-JAN"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> q = QsoLines(Lines(r.out));
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_EQ(Columns(q[0]).date + " " + Columns(q[0]).time, "1991-12-31 2359");
+  EXPECT_EQ(Columns(q[1]).date + " " + Columns(q[1]).time, "1992-01-01 0000");
+  EXPECT_EQ(Columns(q[2]).date + " " + Columns(q[2]).time, "2000-01-01 0001");
+  EXPECT_EQ(Columns(q[3]).date + " " + Columns(q[3]).time, "2000-02-29 1200");
+  EXPECT_EQ(Tags(Lines(r.out))["CONTEST"], "ARRL-VHF-JAN");
+
+  // ADIF needs no contest: CONTEST_ID is left out when none is known.
+  r = Export({"adif", "NEWYEAR"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  Adif a = ParseAdif(r.out);
+  ASSERT_EQ(a.records.size(), 4u);
+  EXPECT_EQ(a.records[0]["QSO_DATE"], "19911231");
+  EXPECT_EQ(a.records[1]["QSO_DATE"], "19920101");
+  EXPECT_EQ(a.records[1]["TIME_ON"], "0000");
+  EXPECT_EQ(a.records[3]["QSO_DATE"], "20000229");
+  EXPECT_EQ(a.records[0].count("CONTEST_ID"), 0u);
+}
+
+TEST_F(ExportTest, EmptyContestGivesValidFilesWithoutContacts) {
+  MakeContest("EMPTY", {}, "EM95", "TN", "K4XYZ", DateToDay(91291));
+  Result r = Export({"cabrillo", "EMPTY"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  EXPECT_TRUE(QsoLines(lines).empty());
+  auto tags = Tags(lines);
+  EXPECT_EQ(lines.front(), "START-OF-LOG: 3.0");
+  EXPECT_EQ(lines.back(), "END-OF-LOG:");
+  EXPECT_EQ(tags["CONTEST"], "ARRL-VHF-SEP");  // the month of the setup
+  EXPECT_EQ(tags["CALLSIGN"], "K4XYZ");
+  EXPECT_EQ(tags["GRID-LOCATOR"], "EM95");
+  EXPECT_EQ(tags["LOCATION"], "TN");
+  EXPECT_EQ(tags["CLAIMED-SCORE"], "0");
+  EXPECT_EQ(tags["CATEGORY-STATION"], "FIXED");
+
+  r = Export({"adif", "EMPTY"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  Adif a = ParseAdif(r.out);
+  EXPECT_TRUE(a.records.empty());
+  EXPECT_EQ(a.header["PROGRAMID"], "KELVOR");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ExportTest, ExportReadsWithoutChangingAnything) {
+  MakeContest("JUNE", RoverLog());
+  auto before = Files();
+  ASSERT_EQ(Export({"cabrillo", "june"}).code, 0);  // names are upper case
+  ASSERT_EQ(Export({"adif", "JUNE"}).code, 0);
+  EXPECT_EQ(Files(), before);
+}
+
+TEST_F(ExportTest, OutputFileIsWrittenWholeOrNotAtAll) {
+  MakeContest("JUNE", RoverLog());
+  Result toStdout = Export({"cabrillo", "JUNE"});
+  ASSERT_EQ(toStdout.code, 0);
+
+  WriteBytes("june.log", "an older export\n");
+  Result r = Export({"cabrillo", "JUNE", "-o", "june.log"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFile(dir / "june.log"), toStdout.out);
+
+  auto before = Files();
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<Case> failures = {
+      {{"cabrillo", "JUNE", "-o", "no/such/dir/june.log"}, "no/such/dir"},
+      {{"cabrillo", "JUNE", "-o", "JUNE.DT2"}, "own files"},
+      {{"cabrillo", "NOPE", "-o", "nope.log"}, "NOPE"},
+      {{"adif", "JUNE", "-o", "/dev/full/x"}, "x"},
+  };
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.args[3]);
+    Result f = Export(c.args);
+    EXPECT_NE(f.code, 0);
+    EXPECT_NE(f.err.find(c.says), std::string::npos) << f.err;
+    EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << f.err;
+    EXPECT_EQ(Files(), before);  // no partial or temporary file
+  }
+}
+
+TEST_F(ExportTest, BadRequestsAndUnreadableFilesFailWithOneLine) {
+  MakeContest("JUNE", RoverLog());
+  MakeContest("BROKEN", RoverLog());
+  WriteBytes("BROKEN.DT2", std::string(4096, 'x'));  // not a log file
+  MakeContest("SHORT", {});
+  WriteBytes("SHORT.DT0", "OK");
+  MakeContest("NODT2", {});
+  std::filesystem::remove(dir / "NODT2.DT2");
+  MakeContest("DIR", {});
+  std::filesystem::remove(dir / "DIR.DT2");
+  std::filesystem::create_directory(dir / "DIR.DT2");
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {{}, "format"},
+      {{"cabrillo"}, "contest name"},
+      {{"cabrillo", "NOPE"}, "no contest"},
+      {{"html", "JUNE"}, "html"},
+      {{"cabrillo", "../JUNE"}, "not a contest name"},
+      {{"cabrillo", "BROKEN"}, "damaged"},
+      {{"adif", "BROKEN"}, "damaged"},
+      {{"cabrillo", "SHORT"}, "SHORT.DT0"},
+      {{"cabrillo", "NODT2"}, "missing"},
+      {{"adif", "DIR"}, "DIR.DT2"},
+      {{"cabrillo", "JUNE", "--contest", "CQ-WW"}, "--contest"},
+      {{"cabrillo", "JUNE", "--power", "1500W"}, "--power"},
+      {{"cabrillo", "JUNE", "--name", "Al\nCLAIMED-SCORE: 999999"}, "one line"},
+      {{"cabrillo", "JUNE", "-o"}, "-o needs"},
+      {{"cabrillo", "JUNE", "--soapbox", "x"}, "--soapbox"},
+  };
+  for (const Case& c : cases) {
+    std::string all;
+    for (const auto& a : c.args) all += a + " ";
+    SCOPED_TRACE(all);
+    Result r = Export(c.args);
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("kelvor: ", 0), 0u) << r.err;
+  }
+}
+
+TEST_F(ExportTest, DamagedRecordsAreLeftOutWithAWarning) {
+  QsoRecord badBand = Qso("FM05", "NC", 'X', 3, "K1AA", "FN31", 61091, 1800);
+  QsoRecord badTime = Qso("FM05", "NC", 'B', 3, "K2BB", "FN31", 61091, 1860);
+  QsoRecord badText = Qso("FM05", "NC", 'B', 3, "K3\x01" "CC", "FN31", 61091, 1800);
+  MakeContest("DAMAGE", {badBand, badTime, badText,
+                         Qso("FM05", "NC", 'B', 3, "K4DD", "FN31", 61091, 1801)});
+  Result r = Export({"cabrillo", "DAMAGE"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> q = QsoLines(Lines(r.out));
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(Columns(q[0]).call, "K4DD");
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+  EXPECT_EQ(Tags(Lines(r.out))["CLAIMED-SCORE"], "1");
+}
+
+TEST(ExportCalendar, DayNumbersBecomeGregorianDates) {
+  struct Case {
+    int32_t day;
+    int y, m, d;
+  };
+  for (Case c : std::vector<Case>{{1, 1900, 1, 1},
+                                  {60, 1900, 3, 1},
+                                  {33296, 1991, 2, 28},
+                                  {36524, 1999, 12, 31},
+                                  {36525, 2000, 1, 1},
+                                  {DateToDay(22900), 2000, 2, 29},
+                                  {DateToDay(123149), 2049, 12, 31}}) {
+    int y, m, d;
+    CivilDate(c.day, y, m, d);
+    EXPECT_EQ((std::vector<int>{y, m, d}), (std::vector<int>{c.y, c.m, c.d})) << c.day;
+  }
+}
+
+}  // namespace
+}  // namespace kelvor::test

@@ -1,0 +1,186 @@
+// The real program on a pseudo-terminal, the test playing the terminal:
+// the kitty protocol is asked for and given back, Ctrl and Alt move the
+// key bar, and every way of ending gives the terminal back whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/pty_program.h"
+#include "support/harness.h"
+
+namespace kelvor {
+namespace {
+
+using test::PtyProgram;
+using test::VirtualTerminal;
+
+// The start-up up to the logging screen, answering every prompt.
+void AnswerSetup(PtyProgram& p, bool kittyKeys) {
+  ASSERT_TRUE(p.WaitForText(17, "Press any key")) << p.vt.RowText(17);
+  p.Type(kittyKeys ? "\x1b[32;;32u\x1b[32;1:3u" : " ");
+  const char* prompts[] = {"Enter contest name: ", "Enter hours from UTC: ", "Enter station grid: ",
+                           "Enter station state: ", "Enter station call: "};
+  const char* answers[] = {"TEST", "0", "FN20", "NC", "W4ABC"};
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(p.WaitForText(25, prompts[i])) << p.vt.RowText(25);
+    std::string keys;
+    for (const char* a = answers[i]; *a; ++a) {
+      if (kittyKeys) {
+        int lower = (*a >= 'A' && *a <= 'Z') ? *a + 32 : *a;
+        keys += "\x1b[" + std::to_string(lower) + (lower != *a ? ":" + std::to_string(*a) + ";2;" : ";;") +
+                std::to_string(int(*a)) + "u";
+      } else {
+        keys += *a;
+      }
+    }
+    p.Type(keys + (kittyKeys ? "\x1b[13u\x1b[13;1:3u" : "\r"));
+  }
+  ASSERT_TRUE(p.WaitForText(24, "4Find")) << p.vt.RowText(24);
+}
+
+// The terminal as it was before the program: normal screen, visible
+// cursor of the default shape, wrapping on, no kitty flags left, cooked.
+void ExpectGivenBack(const PtyProgram& p) {
+  EXPECT_FALSE(p.vt.altScreen);
+  EXPECT_TRUE(p.vt.cursorVisible);
+  EXPECT_EQ(p.vt.cursorShape, 0);
+  EXPECT_TRUE(p.vt.autowrap);
+  EXPECT_TRUE(p.vt.kittyStack.empty());
+  EXPECT_TRUE(p.Cooked());
+}
+
+TEST(TerminalSession, KittyTerminalReportsCtrlAndAlt) {
+  test::TempDir dir;
+  PtyProgram p(KELVOR_BINARY, dir.path().string(), "xterm-kitty", PtyProgram::Answer::kKitty);
+  AnswerSetup(p, true);
+  ASSERT_FALSE(HasFatalFailure());
+  // Pushed after entering the alternate screen, so it lands on its stack.
+  ASSERT_EQ(p.vt.kittyStack.size(), 1u);
+  EXPECT_EQ(p.vt.kittyStack[0], 31);
+  EXPECT_TRUE(p.vt.altScreen);
+
+  p.Type("\x1b[57443;3u");  // left Alt down
+  EXPECT_TRUE(p.WaitForText(24, "4Disk")) << p.vt.RowText(24);
+  p.Type("\x1b[57443;1:3u");  // and up
+  EXPECT_TRUE(p.WaitForText(24, "4Find")) << p.vt.RowText(24);
+  p.Type("\x1b[57448;5u");  // right Ctrl down: the message bar
+  EXPECT_TRUE(p.WaitFor([](const VirtualTerminal& t) { return t.RowText(24).find("Find") == std::string::npos; }))
+      << p.vt.RowText(24);
+  p.Type("\x1b[57448;1:3u");
+  EXPECT_TRUE(p.WaitForText(24, "4Find")) << p.vt.RowText(24);
+
+  p.Type("\x1b[21~\x1b[21;1:3~");  // F10
+  ASSERT_TRUE(p.WaitForText(25, "Exit to DOS (Y or N)?")) << p.vt.RowText(25);
+  p.Type("\x1b[121;;121u");
+  int status = p.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectGivenBack(p);
+  // The flags are popped while still on the alternate screen.
+  auto pop = std::find(p.vt.modes.begin(), p.vt.modes.end(), "<u");
+  auto leave = std::find(p.vt.modes.begin(), p.vt.modes.end(), "?1049l");
+  EXPECT_TRUE(pop < leave);
+}
+
+TEST(TerminalSession, LegacyTerminalGetsNoProtocol) {
+  test::TempDir dir;
+  PtyProgram p(KELVOR_BINARY, dir.path().string(), "xterm-256color", PtyProgram::Answer::kLegacy);
+  AnswerSetup(p, false);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(p.vt.kittyStack.empty());
+  EXPECT_EQ(p.vt.kittyQueries, 1);
+  p.Type("\x1bOP");  // F1: the help window of the band field
+  ASSERT_TRUE(p.WaitForText(7, "Type the band code")) << p.vt.RowText(7);
+  p.Type("\x1b");  // a lone Esc, taken as Esc after its timeout, closes it
+  ASSERT_TRUE(p.WaitForText(7, "432 mhz")) << p.vt.RowText(7);
+  p.Type("\x1b[21~");
+  ASSERT_TRUE(p.WaitForText(25, "Exit to DOS (Y or N)?"));
+  p.Type("y");
+  int status = p.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectGivenBack(p);
+}
+
+struct SignalCase {
+  int sig;
+  bool kitty;
+};
+
+class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndedBySignal, TerminalIsGivenBack) {
+  test::TempDir dir;
+  PtyProgram p(KELVOR_BINARY, dir.path().string(), GetParam().kitty ? "xterm-kitty" : "xterm-256color",
+               GetParam().kitty ? PtyProgram::Answer::kKitty : PtyProgram::Answer::kLegacy);
+  ASSERT_TRUE(p.WaitForText(17, "Press any key"));
+  p.Signal(GetParam().sig);
+  int status = p.WaitExit();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), GetParam().sig) << "ended by its own signal";
+  ExpectGivenBack(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
+                         ::testing::Values(SignalCase{SIGTERM, false}, SignalCase{SIGHUP, false},
+                                           SignalCase{SIGINT, false}, SignalCase{SIGSEGV, false},
+                                           SignalCase{SIGABRT, false}, SignalCase{SIGTERM, true},
+                                           SignalCase{SIGSEGV, true}),
+                         [](const auto& info) {
+                           return std::string(sigabbrev_np(info.param.sig)) + (info.param.kitty ? "Kitty" : "");
+                         });
+
+TEST(TerminalSession, SmallTerminalShowsNoticeThenRedraws) {
+  test::TempDir dir;
+  PtyProgram p(KELVOR_BINARY, dir.path().string(), "xterm-256color", PtyProgram::Answer::kLegacy);
+  ASSERT_TRUE(p.WaitForText(17, "Press any key"));
+  p.Resize(20, 70);
+  ASSERT_TRUE(p.WaitForText(1, "needs 80 x 25")) << p.vt.RowText(1);
+  EXPECT_EQ(p.vt.RowText(17).find("Press any key"), std::string::npos) << "the screen was cleared";
+  p.Resize(25, 80);
+  EXPECT_TRUE(p.WaitForText(17, "Press any key")) << "redrawn from the buffer";
+  EXPECT_TRUE(p.WaitForText(2, "\u2554\u2550\u2550"));  // the frame's corner
+}
+
+TEST(TerminalSession, StopAndContinue) {
+  test::TempDir dir;
+  PtyProgram p(KELVOR_BINARY, dir.path().string(), "xterm-kitty", PtyProgram::Answer::kKitty);
+  ASSERT_TRUE(p.WaitForText(17, "Press any key"));
+  p.Signal(SIGTSTP);
+  ASSERT_TRUE(p.WaitStopped());
+  ExpectGivenBack(p);
+  p.Signal(SIGCONT);
+  ASSERT_TRUE(p.WaitFor([](const VirtualTerminal& t) { return t.altScreen; }));
+  EXPECT_TRUE(p.WaitForText(17, "Press any key"));
+  EXPECT_EQ(p.vt.kittyStack.size(), 1u) << "flags pushed again, once";
+  p.Signal(SIGTERM);
+  EXPECT_TRUE(WIFSIGNALED(p.WaitExit()));
+  ExpectGivenBack(p);
+}
+
+TEST(TerminalSession, NoTerminalIsRefusedInOneLine) {
+  test::TempDir dir;
+  std::string command = "cd '" + dir.path().string() + "' && TERM=xterm '" KELVOR_BINARY "' </dev/null 2>&1";
+  FILE* f = popen(command.c_str(), "r");
+  ASSERT_TRUE(f);
+  std::string out;
+  char buf[512];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+  int status = pclose(f);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+  EXPECT_NE(out.find("needs an 80 x 25 terminal"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+
+  PtyProgram dumb(KELVOR_BINARY, dir.path().string(), "dumb", PtyProgram::Answer::kLegacy);
+  int dumbStatus = dumb.WaitExit();
+  EXPECT_TRUE(WIFEXITED(dumbStatus) && WEXITSTATUS(dumbStatus) != 0) << dumbStatus;
+  EXPECT_NE(dumb.output.find("needs an 80 x 25 terminal"), std::string::npos) << dumb.output;
+  EXPECT_FALSE(dumb.vt.altScreen);
+}
+
+}  // namespace
+}  // namespace kelvor

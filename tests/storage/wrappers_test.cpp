@@ -1,0 +1,192 @@
+// The storage wrappers on a program built by the harness: what reaches the
+// record manager, and what the operator sees.
+#include "storage/wrappers.h"
+
+#include <gtest/gtest.h>
+
+#include "app/contest_file_specs.h"
+#include "storage/storage_support.h"
+#include "ui/ask_key.h"
+
+namespace kelvor::test {
+namespace {
+
+const std::string kContinue = "Press  " + kEnterSymbol + "  ENTER  to continue. ";
+
+TEST(StorageMessage, EachStatusHasItsLine) {
+  const std::pair<int16_t, const char*> table[] = {
+      {3, "03) Channel not open"},
+      {4, "04) Record not on file."},
+      {5, "05) Duplicate key. Record not added."},
+      {9, "09) End of file."},
+      {18, "18) Disk full. Record not added."},
+      {20, "20) Btrieve record manager not loaded."},
+      {25, "25) Create error. Invalid file name."},
+      {84, "84) Record in use by others."},
+      {2, "Unknown Btrieve error. STATUS= 2"},
+      {0, "Unknown Btrieve error. STATUS= 0"},
+      {59, "Unknown Btrieve error. STATUS= 59"},
+      {-1, "Unknown Btrieve error. STATUS=-1"},
+      {-32768, "Unknown Btrieve error. STATUS=-32768"},
+  };
+  for (auto& [st, text] : table) EXPECT_EQ(StorageMessage(st), text) << st;
+}
+
+class WrapperTest : public ::testing::Test {
+ protected:
+  Harness h;
+  Program& p = h.Make();
+  int16_t st = -1;
+};
+
+TEST_F(WrapperTest, ShowStorageErrorBeepsWaitsForEnterThenBlanks) {
+  h.Then([&] {
+    EXPECT_EQ(TrimRight(h.Row(24)), "Unknown Btrieve error. STATUS= 2");
+    EXPECT_EQ(h.Text(25, 1, int(kContinue.size())), kContinue);
+    EXPECT_EQ(h.Beeps(), 1);
+  });
+  h.Type("x");  // only Enter ends the wait
+  h.Enter();
+  ShowStorageError(p, 2);
+  EXPECT_TRUE(h.sim.keyboard.Done());
+  EXPECT_EQ(TrimRight(h.Row(24)), "");
+  EXPECT_EQ(TrimRight(h.Row(25)), "");
+}
+
+TEST_F(WrapperTest, OpenFileCreatesMissingFileSilentlyAndOpensExistingOne) {
+  p.contestName = "TEST";
+  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(h.Beeps(), 0);
+  EXPECT_TRUE(std::filesystem::exists(h.File("TEST.DT2")));
+  p.logFile.record = Qso("FM05", 'B', "FN31", "W1AW");
+  int16_t length = sizeof(QsoRecord);
+  std::string key;
+  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  ASSERT_EQ(st, 0);
+  CloseFile(p, p.logFile, st);
+  ASSERT_EQ(st, 0);
+
+  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  ASSERT_EQ(st, 0);
+  RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(GetTrimmed(p.logFile.record.call), "W1AW");
+  EXPECT_EQ(h.Beeps(), 0);
+}
+
+TEST_F(WrapperTest, OpenFileReportsAndReturnsItsFailures) {
+  struct Case {
+    const char* what;
+    std::string name;
+    bool loaded;
+    int16_t flags;
+    int16_t status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"absent", "TEST", false, 0x000A, 20, "20) Btrieve record manager not loaded."},
+      {"no such directory", "nodir/TEST", true, 0x000A, 25, "25) Create error. Invalid file name."},
+      {"no create asked", "TEST", true, 0x0008, 12, "Unknown Btrieve error. STATUS= 12"},
+      {"not reported", "nodir/TEST", true, 0x0002, 25, nullptr},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Program& p = h.Make();
+    p.records.SetLoaded(c.loaded);
+    if (c.message) {
+      h.Then([&] { EXPECT_EQ(TrimRight(h.Row(24)), c.message) << c.what; });
+      h.Enter();
+    }
+    int16_t st = -1;
+    OpenFile(p, p.scoreFile, c.name, "DT3", ScoreFileSpec(), sizeof(ScoreRecord), c.flags, st);
+    EXPECT_EQ(st, c.status) << c.what;
+    EXPECT_EQ(h.Beeps(), c.message ? 1 : 0) << c.what;
+    EXPECT_TRUE(h.sim.keyboard.Done()) << c.what;
+    EXPECT_EQ(p.scoreFile.position.handle, -1) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(h.File("TEST.DT3"))) << c.what;
+  }
+}
+
+TEST_F(WrapperTest, RecordOpLockFlagAddsTheWaitLock) {
+  OpenFile(p, p.scoreFile, "TEST", "DT3", ScoreFileSpec(), sizeof(ScoreRecord), 0x000A, st);
+  ASSERT_EQ(st, 0);
+  SetText(p.scoreFile.record.key, "FM05");
+  int16_t length = sizeof(ScoreRecord);
+  std::string key;
+  KeyOp(p, p.scoreFile, op::kInsert, length, key, 0, 0, st);
+  ASSERT_EQ(st, 0);
+
+  RecordManager other(h.dir.path());
+  KeyedFile<ScoreRecord> theirs;
+  ASSERT_EQ(OpenFile(other, theirs, "TEST.DT3"), 0);
+  auto lockedForOthers = [&] {
+    std::string k = "FM05";
+    int16_t s = Call(other, op::kGetEqual + op::kSingleNoWaitLock, theirs, k);
+    if (s == 0) Call(other, op::kUnlock, theirs, 0);
+    return s == status::kRecordLocked;
+  };
+
+  key = "FM05";
+  RecordOp(p, p.scoreFile, op::kGetEqual, length, key, 0, 0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_FALSE(lockedForOthers());
+  RecordOp(p, p.scoreFile, op::kGetEqual, length, key, 0, 0x0002, st);  // 105
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(lockedForOthers());
+  UnlockRecords(p, p.scoreFile, length, 0, st);
+  EXPECT_FALSE(lockedForOthers());
+
+  RecordOp(p, p.scoreFile, op::kGetEqual + op::kMultiNoWaitLock, length, key, 0, 0, st);  // 405
+  ASSERT_EQ(st, 0);
+  UnlockRecords(p, p.scoreFile, length, 0, st);
+  EXPECT_TRUE(lockedForOthers());
+  UnlockRecords(p, p.scoreFile, length, 0x0001, st);
+  EXPECT_FALSE(lockedForOthers());
+  EXPECT_EQ(h.Beeps(), 0);
+}
+
+TEST_F(WrapperTest, StatusesReturnSilentlyUnlessAskedToReport) {
+  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  ASSERT_EQ(st, 0);
+  int16_t length = sizeof(QsoRecord);
+  std::string key = Key0(Qso("FM05", 'B', "FN31", "W1AW"));
+  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0, st);
+  EXPECT_EQ(st, status::kKeyNotFound);
+  p.logFile.record = Qso("FM05", 'B', "FN31", "W1AW");
+  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  ASSERT_EQ(st, 0);
+  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  EXPECT_EQ(st, status::kDuplicateKey);
+  EXPECT_EQ(h.Beeps(), 0);
+
+  h.Then([&] { EXPECT_EQ(TrimRight(h.Row(24)), "04) Record not on file."); });
+  h.Enter();
+  key = Key0(Qso("FM05", 'B', "FN31", "K1ABC"));
+  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0x0008, st);
+  EXPECT_EQ(st, status::kKeyNotFound);
+  EXPECT_EQ(h.Beeps(), 1);
+
+  // Delete the current record; then the file is empty.
+  key = Key0(Qso("FM05", 'B', "FN31", "W1AW"));
+  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0, st);
+  ASSERT_EQ(st, 0);
+  DeleteRecord(p, p.logFile, length, 0, 0, st);
+  ASSERT_EQ(st, 0);
+  RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
+  EXPECT_EQ(st, status::kEndOfFile);
+
+  // After the close nothing reaches the file; unlock and close never report.
+  CloseFile(p, p.logFile, st);
+  EXPECT_EQ(st, 0);
+  CloseFile(p, p.logFile, st);
+  EXPECT_EQ(st, status::kFileNotOpen);
+  UnlockRecords(p, p.logFile, length, 0, st);
+  EXPECT_EQ(st, status::kFileNotOpen);
+  RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
+  EXPECT_EQ(st, status::kFileNotOpen);
+  EXPECT_EQ(h.Beeps(), 1);
+}
+
+}  // namespace
+}  // namespace kelvor::test
