@@ -55,22 +55,28 @@ class TimedModem : public ModemControl {
   std::vector<Edge>& edges_;
 };
 
-// The monotonic clock with the keyer's precise sleep, or a plain sleep for
-// comparison.
+enum class Timing { kPlainSleep, kSleepAndSpin, kSpinAndRealTime };
+
+// The monotonic clock: a plain sleep, the keyer's sleep-and-spin, or that
+// with real-time priority while sending (where the system allows it).
 class MonotonicClock : public Clock {
  public:
-  explicit MonotonicClock(bool precise) : precise_(precise) {}
+  explicit MonotonicClock(Timing timing) : timing_(timing) {}
   LocalTime Local() override { return {}; }
   double Seconds() override { return MonotonicSeconds(); }
   void SleepUntil(double t) override {
-    if (precise_) return SleepUntilMonotonic(t);
+    if (timing_ != Timing::kPlainSleep) return SleepUntilMonotonic(t);
     double whole = std::floor(t);
     timespec ts{time_t(whole), long((t - whole) * 1e9)};
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
   }
+  void Punctual(bool on) override {
+    if (timing_ == Timing::kSpinAndRealTime) hold_.Set(on);
+  }
 
  private:
-  bool precise_;
+  Timing timing_;
+  RealTimeHold hold_;
 };
 
 class NullDisplay : public Display {
@@ -132,13 +138,13 @@ double Percentile(std::vector<double> v, double q) {
   return v[size_t(std::lround(q * double(v.size() - 1)))];
 }
 
-void SendMessage(benchmark::State& state, bool precise) {
+void SendMessage(benchmark::State& state, Timing timing) {
   const std::vector<double> ideal = IdealTransitions();
   for (auto _ : state) {
     std::vector<Edge> edges;
     edges.reserve(4096);
     auto keyer = MakeSerialKeyingLine("stand-in", std::make_unique<TimedModem>(edges));
-    MonotonicClock clock(precise);
+    MonotonicClock clock(timing);
     NullDisplay display;
     NullKeyboard keyboard;
     NullSpeaker speaker;
@@ -187,10 +193,14 @@ void SendMessage(benchmark::State& state, bool precise) {
   }
 }
 
-void BM_KeyerPreciseSleep(benchmark::State& state) { SendMessage(state, true); }
-void BM_KeyerPlainSleep(benchmark::State& state) { SendMessage(state, false); }
+void BM_KeyerSpinAndRealTime(benchmark::State& state) {
+  SendMessage(state, Timing::kSpinAndRealTime);
+}
+void BM_KeyerSleepAndSpin(benchmark::State& state) { SendMessage(state, Timing::kSleepAndSpin); }
+void BM_KeyerPlainSleep(benchmark::State& state) { SendMessage(state, Timing::kPlainSleep); }
 
-BENCHMARK(BM_KeyerPreciseSleep)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KeyerSpinAndRealTime)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KeyerSleepAndSpin)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_KeyerPlainSleep)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

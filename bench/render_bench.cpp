@@ -146,6 +146,15 @@ long CpuTicks(int pid) {
   return utime + stime;
 }
 
+// Nanoseconds a process has run, from the scheduler's own count (finer
+// than the clock ticks of utime and stime).
+long long RunNanos(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ns = -1;
+  in >> ns;
+  return ns;
+}
+
 // The real program waiting for 10 s: at the contest-name prompt (0), and
 // in the band field of the logging screen with the clock on row 1 ticking
 // each second (1).
@@ -187,14 +196,17 @@ void BM_WaitingProgramCpu(benchmark::State& state) {
       break;
     }
     long before = CpuTicks(pid);
+    long long nsBefore = RunNanos(pid);
     auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
     long after = CpuTicks(pid);
+    long long nsAfter = RunNanos(pid);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double cpu = double(after - before) / double(sysconf(_SC_CLK_TCK));
     state.counters["cpu_seconds"] = cpu;
     state.counters["cpu_percent"] = 100.0 * cpu / wall;
     state.counters["clock_ticks"] = double(after - before);
+    if (nsBefore >= 0) state.counters["run_ms"] = double(nsAfter - nsBefore) / 1e6;
     std::system((tmux + "kill-server 2>/dev/null").c_str());
   }
   fs::remove_all(dir);

@@ -2,8 +2,10 @@
 // 100,000 contacts: durable insert, get equal on key 0, get greater or
 // equal on key 1, and a scan by get next. Plain SQLite keeps the contact
 // in columns under the same two unique indexes, with the same durability
-// settings, and scans with one open statement. BM_Fsync is the price of
-// one write and sync of a page in the same directory.
+// settings; it scans with one open statement (ScanNext) and, as the record
+// manager must between calls, with one statement per record
+// (ScanReseek). BM_Fsync is the price of one write and sync of a page in
+// the same directory.
 //
 // Run from a directory on a real disk (not tmpfs), e.g.
 //   storage_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -97,6 +99,8 @@ struct Plain {
   sqlite3_stmt* equal = nullptr;
   sqlite3_stmt* greaterOrEqual = nullptr;
   sqlite3_stmt* scan = nullptr;
+  sqlite3_stmt* first = nullptr;
+  sqlite3_stmt* next = nullptr;
 };
 
 void BindText(sqlite3_stmt* s, int i, const char* p, int n) {
@@ -155,6 +159,11 @@ Plain& PlainDb() {
                        " ORDER BY station, call, band, grid LIMIT 1")
                           .c_str());
     p.scan = Prepare(p.db, (std::string(cols) + "ORDER BY station, band, grid, call").c_str());
+    p.first = Prepare(p.db, (std::string(cols) + "ORDER BY station, band, grid, call LIMIT 1").c_str());
+    p.next = Prepare(p.db, (std::string(cols) +
+                            "WHERE (station, band, grid, call) > (?1, ?2, ?3, ?4)"
+                            " ORDER BY station, band, grid, call LIMIT 1")
+                               .c_str());
     return p;
   }();
   return p;
@@ -343,6 +352,31 @@ void BM_ScanNext_Plain(benchmark::State& state) {
   }
 }
 
+// The same scan as the record manager makes it: one statement, and so one
+// read transaction, per record, going on from the key of the last one.
+void BM_ScanReseek_Plain(benchmark::State& state) {
+  Plain& p = PlainDb();
+  QsoRecord out{};
+  for (auto _ : state) {
+    long n = 0;
+    sqlite3_stmt* s = p.first;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      ReadContact(s, out);
+      sqlite3_reset(s);
+      benchmark::DoNotOptimize(out);
+      ++n;
+      s = p.next;
+      BindText(s, 1, out.stationGrid, 4);
+      BindText(s, 2, &out.band, 1);
+      BindText(s, 3, out.grid, 4);
+      BindText(s, 4, out.call, 10);
+    }
+    sqlite3_reset(s);
+    if (n < kContacts) state.SkipWithError("scan");
+    state.SetItemsProcessed(state.items_processed() + n);
+  }
+}
+
 void BM_Fsync(benchmark::State& state) {
   auto path = BenchDir() / "fsync.dat";
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
@@ -367,6 +401,7 @@ BENCHMARK(BM_GetGreaterOrEqualKey1_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetGreaterOrEqualKey1_Plain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanNext_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanNext_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanReseek_Plain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvor

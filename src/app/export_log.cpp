@@ -119,7 +119,7 @@ bool ToExportQso(const QsoRecord& q, ExportQso& out, std::string& why) {
   e.minute = q.time % 100;
   if (e.band < 0) why = "unknown band";
   else if (e.mode < 1 || e.mode > 4) why = "unknown mode";
-  else if (e.day < 1 || e.day > 2958465) why = "impossible date";  // up to 31 Dec 9999
+  else if (e.day < 1 || e.day > 2958464) why = "impossible date";  // up to 31 Dec 9999
   else if (q.time < 0 || e.hour > 23 || e.minute > 59) why = "impossible time";
   else if (e.call.empty() || e.stationGrid.empty() || !Printable(e.call) ||
            !Printable(e.stationGrid) || !Printable(e.grid) || !Printable(e.stationState))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conveniences.h"
 #include "app/export.h"
 #include "app/program.h"
 #include "app/startup.h"
@@ -22,7 +23,8 @@ const char* const kUsage =
     "  --keyer DEVICE       serial device whose DTR keys the transmitter, or 'none'\n"
     "                       (default: the port of /2, /3, /4, else the first)\n"
     "  --audio wav:FILE     write every tone into a WAV file instead of sounding it\n"
-    "  --backup-dir DIR     directory of the running backup copy (Alt-F4)\n"
+    "  --backup-dir DIR     directory of the running backup copy (Alt-F4;\n"
+    "                       default /media/$USER/KELVOR, a stick labelled KELVOR)\n"
     "  --printer DEV|CMD    line printer device or print command (Alt-F3)\n"
     "  --export FORMAT NAME write the contest's log as cabrillo or adif\n"
     "  --help               show this help and exit\n"
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "--export")
     return kelvor::RunExport({args.begin() + 1, args.end()}, std::cout, std::cerr);
   kelvor::ProgramOptions options;
+  options.backupDir = kelvor::DefaultBackupDir();
   kelvor::RealOptions real;
   std::string legacy;
   for (size_t i = 0; i < args.size(); ++i) {

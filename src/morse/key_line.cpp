@@ -18,9 +18,9 @@ constexpr double kStall = 0.02;
 
 KeyTimeline::KeyTimeline(Program& p)
     : origin_(p.dev.clock->Seconds()),
-      rate_(p.loopRate > 0 ? double(p.loopRate) : double(kCountsPerSecond)) {}
+      rate_(p.loopRate > 0 ? p.loopRate : kCountsPerSecond) {}
 
-double KeyTimeline::Deadline() const { return origin_ + double(counts_) / rate_; }
+double KeyTimeline::Deadline() const { return origin_ + double(counts_) / double(rate_); }
 
 void KeyTimeline::Restart(double t) {
   origin_ = t;
@@ -58,6 +58,9 @@ void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on) {
   p.dev.clock->SleepUntil(line.Deadline() - kWorkAllowance);
   p.dev.keyer->Set(false);
 }
+
+PunctualSpell::PunctualSpell(Program& p) : p_(p) { p_.dev.clock->Punctual(true); }
+PunctualSpell::~PunctualSpell() { p_.dev.clock->Punctual(false); }
 
 void ShowNewKeyingProblem(Program& p, const std::string& before) {
   std::string now = p.dev.keyer->Problem();

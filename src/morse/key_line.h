@@ -23,12 +23,13 @@ class KeyTimeline {
   // After waiting for something to send: starts afresh at now if the time
   // line has run out, so the next element is keyed in full.
   void Resume(double now);
-  double CountsPerSecond() const { return rate_; }
+  // loopRate, or kCountsPerSecond before the start-up has set it.
+  int32_t Rate() const { return rate_; }
 
  private:
   double origin_;
   int64_t counts_ = 0;
-  double rate_;
+  int32_t rate_;
 };
 
 // on = 1: key down, hold for count, key up. Any other on: a pause of count
@@ -41,6 +42,18 @@ void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on);
 // A time line far behind the clock (the program was stalled) starts afresh
 // at the present, here and in KeyLine.
 void AwaitDeadline(Program& p, KeyTimeline& line);
+
+// Asks the clock to be punctual for the length of a sending run.
+class PunctualSpell {
+ public:
+  explicit PunctualSpell(Program& p);
+  ~PunctualSpell();
+  PunctualSpell(const PunctualSpell&) = delete;
+  PunctualSpell& operator=(const PunctualSpell&) = delete;
+
+ private:
+  Program& p_;
+};
 
 // After a sending run: shows on row 25 a keying-line problem that was not
 // there before it (an adapter unplugged during the contest), so that the

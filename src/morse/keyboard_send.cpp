@@ -20,7 +20,7 @@ constexpr double kCarrierToneLimit = 5460 / 18.2;  // 5460 timer ticks: 5 minute
 class KeyboardSender {
  public:
   explicit KeyboardSender(Program& p)
-      : p_(p), counts_(CountsFor(p.loopRate, TimingFor(p.config.cwSpeed))), line_(p) {}
+      : p_(p), line_(p), counts_(CountsFor(line_.Rate(), TimingFor(p.config.cwSpeed))) {}
 
   void Run() {
     UseColour(p_, 3);
@@ -30,6 +30,7 @@ class KeyboardSender {
     Blank(p_, 25, 1, 80);
     ShowCursorAt(1);
     const std::string problem = p_.dev.keyer->Problem();
+    PunctualSpell punctual(p_);
     bool idle = true;
     for (;;) {
       if (send_ > typed_) {  // nothing waiting
@@ -132,8 +133,8 @@ class KeyboardSender {
   }
 
   Program& p_;
-  MorseCounts counts_;
   KeyTimeline line_;
+  MorseCounts counts_;
   std::string text_;   // everything typed in this run
   size_t taken_ = 0;   // characters of text_ taken for sending
   int typed_ = 0;      // T: column of the last typed character

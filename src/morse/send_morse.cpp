@@ -28,8 +28,9 @@ void SendMorse(Program& p, const std::string& text) {
   WriteAt(p, 25, 1, text.substr(0, 80));
   SetCursor(p, 25, 1);
   ShowCursor(p, true);
-  MorseCounts counts = CountsFor(p.loopRate, TimingFor(p.config.cwSpeed));
+  PunctualSpell punctual(p);
   KeyTimeline line(p);
+  const MorseCounts counts = CountsFor(line.Rate(), TimingFor(p.config.cwSpeed));
   const std::string problem = p.dev.keyer->Problem();
 
   const size_t length = text.size();

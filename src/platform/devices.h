@@ -46,6 +46,9 @@ class Clock {
   virtual double Seconds() = 0;
   // Returns at the given reading of Seconds() (at once if it has passed).
   virtual void SleepUntil(double seconds) = 0;
+  // While on (the keyer is sending), waits should end as punctually as the
+  // machine allows, e.g. at real-time priority.
+  virtual void Punctual(bool) {}
 };
 
 class Speaker {

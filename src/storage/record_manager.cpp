@@ -8,7 +8,7 @@
 #include "storage/file_spec.h"
 #include "storage/key_codec.h"
 #include "storage/record_locks.h"
-#include "storage/record_store.h"
+#include "storage/sqlite_store.h"
 
 namespace kelvor {
 namespace {

@@ -6,7 +6,6 @@
 // Every call returns a record-manager status.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -45,17 +44,5 @@ class RecordStore {
   // The index bytes of every key of a stored record: 0 or 4.
   virtual int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) = 0;
 };
-
-// The SQLite store: one database file per keyed file.
-namespace sqlite_store {
-// False when SQLite cannot be started.
-bool Initialize();
-// Creates a new file from a checked specification; never replaces an
-// existing one (status 59). 25 when the file cannot be made there.
-int16_t Create(const std::filesystem::path& path, const FileSpec& spec,
-               std::span<const uint8_t> rawSpec);
-// 12 when there is no such file; 2 when it is not one of ours or damaged.
-int16_t Open(const std::filesystem::path& path, std::unique_ptr<RecordStore>& store);
-}  // namespace sqlite_store
 
 }  // namespace kelvor

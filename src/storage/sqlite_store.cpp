@@ -18,7 +18,7 @@
 #include <system_error>
 
 #include "storage/record_manager.h"
-#include "storage/record_store.h"
+#include "storage/sqlite_store.h"
 #include "storage/sqlite_util.h"
 
 namespace kelvor {

@@ -12,7 +12,8 @@ std::string Fit(std::string text, int width) {
 }  // namespace
 
 std::string FormatInt(int64_t value, int width, bool commas) {
-  const std::string plain = std::to_string(value < 0 ? -value : value);
+  const uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  const std::string plain = std::to_string(magnitude);
   std::string digits;
   for (size_t i = 0; i < plain.size(); ++i) {
     if (commas && i > 0 && (plain.size() - i) % 3 == 0) digits += ',';

@@ -350,7 +350,7 @@ class Tmux {
   explicit Tmux(std::string socket) : socket_(std::move(socket)) {}
   ~Tmux() { Run({"kill-server"}); }
   int Run(const std::vector<std::string>& args, std::string* out = nullptr) {
-    std::string cmd = "tmux -f /dev/null -L " + socket_;
+    std::string cmd = "env -u TMUX tmux -f /dev/null -L " + socket_;
     for (const std::string& a : args) {
       std::string quoted;
       for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

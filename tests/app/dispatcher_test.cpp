@@ -54,8 +54,8 @@ TEST(Dispatcher, CwSpeedPromptTakesOnlyPlausibleSpeeds) {
     h.Exit();
     h.Run();
     const int16_t want = c.accepted ? int16_t(std::atoi(c.typed)) : 505;
-    EXPECT_EQ(h.program->config.cwSpeed, want);
-    EXPECT_EQ(StoredConfig(h).cwSpeed, want);
+    EXPECT_EQ(int16_t(h.program->config.cwSpeed), want);
+    EXPECT_EQ(int16_t(StoredConfig(h).cwSpeed), want);
   }
 }
 
@@ -67,7 +67,7 @@ TEST(Dispatcher, EscLeavesTheSpeedAsItWas) {
   h.Esc();
   h.Then([&] {
     EXPECT_EQ(h.Text(25, 1, 80), Blanks(80));
-    EXPECT_EQ(h.program->config.cwSpeed, 505);
+    EXPECT_EQ(int16_t(h.program->config.cwSpeed), 505);
   });
   h.Exit();
   h.Run();
@@ -165,8 +165,8 @@ TEST(Dispatcher, AltF9ClearsTheEntryAndKeepsBandAndMode) {
     const QsoRecord& q = h.program->logFile.record;
     EXPECT_EQ(GetText(q.call), Blanks(10));
     EXPECT_EQ(GetText(q.grid), Blanks(4));
-    EXPECT_EQ(q.date, 0);
-    EXPECT_EQ(q.time, 0);
+    EXPECT_EQ(int32_t(q.date), 0);  // packed fields: compare copies
+    EXPECT_EQ(int16_t(q.time), 0);
     EXPECT_EQ(q.band, 'B');
     EXPECT_EQ(q.mode, 3);
   });

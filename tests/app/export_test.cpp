@@ -162,12 +162,12 @@ class ExportTest : public ::testing::Test {
     WriteBytes(name + ".DT0", block);
 
     RecordManager rm(dir.path());
-    std::string spec = LogFileSpec();
+    std::string layout = LogFileSpec();
     PositionInfo pos;
-    int16_t st = -1, length = int16_t(spec.size());
+    int16_t st = -1, length = int16_t(layout.size());
     std::string key = name + ".DT2";
     key.push_back('\0');
-    rm.BtrieveCall(op::kCreate, st, pos, {reinterpret_cast<uint8_t*>(spec.data()), spec.size()},
+    rm.BtrieveCall(op::kCreate, st, pos, {reinterpret_cast<uint8_t*>(layout.data()), layout.size()},
                    length, key, 0);
     ASSERT_EQ(st, 0);
     KeyedFile<QsoRecord> log;
@@ -563,7 +563,8 @@ TEST(ExportCalendar, DayNumbersBecomeGregorianDates) {
                                   {36524, 1999, 12, 31},
                                   {36525, 2000, 1, 1},
                                   {DateToDay(22900), 2000, 2, 29},
-                                  {DateToDay(123149), 2049, 12, 31}}) {
+                                  {DateToDay(123149), 2049, 12, 31},
+                                  {2958464, 9999, 12, 31}}) {
     int y, m, d;
     CivilDate(c.day, y, m, d);
     EXPECT_EQ((std::vector<int>{y, m, d}), (std::vector<int>{c.y, c.m, c.d})) << c.day;

@@ -143,7 +143,7 @@ TEST(QsoEntry, FieldOrderFollowsTheGridVisitedFlagAndTheStampStays) {
     if (std::string(s.field) == "CCALL" && s.keys == "^") h.Pause(150);  // the clock moves on
   }
   h.Then([&] {
-    EXPECT_GE(h.program->config.utcTime, 1407);
+    EXPECT_GE(int16_t(h.program->config.utcTime), 1407);
     EXPECT_EQ(h.Text(21, 22, 14), "12/01/91 14:05");  // stamped when the call was first taken
   });
   h.Exit();

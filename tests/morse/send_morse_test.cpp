@@ -51,6 +51,11 @@ TEST_F(SendMorseTest, ParisTakesOneWordAtTheOverallSpeed) {
     SendMorse(p, "PARIS ");
     EXPECT_NEAR(Now() - t0, 60.0 / (speed / 100), 2 * kUs) << speed;
   }
+  p.loopRate = 0;  // before the start-up's calibration: the same timing
+  p.config.cwSpeed = 2020;
+  const double t0 = Now();
+  SendMorse(p, "PARIS ");
+  EXPECT_NEAR(Now() - t0, 3.0, 2 * kUs);
 }
 
 TEST_F(SendMorseTest, ColonAndCharactersOutsideTheTableAreTimedAsABlank) {

@@ -24,7 +24,7 @@ TEST(PrinterDevice, FailuresAreNotReady) {
   TempDir dir;
   struct Case {
     const char* what;
-    std::string spec;
+    std::string choice;
   };
   const std::vector<Case> cases = {
       {"command fails", "cat > /dev/null; exit 3"},
@@ -33,7 +33,7 @@ TEST(PrinterDevice, FailuresAreNotReady) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(MakePrinter(c.spec)->PrintLine("FM05 NC B 3"));
+    EXPECT_FALSE(MakePrinter(c.choice)->PrintLine("FM05 NC B 3"));
   }
   EXPECT_TRUE(MakePrinter("/dev/null")->PrintLine("FM05 NC B 3"));
 }

@@ -29,6 +29,26 @@ double Now() {
 PtyProgram::PtyProgram(const std::string& binary, const std::string& dir, const std::string& term,
                        Answer answer)
     : answer_(answer) {
+  std::string termVar = "TERM=" + term, home = "HOME=" + dir;
+  Start([&] {
+    if (chdir(dir.c_str()) != 0) return 126;
+    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    char* envp[] = {termVar.data(), home.data(), const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+    execve(binary.c_str(), argv, envp);
+    return 127;
+  });
+}
+
+PtyProgram::PtyProgram(const std::function<int()>& body, const std::string& term, Answer answer)
+    : answer_(answer) {
+  Start([&] {
+    setenv("TERM", term.c_str(), 1);
+    unsetenv("NO_COLOR");
+    return body();
+  });
+}
+
+void PtyProgram::Start(const std::function<int()>& run) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
     throw std::runtime_error("no pseudo-terminal");
@@ -37,7 +57,6 @@ PtyProgram::PtyProgram(const std::string& binary, const std::string& dir, const 
   winsize ws{25, 80, 0, 0};
   ioctl(master_, TIOCSWINSZ, &ws);
 
-  std::string termVar = "TERM=" + term, home = "HOME=" + dir;
   int pidPipe[2];
   if (pipe(pidPipe) != 0) throw std::runtime_error("no pipe");
   // A session of its own with the pty as its terminal; in it a small job
@@ -57,11 +76,8 @@ PtyProgram::PtyProgram(const std::string& binary, const std::string& dir, const 
       dup2(fd, 0);
       dup2(fd, 1);
       dup2(fd, 2);
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-      char* envp[] = {termVar.data(), home.data(), const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-      execve(binary.c_str(), argv, envp);
-      _exit(127);
+      close(fd);
+      _exit(run());
     }
     setpgid(child, child);
     if (write(pidPipe[1], &child, sizeof child) != sizeof child) _exit(125);

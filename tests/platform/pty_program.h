@@ -19,6 +19,8 @@ class PtyProgram {
   // Starts `binary` in `dir` with TERM=term on an 80 x 25 terminal.
   PtyProgram(const std::string& binary, const std::string& dir, const std::string& term,
              Answer answer);
+  // Runs body in a child process on the terminal instead of a program.
+  PtyProgram(const std::function<int()>& body, const std::string& term, Answer answer);
   ~PtyProgram();
 
   // Reads the program's output until check() holds or `seconds` pass.
@@ -40,6 +42,7 @@ class PtyProgram {
   pid_t pid = -1;  // the program
 
  private:
+  void Start(const std::function<int()>& run);
   void Pump(double seconds);
 
   int master_ = -1, slave_ = -1;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/pty_program.h"
+#include "platform/real/real_platform.h"
 #include "support/harness.h"
 
 namespace kelvor {
@@ -159,6 +161,58 @@ TEST(TerminalSession, StopAndContinue) {
   EXPECT_EQ(p.vt.kittyStack.size(), 1u) << "flags pushed again, once";
   p.Signal(SIGTERM);
   EXPECT_TRUE(WIFSIGNALED(p.WaitExit()));
+  ExpectGivenBack(p);
+}
+
+// The real platform in a child process: a screen, a key, the terminal lent
+// to a "shell" that reads one line in cooked mode, then taken back.
+int LendToShell() {
+  std::string why;
+  auto platform = MakeRealPlatform(RealOptions{}, why);
+  if (!platform) return 3;
+  Devices d = platform->devices();
+  auto waitKey = [&d](uint8_t want) {
+    for (;;) {
+      auto k = d.keyboard->Read();
+      if (k && *k == Key::Char(want)) return;
+      d.keyboard->Wait(1.0);
+    }
+  };
+  TextScreen s;
+  s.Write(1, 1, "BEFORE", 0x1E);
+  d.display->Refresh(s);
+  waitKey('a');
+  d.display->Suspend();
+  const char shell[] = "IN SHELL\r\n";
+  if (write(1, shell, sizeof shell - 1) < 0) return 4;
+  char line[64];
+  ssize_t n = read(0, line, sizeof line);  // cooked: returns with the line
+  if (n <= 0 || line[n - 1] != '\n') return 5;
+  d.display->Resume();
+  s.Write(2, 1, "AFTER", 0x1E);
+  d.display->Refresh(s);
+  waitKey('q');
+  return 0;
+}
+
+TEST(TerminalSession, SuspendLendsTheTerminalAndResumeRedraws) {
+  PtyProgram p(LendToShell, "xterm-kitty", PtyProgram::Answer::kKitty);
+  ASSERT_TRUE(p.WaitForText(1, "BEFORE"));
+  EXPECT_EQ(p.vt.kittyStack.size(), 1u);
+  p.Type("\x1b[97;;97u");
+  ASSERT_TRUE(p.WaitFor([&](const VirtualTerminal&) { return p.output.find("IN SHELL") != std::string::npos; }));
+  ExpectGivenBack(p);
+  p.Type("exit\n");
+  ASSERT_TRUE(p.WaitForText(2, "AFTER"));
+  EXPECT_TRUE(p.vt.altScreen);
+  EXPECT_EQ(p.vt.kittyStack.size(), 1u);
+  EXPECT_NE(p.vt.RowText(1).find("BEFORE"), std::string::npos);
+  for (int r = 1; r <= 25; ++r)
+    EXPECT_EQ(p.vt.RowText(r).find("IN SHELL"), std::string::npos) << "a full redraw clears row " << r;
+  p.Type("q");
+  int status = p.WaitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   ExpectGivenBack(p);
 }
 

@@ -2,6 +2,7 @@
 // one line of overlap, the highlight, the end marker and the beeps.
 #include <gtest/gtest.h>
 
+#include "app/logging_script.h"
 #include "review/grid_map.h"
 #include "review/log_review.h"
 #include "review/review_fixture.h"
@@ -43,6 +44,8 @@ struct Scenario {
   std::vector<Move> moves;
   int beeps;
 };
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.contacts << " contacts"; }
 
 class BrowserPaging : public Browser, public ::testing::WithParamInterface<Scenario> {};
 
@@ -161,6 +164,34 @@ TEST_F(Browser, NothingFromThisStationGridOnlyBeeps) {
   RunBrowser();
   EXPECT_EQ(h.Beeps(), 1);
   EXPECT_EQ(h.Snapshot(), before);
+}
+
+TEST_F(Browser, LogShrunkByAnotherWorkstationRestartsFromTheFirstPage) {
+  LogContacts(30);
+  for (int i = 0; i < 12; ++i) Log(Qso("FM04", 'B', "FN31", Numbered("W1A", i), kDay));
+  Ext(scan::PgDn);
+  h.Then([&] {
+    ASSERT_EQ(Shown(), Range(11, 22));
+    OtherStation other(h.dir.path());
+    PositionInfo pos;
+    ASSERT_EQ(other.Open(pos, "TEST.DT2"), 0);
+    for (int i = 0; i <= 5; ++i) {
+      QsoRecord q = Qso("FM05", 'B', "FN31", Numbered("W1A", i), kDay);
+      ASSERT_EQ(other.Call(op::kGetEqual, pos, q, Key0(q)), 0);
+      ASSERT_EQ(other.Call(op::kDelete, pos, q, ""), 0);
+    }
+  });
+  // Fewer contacts before this page than paging counted: never the other
+  // station grid's contact that now sorts before them.
+  Ext(scan::PgUp);
+  h.Then([&] {
+    EXPECT_EQ(Shown(), Range(6, 17));
+    EXPECT_EQ(Highlighted(), 0);
+  });
+  Ext(scan::PgUp);  // the first page: nothing before it
+  h.Esc();
+  RunBrowser();
+  EXPECT_EQ(h.Beeps(), 1);
 }
 
 TEST_F(Browser, FailedReadKeepsThePageAndSaysWhy) {

@@ -2,6 +2,7 @@
 // the pages of the list and what the list by grid leaves out.
 #include <gtest/gtest.h>
 
+#include "app/logging_script.h"
 #include "review/grid_map.h"
 #include "review/log_review.h"
 #include "review/review_fixture.h"
@@ -17,6 +18,8 @@ struct Paging {
   std::vector<std::pair<uint8_t, std::string>> moves;
   int beeps;
 };
+
+void PrintTo(const Paging& paging, std::ostream* os) { *os << paging.entries << " entries"; }
 
 std::string ParamName(const ::testing::TestParamInfo<Paging>& info) {
   return std::to_string(info.param.entries);
@@ -161,6 +164,31 @@ TEST_P(ByCallPaging, PagesOfTwelveOverlapByOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ByCallPaging, ::testing::ValuesIn(kPagings), ParamName);
+
+TEST_F(ByCall, ListShrunkByAnotherWorkstationRestartsFromTheFirstPage) {
+  for (int i = 0; i < 12; ++i) Log(Qso("FM05", 'B', Numbered("FN", i), "W1AV"));  // right before
+  for (int i = 0; i < 30; ++i) Log(Qso("FM05", 'B', Numbered("FN", i), "W1AW"));
+  auto shown = [this] { return ListShown(h, 61, 2, "<END OF QSO's>"); };
+  h.Enter();
+  Ext(scan::PgDn);
+  h.Then([&] {
+    ASSERT_EQ(shown(), Range(11, 22));
+    OtherStation other(h.dir.path());
+    PositionInfo pos;
+    ASSERT_EQ(other.Open(pos, "TEST.DT2"), 0);
+    for (int i = 0; i <= 5; ++i) {
+      QsoRecord q = Qso("FM05", 'B', Numbered("FN", i), "W1AW");
+      ASSERT_EQ(other.Call(op::kGetEqual, pos, q, Key0(q)), 0);
+      ASSERT_EQ(other.Call(op::kDelete, pos, q, ""), 0);
+    }
+  });
+  Ext(scan::PgUp);
+  h.Then([&] { EXPECT_EQ(shown(), Range(6, 17)); });
+  Ext(scan::PgUp);  // the first page
+  h.Esc();
+  RunLookup();
+  EXPECT_EQ(h.Beeps(), 1);
+}
 
 // ---- by grid ----
 

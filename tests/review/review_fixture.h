@@ -103,8 +103,8 @@ class ReviewTest : public ::testing::Test {
 
  private:
   template <class R>
-  void Open(KeyedFile<R>& f, const std::string& name, const std::string& spec) {
-    ASSERT_EQ(CreateFile(p->records, name, spec), 0) << name;
+  void Open(KeyedFile<R>& f, const std::string& name, const std::string& layout) {
+    ASSERT_EQ(CreateFile(p->records, name, layout), 0) << name;
     ASSERT_EQ(OpenFile(p->records, f, name), 0) << name;
   }
 };

@@ -12,6 +12,8 @@ TEST(NumberFormat, IntegersWithCommasAndOverflow) {
   EXPECT_EQ(FormatInt(1000000, 8, true), "%1,000,000");
   EXPECT_EQ(FormatInt(40000, 5), "40000");
   EXPECT_EQ(FormatInt(123456, 5), "%123456");
+  EXPECT_EQ(FormatInt(-42, 4), " -42");
+  EXPECT_EQ(FormatInt(INT64_MIN, 4), "%-9223372036854775808");
 }
 
 TEST(NumberFormat, FixedDecimals) {

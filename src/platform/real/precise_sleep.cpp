@@ -1,5 +1,6 @@
 #include "platform/real/precise_sleep.h"
 
+#include <sched.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -30,6 +31,7 @@ timespec ToTimespec(double seconds) {
 // The kernel otherwise lets a sleeper's wake-up slip by 50 us to batch
 // timers: take none for this thread.
 bool NoTimerSlack() { return prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0; }
+
 }  // namespace
 
 double MonotonicSeconds() {
@@ -47,6 +49,24 @@ void SleepUntilMonotonic(double deadline) {
     }
   }
   while (MonotonicSeconds() < deadline) {
+  }
+}
+
+RealTimeHold::~RealTimeHold() { Set(false); }
+
+// A thread that already runs at another policy (started under chrt) is left
+// alone; where the system refuses real-time priority nothing changes.
+void RealTimeHold::Set(bool on) {
+  if (on == held_) return;
+  if (on) {
+    if (sched_getscheduler(0) != SCHED_OTHER) return;
+    sched_param rt{};
+    rt.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    held_ = sched_setscheduler(0, SCHED_FIFO, &rt) == 0;
+  } else {
+    sched_param normal{};
+    sched_setscheduler(0, SCHED_OTHER, &normal);
+    held_ = false;
   }
 }
 

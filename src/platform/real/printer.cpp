@@ -124,18 +124,18 @@ class CommandPrinter : public Printer {
   std::string command_;
 };
 
-bool IsDevicePath(const std::string& spec) {
-  if (spec.rfind("/dev/", 0) == 0) return true;
+bool IsDevicePath(const std::string& choice) {
+  if (choice.rfind("/dev/", 0) == 0) return true;
   struct stat st {};
-  return stat(spec.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+  return stat(choice.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
 
-std::unique_ptr<Printer> MakePrinter(const std::string& spec) {
-  if (spec.empty()) return std::make_unique<FirstLinePrinter>();
-  if (IsDevicePath(spec)) return std::make_unique<DevicePrinter>(spec);
-  return std::make_unique<CommandPrinter>(spec);
+std::unique_ptr<Printer> MakePrinter(const std::string& choice) {
+  if (choice.empty()) return std::make_unique<FirstLinePrinter>();
+  if (IsDevicePath(choice)) return std::make_unique<DevicePrinter>(choice);
+  return std::make_unique<CommandPrinter>(choice);
 }
 
 }  // namespace kelvor
