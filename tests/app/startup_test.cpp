@@ -35,15 +35,15 @@ TEST(Startup, SetupShowsHeaderAndWritesConfig) {
   ContestConfig c;
   std::memcpy(&c, dt0.data(), sizeof c);
   EXPECT_EQ(std::string(c.marker, 2), "OK");
-  EXPECT_EQ(c.utcOffset, 5);
+  EXPECT_EQ(int(c.utcOffset), 5);
   EXPECT_EQ(std::string(c.stationGrid, 4), "FM05");
   EXPECT_EQ(std::string(c.stationState, 2), "NC");
   EXPECT_EQ(std::string(c.stationCall, 10), "W4ABC     ");
-  EXPECT_EQ(c.cwSpeed, 505);
-  EXPECT_EQ(c.utcDate, 33572);  // 12/01/91
-  EXPECT_EQ(c.utcTime, 1905);
-  EXPECT_EQ(c.createdDayA, 33572);
-  EXPECT_EQ(c.createdDayB, 33572);
+  EXPECT_EQ(int(c.cwSpeed), 505);
+  EXPECT_EQ(int(c.utcDate), 33572);  // 12/01/91
+  EXPECT_EQ(int(c.utcTime), 1905);
+  EXPECT_EQ(int(c.createdDayA), 33572);
+  EXPECT_EQ(int(c.createdDayB), 33572);
   EXPECT_EQ(std::string(c.keyMessages, 1200), std::string(1200, ' '));
   EXPECT_EQ(dt0.substr(1391), std::string(145, ' '));
 
@@ -82,7 +82,7 @@ TEST(Startup, RefusedEntriesBeepAndAskAgain) {
   // name x2, offset 25, grid x3, state x2, call x2, plus the exit
   // question's own beep.
   EXPECT_EQ(h.Beeps(), 10 + 1);
-  EXPECT_EQ(h.program->config.utcOffset, 0);
+  EXPECT_EQ(int(h.program->config.utcOffset), 0);
 }
 
 TEST(Startup, SecondStartOffersStoredValues) {
@@ -121,7 +121,7 @@ TEST(Startup, ShortOrForeignConfigIsANewContest) {
     h.Type("\rFM05\rNC\rW4ABC\r");
     h.Exit();
     EXPECT_EQ(h.Run(), 0);
-    EXPECT_EQ(h.program->config.cwSpeed, 505);
+    EXPECT_EQ(int(h.program->config.cwSpeed), 505);
   }
 }
 
@@ -194,13 +194,13 @@ TEST(Startup, UtcClockFromLocalTimeAndOffset) {
   Program& p = h.Make();
   p.config.utcOffset = 5;
   DeriveUtcClock(p);
-  EXPECT_EQ(p.config.utcTime, 430);
-  EXPECT_EQ(p.config.utcDate, 33603);  // 01/01/92
+  EXPECT_EQ(int(p.config.utcTime), 430);
+  EXPECT_EQ(int(p.config.utcDate), 33603);  // 01/01/92
 
   p.config.utcOffset = 24;
   DeriveUtcClock(p);
-  EXPECT_EQ(p.config.utcTime, 2330);
-  EXPECT_EQ(p.config.utcDate, 33603);
+  EXPECT_EQ(int(p.config.utcTime), 2330);
+  EXPECT_EQ(int(p.config.utcDate), 33603);
 }
 
 TEST(Startup, ClockRunsAndRollsOverAtUtcMidnight) {
@@ -215,7 +215,7 @@ TEST(Startup, ClockRunsAndRollsOverAtUtcMidnight) {
   h.Then([&] {
     EXPECT_EQ(h.Text(1, 7, 8), "01/01/92");
     EXPECT_EQ(h.Text(1, 23, 5), "00:00");
-    EXPECT_EQ(h.program->config.utcTime, 0);
+    EXPECT_EQ(int(h.program->config.utcTime), 0);
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
