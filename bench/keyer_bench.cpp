@@ -4,10 +4,15 @@
 // message at 20 words per minute; the ideal edge times come from the same
 // text sent on the simulated platform, whose clock is exact.
 //
-// Reported: median and 99th percentile of |edge - ideal| (every edge after
-// the first, which sets the time origin), the largest error, the drift
-// (mean error of the last 20 edges less that of the first 20), the mean
-// element length against the ideal, and CPU used while sending.
+// Reported: median, 99th percentile and largest |edge - ideal| (every edge
+// after the first, which sets the time origin; the constant offset that
+// leaves is reported apart), the drift (mean error of the last 20 edges
+// less that of the first 20), the error of each element's length (median,
+// 99th percentile, mean in percent), and CPU used while sending.
+//
+// Three timings: the keyer's sleep-and-spin with real-time priority while
+// sending (where permitted: root or an rtprio limit), the same without it,
+// and a plain absolute sleep for comparison.
 #include <benchmark/benchmark.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -163,17 +168,25 @@ void SendMessage(benchmark::State& state, Timing timing) {
       state.SkipWithError("edge count differs from the ideal");
       return;
     }
+    // Errors against the ideal, the first edge setting the time origin. A
+    // constant offset shifts every edge alike and changes nothing sent: it
+    // is taken out (and reported) so that the figures are the edges' own.
+    std::vector<double> signedErr;
+    for (size_t i = 1; i < got.size(); ++i)
+      signedErr.push_back((got[i] - got[0]) - (ideal[i] - ideal[0]));
+    const double offset = Percentile(signedErr, 0.5);
     std::vector<double> err, absErr;
-    for (size_t i = 1; i < got.size(); ++i) {
-      double e = (got[i] - got[0]) - (ideal[i] - ideal[0]);
-      err.push_back(e);
-      absErr.push_back(std::fabs(e));
+    for (double e : signedErr) {
+      err.push_back(e - offset);
+      absErr.push_back(std::fabs(e - offset));
     }
+    std::vector<double> lengthErr;
     double lengthRatio = 0;
-    size_t elements = 0;
-    for (size_t i = 0; i + 1 < got.size(); i += 2, ++elements)
+    for (size_t i = 0; i + 1 < got.size(); i += 2) {
+      lengthErr.push_back(std::fabs((got[i + 1] - got[i]) - (ideal[i + 1] - ideal[i])));
       lengthRatio += (got[i + 1] - got[i]) / (ideal[i + 1] - ideal[i]);
-    lengthRatio /= double(elements);
+    }
+    lengthRatio /= double(lengthErr.size());
     const size_t n = std::min<size_t>(20, err.size() / 2);
     double head = 0, tail = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -187,7 +200,10 @@ void SendMessage(benchmark::State& state, Timing timing) {
     state.counters["p99_us"] = Percentile(absErr, 0.99) * 1e6;
     state.counters["max_us"] = Percentile(absErr, 1.0) * 1e6;
     state.counters["drift_us"] = drift * 1e6;
-    state.counters["element_len_pct"] = (lengthRatio - 1) * 100;
+    state.counters["offset_us"] = offset * 1e6;
+    state.counters["elem_len_med_us"] = Percentile(lengthErr, 0.5) * 1e6;
+    state.counters["elem_len_p99_us"] = Percentile(lengthErr, 0.99) * 1e6;
+    state.counters["elem_len_pct"] = (lengthRatio - 1) * 100;
     state.counters["cpu_pct"] = cpu / wall * 100;
     state.counters["seconds"] = wall;
   }
@@ -199,9 +215,11 @@ void BM_KeyerSpinAndRealTime(benchmark::State& state) {
 void BM_KeyerSleepAndSpin(benchmark::State& state) { SendMessage(state, Timing::kSleepAndSpin); }
 void BM_KeyerPlainSleep(benchmark::State& state) { SendMessage(state, Timing::kPlainSleep); }
 
-BENCHMARK(BM_KeyerSpinAndRealTime)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_KeyerSleepAndSpin)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// The plain sleep first: the keyer's sleep takes the thread's timer slack
+// away for good, and the plain one is measured as a program without it.
 BENCHMARK(BM_KeyerPlainSleep)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KeyerSleepAndSpin)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KeyerSpinAndRealTime)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace kelvor

@@ -83,7 +83,12 @@ std::string GridFor(int i) {
 // files rebuilt from it by a start of the program, then the whole family
 // copied to the disk the measured runs use.
 fs::path Prefilled(int contacts) {
-  static std::map<int, fs::path> ready;
+  // Removed when the benchmark program ends.
+  static struct Ready : std::map<int, fs::path> {
+    ~Ready() {
+      for (auto& [n, dir] : *this) fs::remove_all(dir);
+    }
+  } ready;
   if (auto it = ready.find(contacts); it != ready.end()) return it->second;
 
   const fs::path build = fs::path("/dev/shm") / ("kelvor-bench-" + std::to_string(contacts));

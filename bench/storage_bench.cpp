@@ -406,4 +406,15 @@ BENCHMARK(BM_ScanReseek_Plain)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace kelvor
 
-BENCHMARK_MAIN();
+// Both files are built and on disk before anything is measured, so that
+// neither side pays for the other's write-back.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kelvor::OurDb();
+  kelvor::PlainDb();
+  sync();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -159,16 +159,17 @@ struct RecordManager::Impl {
     StoredRecord rec;
     for (int attempt = 0;; ++attempt) {
       int16_t st = f.store->Find(key, how, sought, rec);
-      if (st != status::kOk || lock == LockKind::kNone) {
-        if (st != status::kOk) return st;
-        break;
-      }
+      if (st != status::kOk) return st;
+      if (lock == LockKind::kNone) break;
       st = Lock(f, rec.id, lock, wait);
       if (st != status::kOk) return st;
       // What the holder wrote before letting go is what the reader gets;
-      // a record it deleted is searched for again.
+      // a record it deleted (its identity perhaps given to another since)
+      // is searched for again.
+      const std::string found = rec.indexKey;
       st = f.store->Read(rec.id, key, rec);
-      if (st == status::kOk) break;
+      if (st == status::kOk && rec.indexKey == found) break;
+      if (st == status::kOk) st = status::kKeyNotFound;
       if (lock == LockKind::kSingle) {
         f.locks->Release(f.singleLock);
         f.singleLock = 0;

@@ -19,9 +19,11 @@ namespace kelvor {
 enum class Seek { kEqual, kGreater, kGreaterOrEqual, kLess, kLessOrEqual, kFirst, kLast };
 
 struct StoredRecord {
-  int64_t id = 0;            // the store's own record identity, never reused
-  std::string data;          // the record, recordLength bytes
-  std::string indexKey;      // index bytes of the key searched on
+  // The store's own record identity. A deleted record's may come back
+  // for a new record, so a position checks the key it stands on too.
+  int64_t id = 0;
+  std::string data;      // the record, recordLength bytes
+  std::string indexKey;  // index bytes of the key searched on
 };
 
 class RecordStore {

@@ -242,7 +242,7 @@ int16_t ReadMarker(Database& db, FileSpec& spec) {
 std::string SchemaSql(const FileSpec& spec) {
   std::string sql =
       "CREATE TABLE kelvor_file(format INTEGER NOT NULL, spec BLOB NOT NULL);"
-      "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL";
+      "CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
   for (size_t k = 0; k < spec.keys.size(); ++k) sql += ", " + KeyColumn(int(k)) + " BLOB NOT NULL";
   sql += ");";
   for (size_t k = 0; k < spec.keys.size(); ++k)

@@ -26,6 +26,13 @@ double Now() {
 
 }  // namespace
 
+bool PtyAvailable() {
+  int fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 PtyProgram::PtyProgram(const std::string& binary, const std::string& dir, const std::string& term,
                        Answer answer)
     : answer_(answer) {

@@ -12,6 +12,9 @@
 
 namespace kelvor::test {
 
+// False where the system gives out no pseudo-terminals.
+bool PtyAvailable();
+
 class PtyProgram {
  public:
   enum class Answer { kKitty, kLegacy };  // how the terminal answers

@@ -56,6 +56,7 @@ void ExpectGivenBack(const PtyProgram& p) {
 }
 
 TEST(TerminalSession, KittyTerminalReportsCtrlAndAlt) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   test::TempDir dir;
   PtyProgram p(KELVOR_BINARY, dir.path().string(), "xterm-kitty", PtyProgram::Answer::kKitty);
   AnswerSetup(p, true);
@@ -89,6 +90,7 @@ TEST(TerminalSession, KittyTerminalReportsCtrlAndAlt) {
 }
 
 TEST(TerminalSession, LegacyTerminalGetsNoProtocol) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   test::TempDir dir;
   PtyProgram p(KELVOR_BINARY, dir.path().string(), "xterm-256color", PtyProgram::Answer::kLegacy);
   AnswerSetup(p, false);
@@ -116,6 +118,7 @@ struct SignalCase {
 class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndedBySignal, TerminalIsGivenBack) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   test::TempDir dir;
   PtyProgram p(KELVOR_BINARY, dir.path().string(), GetParam().kitty ? "xterm-kitty" : "xterm-256color",
                GetParam().kitty ? PtyProgram::Answer::kKitty : PtyProgram::Answer::kLegacy);
@@ -137,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          });
 
 TEST(TerminalSession, SmallTerminalShowsNoticeThenRedraws) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   test::TempDir dir;
   PtyProgram p(KELVOR_BINARY, dir.path().string(), "xterm-256color", PtyProgram::Answer::kLegacy);
   ASSERT_TRUE(p.WaitForText(17, "Press any key"));
@@ -149,6 +153,7 @@ TEST(TerminalSession, SmallTerminalShowsNoticeThenRedraws) {
 }
 
 TEST(TerminalSession, StopAndContinue) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   test::TempDir dir;
   PtyProgram p(KELVOR_BINARY, dir.path().string(), "xterm-kitty", PtyProgram::Answer::kKitty);
   ASSERT_TRUE(p.WaitForText(17, "Press any key"));
@@ -196,6 +201,7 @@ int LendToShell() {
 }
 
 TEST(TerminalSession, SuspendLendsTheTerminalAndResumeRedraws) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   PtyProgram p(LendToShell, "xterm-kitty", PtyProgram::Answer::kKitty);
   ASSERT_TRUE(p.WaitForText(1, "BEFORE"));
   EXPECT_EQ(p.vt.kittyStack.size(), 1u);
@@ -217,6 +223,7 @@ TEST(TerminalSession, SuspendLendsTheTerminalAndResumeRedraws) {
 }
 
 TEST(TerminalSession, NoTerminalIsRefusedInOneLine) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   test::TempDir dir;
   std::string command = "cd '" + dir.path().string() + "' && TERM=xterm '" KELVOR_BINARY "' </dev/null 2>&1";
   FILE* f = popen(command.c_str(), "r");

@@ -153,6 +153,11 @@ void VirtualTerminal::Csi(std::string_view params, std::string_view inter, char 
 void VirtualTerminal::Feed(std::string_view bytes) {
   for (char ch : bytes) {
     auto b = uint8_t(ch);
+    if (b == 0x18) {  // CAN ends any sequence
+      seq_.clear();
+      utf8_.clear();
+      continue;
+    }
     if (!seq_.empty()) {
       seq_ += ch;
       if (seq_.size() == 2) {

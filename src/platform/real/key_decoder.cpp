@@ -233,7 +233,7 @@ size_t KeyDecoder::DecodeCsi(std::string_view in, bool altPrefix) {
     // The Linux console's F1..F5: ESC [ [ A .. E.
     if (j + 1 >= in.size()) return 0;
     char f = in[j + 1];
-    if (f >= 'A' && f <= 'E') FunctionKey(f - 'A' + 1, altPrefix ? mod::kAlt : 0, false, altPrefix);
+    if (f >= 'A' && f <= 'E') FunctionKey(f - 'A' + 1, altPrefix ? mod::kAlt : 0, altPrefix);
     return j + 2;
   }
   size_t paramStart = j;
@@ -267,9 +267,9 @@ size_t KeyDecoder::DecodeSs3(std::string_view in, bool altPrefix) {
   int bits = (m > 1 ? m - 1 : 0) | (altPrefix ? mod::kAlt : 0);
   char final = in[j];
   if (final >= 'P' && final <= 'S') {
-    FunctionKey(final - 'P' + 1, bits, false, m > 1 || altPrefix);
+    FunctionKey(final - 'P' + 1, bits, m > 1 || altPrefix);
   } else if (auto k = CursorKeyOfLetter(final)) {
-    Emit(Key::Ext(*k == scan::End && (bits & mod::kCtrl) ? scan::CtrlEnd : *k));
+    EditingKey(*k, bits, m > 1 || altPrefix);
   } else if (final == 'M') {
     Emit(Key::Char(kEnter));  // keypad Enter in application mode
   } else if (final >= 'j' && final <= 'y') {
@@ -278,7 +278,7 @@ size_t KeyDecoder::DecodeSs3(std::string_view in, bool altPrefix) {
   return j + 1;
 }
 
-void KeyDecoder::FunctionKey(int n, int bits, bool shifted, bool explicitMods) {
+void KeyDecoder::FunctionKey(int n, int bits, bool explicitMods) {
   if (!explicitMods && options_.heldModifiers) {
     int held = options_.heldModifiers();
     if (held > 0) bits |= held;
@@ -287,14 +287,23 @@ void KeyDecoder::FunctionKey(int n, int bits, bool shifted, bool explicitMods) {
     // The F11..F20 strings: Shift+F1..F10 where the terminal sends them so.
     if (n <= 12 && !options_.shiftedFKeysAsF11) return;  // F11, F12
     n -= 10;
-    shifted = true;
+    bits |= mod::kShift;
   }
   if (n < 1 || n > 10) return;
   uint8_t base = bits & mod::kAlt    ? scan::AltF1
                  : bits & mod::kCtrl ? scan::CtrlF1
-                 : (bits & mod::kShift) || shifted ? scan::ShiftF1
-                                                   : scan::F1;
+                 : bits & mod::kShift ? scan::ShiftF1
+                                      : scan::F1;
   Emit(Key::Ext(uint8_t(base + n - 1)));
+}
+
+void KeyDecoder::EditingKey(uint8_t k, int bits, bool explicitMods) {
+  // Ctrl+End cuts the field; other modifiers leave the keys as they are.
+  if (k == scan::End && !explicitMods && options_.heldModifiers) {
+    int held = options_.heldModifiers();
+    if (held > 0) bits |= held;
+  }
+  Emit(Key::Ext(k == scan::End && (bits & mod::kCtrl) ? scan::CtrlEnd : k));
 }
 
 void KeyDecoder::Interpret(std::string_view text, char final, bool altPrefix) {
@@ -333,31 +342,19 @@ void KeyDecoder::Interpret(std::string_view text, char final, bool altPrefix) {
       if (final == '$' || final == '@') bits |= mod::kShift;
       if (final != '~') explicitMods = true;
       if (int f = FunctionKeyOfTilde(n)) {
-        FunctionKey(f, bits, false, explicitMods);
+        FunctionKey(f, bits, explicitMods);
       } else if (auto k = EditingKeyOfTilde(n)) {
-        bool ctrl = bits & mod::kCtrl;
-        if (*k == scan::End && !explicitMods && options_.heldModifiers) {
-          int held = options_.heldModifiers();
-          ctrl = held > 0 && (held & mod::kCtrl);
-        }
-        Emit(Key::Ext(*k == scan::End && ctrl ? scan::CtrlEnd : *k));
+        EditingKey(*k, bits, explicitMods);
       }
       return;
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
-      FunctionKey(final - 'P' + 1, bits, false, explicitMods);
+      FunctionKey(final - 'P' + 1, bits, explicitMods);
       return;
     default:
-      if (auto k = CursorKeyOfLetter(final)) {
-        bool ctrl = bits & mod::kCtrl;
-        if (*k == scan::End && !explicitMods && options_.heldModifiers) {
-          int held = options_.heldModifiers();
-          ctrl = held > 0 && (held & mod::kCtrl);
-        }
-        Emit(Key::Ext(*k == scan::End && ctrl ? scan::CtrlEnd : *k));
-      }
+      if (auto k = CursorKeyOfLetter(final)) EditingKey(*k, bits, explicitMods);
       // Everything else (Shift+Tab, focus reports, the cursor-key centre
       // 'E') has no meaning here.
       return;
@@ -379,8 +376,7 @@ void KeyDecoder::KittyKey(int code, int shiftedCode, int bits, std::string_view 
                                                 scan::Ins,  scan::Del};
       size_t i = size_t(code - kitty::kKpLeft);
       if (i < sizeof kKeypadEdit) {
-        uint8_t k = kKeypadEdit[i];
-        Emit(Key::Ext(k == scan::End && (bits & mod::kCtrl) ? scan::CtrlEnd : k));
+        EditingKey(kKeypadEdit[i], bits, true);
       }
       return;
     }

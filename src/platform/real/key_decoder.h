@@ -72,7 +72,8 @@ class KeyDecoder {
   size_t DecodeCsi(std::string_view in, bool altPrefix);
   size_t DecodeSs3(std::string_view in, bool altPrefix);
   void Interpret(std::string_view params, char final, bool altPrefix);
-  void FunctionKey(int n, int bits, bool shifted, bool explicitMods);
+  void FunctionKey(int n, int bits, bool explicitMods);
+  void EditingKey(uint8_t scanCode, int bits, bool explicitMods);
   void KittyKey(int code, int shiftedCode, int bits, std::string_view text);
   void SetShift(int bits);
   void Emit(Key k);

@@ -42,34 +42,35 @@ class TerminalPlatform : public RealPlatform {
   std::unique_ptr<Shell> shell_;
 };
 
-constexpr const char* kNeed = "KELVOR needs an 80 x 25 terminal: ";
+// The reason follows the program's name: "kelvor: needs an 80 x 25 ...".
+std::string Need(const std::string& why) { return "needs an 80 x 25 terminal (" + why + ")"; }
 
 }  // namespace
 
 std::unique_ptr<RealPlatform> MakeRealPlatform(const RealOptions& options, std::string& why) {
   if (!isatty(TerminalSession::kInputFd)) {
-    why = std::string(kNeed) + "standard input is not a terminal";
+    why = Need("standard input is not a terminal");
     return nullptr;
   }
   if (!isatty(TerminalSession::kOutputFd)) {
-    why = std::string(kNeed) + "standard output is not a terminal";
+    why = Need("standard output is not a terminal");
     return nullptr;
   }
   const char* term = std::getenv("TERM");
   if (!term || !*term) {
-    why = std::string(kNeed) + "TERM is not set";
+    why = Need("TERM is not set");
     return nullptr;
   }
   std::string name = term;
   if (name == "dumb") {
-    why = std::string(kNeed) + "TERM=dumb cannot show a screen";
+    why = Need("TERM=dumb cannot show a screen");
     return nullptr;
   }
   TerminalCaps caps = CapsOf(name, std::getenv("NO_COLOR"), ReadTerminfo(name));
   std::string reason;
   auto session = TerminalSession::Open(caps, reason);
   if (!session) {
-    why = std::string(kNeed) + reason;
+    why = Need(reason);
     return nullptr;
   }
   return std::make_unique<TerminalPlatform>(std::move(session), options);

@@ -32,12 +32,12 @@ struct RestoreState {
   volatile sig_atomic_t lent = 0;      // handed to the shell on purpose
   volatile sig_atomic_t redraw = 0;
 };
-RestoreState g;
+RestoreState shared;
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT,
                                  SIGBUS,  SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
-struct sigaction g_saved[NSIG];
+struct sigaction savedActions[NSIG];
 
 void WriteAll(const char* p, size_t n) {
   while (n > 0) {
@@ -58,27 +58,27 @@ void WriteAll(const char* p, size_t n) {
 
 // Async-signal-safe: write(2) of a prepared sequence and tcsetattr.
 void GiveBack() {
-  if (!g.taken) return;
-  g.taken = 0;
-  WriteAll(g.restore, g.restoreLength);
-  tcsetattr(TerminalSession::kInputFd, TCSANOW, &g.original);
+  if (!shared.taken) return;
+  shared.taken = 0;
+  WriteAll(shared.restore, shared.restoreLength);
+  tcsetattr(TerminalSession::kInputFd, TCSANOW, &shared.original);
   // Key reports still on their way (releases, protocol replies) must not
   // reach the next program.
   tcflush(TerminalSession::kInputFd, TCIFLUSH);
 }
 
 void TakeAgain() {
-  if (g.taken) return;
-  tcsetattr(TerminalSession::kInputFd, TCSANOW, &g.raw);
-  WriteAll(g.setup, g.setupLength);
-  g.taken = 1;
+  if (shared.taken) return;
+  tcsetattr(TerminalSession::kInputFd, TCSANOW, &shared.raw);
+  WriteAll(shared.setup, shared.setupLength);
+  shared.taken = 1;
 }
 
 void Wake() {
-  g.redraw = 1;
-  if (g.wakeWrite >= 0) {
+  shared.redraw = 1;
+  if (shared.wakeWrite >= 0) {
     char c = 'w';
-    ssize_t r = write(g.wakeWrite, &c, 1);
+    ssize_t r = write(shared.wakeWrite, &c, 1);
     (void)r;  // a full pipe already wakes the reader
   }
 }
@@ -121,7 +121,7 @@ void OnContinue(int) {
   int saved = errno;
   // Back in the foreground: take the terminal again, unless the program
   // had lent it to the shell.
-  if (g.open && !g.lent) TakeAgain();
+  if (shared.open && !shared.lent) TakeAgain();
   Wake();
   errno = saved;
 }
@@ -133,7 +133,7 @@ void Install(int sig, void (*handler)(int), int flags) {
   sa.sa_handler = handler;
   sigfillset(&sa.sa_mask);
   sa.sa_flags = flags;
-  sigaction(sig, &sa, &g_saved[sig]);
+  sigaction(sig, &sa, &savedActions[sig]);
 }
 
 void Append(char* buf, size_t cap, size_t& len, std::string_view s) {
@@ -181,7 +181,7 @@ termios RawOf(const termios& t) {
 }  // namespace
 
 std::unique_ptr<TerminalSession> TerminalSession::Open(const TerminalCaps& caps, std::string& why) {
-  if (g.open) {
+  if (shared.open) {
     why = "the terminal is already in use by this program";
     return nullptr;
   }
@@ -199,22 +199,24 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(const TerminalCaps& caps,
   std::unique_ptr<TerminalSession> s(new TerminalSession(caps));
   {
     SignalBlock block;
-    g.original = original;
-    g.raw = RawOf(original);
-    g.setupLength = 0;
+    shared.original = original;
+    shared.raw = RawOf(original);
+    shared.setupLength = 0;
     // Alternate screen, cursor hidden, no automatic wrap at the margin.
-    Append(g.setup, sizeof g.setup, g.setupLength, "\x1b[?1049h\x1b[?25l\x1b[?7l");
-    g.restoreLength = 0;
-    Append(g.restore, sizeof g.restore, g.restoreLength,
+    Append(shared.setup, sizeof shared.setup, shared.setupLength, "\x1b[?1049h\x1b[?25l\x1b[?7l");
+    shared.restoreLength = 0;
+    // CAN first: a signal may have cut a sequence short in the middle.
+    Append(shared.restore, sizeof shared.restore, shared.restoreLength, "\x18");
+    Append(shared.restore, sizeof shared.restore, shared.restoreLength,
            caps.linuxConsole ? "\x1b[0m\x1b[?0c" : "\x1b[0m\x1b[0 q");
-    Append(g.restore, sizeof g.restore, g.restoreLength, "\x1b[?7h\x1b[?25h\x1b[?1049l");
+    Append(shared.restore, sizeof shared.restore, shared.restoreLength, "\x1b[?7h\x1b[?25h\x1b[?1049l");
     // The console has no alternate screen: clear what the program showed.
-    if (caps.linuxConsole) Append(g.restore, sizeof g.restore, g.restoreLength, "\x1b[H\x1b[2J");
-    g.wakeRead = pipeFds[0];
-    g.wakeWrite = pipeFds[1];
-    g.redraw = 0;
-    g.lent = 0;
-    g.open = 1;
+    if (caps.linuxConsole) Append(shared.restore, sizeof shared.restore, shared.restoreLength, "\x1b[H\x1b[2J");
+    shared.wakeRead = pipeFds[0];
+    shared.wakeWrite = pipeFds[1];
+    shared.redraw = 0;
+    shared.lent = 0;
+    shared.open = 1;
     static bool atExitDone = false;
     if (!atExitDone) {
       std::atexit(RestoreAtExit);
@@ -233,12 +235,12 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(const TerminalCaps& caps,
 TerminalSession::~TerminalSession() {
   SignalBlock block;
   GiveBack();
-  for (int sig : kFatalSignals) sigaction(sig, &g_saved[sig], nullptr);
-  for (int sig : kOtherSignals) sigaction(sig, &g_saved[sig], nullptr);
-  close(g.wakeRead);
-  close(g.wakeWrite);
-  g.wakeRead = g.wakeWrite = -1;
-  g.open = 0;
+  for (int sig : kFatalSignals) sigaction(sig, &savedActions[sig], nullptr);
+  for (int sig : kOtherSignals) sigaction(sig, &savedActions[sig], nullptr);
+  close(shared.wakeRead);
+  close(shared.wakeWrite);
+  shared.wakeRead = shared.wakeWrite = -1;
+  shared.open = 0;
 }
 
 void TerminalSession::DetectKitty() {
@@ -282,13 +284,13 @@ void TerminalSession::DetectKitty() {
     // sequence, and the text a key types. Pushed on the alternate screen's
     // stack and popped before leaving it.
     SignalBlock block;
-    Append(g.setup, sizeof g.setup, g.setupLength, "\x1b[>31u");
-    char restore[sizeof g.restore];
+    Append(shared.setup, sizeof shared.setup, shared.setupLength, "\x1b[>31u");
+    char restore[sizeof shared.restore];
     size_t length = 0;
-    Append(restore, sizeof restore, length, "\x1b[<u");
-    Append(restore, sizeof restore, length, std::string_view(g.restore, g.restoreLength));
-    std::memcpy(g.restore, restore, length);
-    g.restoreLength = length;
+    Append(restore, sizeof restore, length, "\x18\x1b[<u");
+    Append(restore, sizeof restore, length, std::string_view(shared.restore + 1, shared.restoreLength - 1));
+    std::memcpy(shared.restore, restore, length);
+    shared.restoreLength = length;
     Write("\x1b[>31u");
   }
 }
@@ -310,7 +312,7 @@ TerminalSize TerminalSession::Size() const {
 void TerminalSession::Suspend() {
   if (suspended_) return;
   SignalBlock block;
-  g.lent = 1;
+  shared.lent = 1;
   GiveBack();
   suspended_ = true;
 }
@@ -318,19 +320,19 @@ void TerminalSession::Suspend() {
 void TerminalSession::Resume() {
   if (!suspended_) return;
   SignalBlock block;
-  g.lent = 0;
+  shared.lent = 0;
   TakeAgain();
   suspended_ = false;
 }
 
-int TerminalSession::wakeFd() const { return g.wakeRead; }
+int TerminalSession::wakeFd() const { return shared.wakeRead; }
 
 bool TerminalSession::TakeRedraw() {
   char buf[64];
-  while (read(g.wakeRead, buf, sizeof buf) > 0) {
+  while (read(shared.wakeRead, buf, sizeof buf) > 0) {
   }
-  if (!g.redraw) return false;
-  g.redraw = 0;
+  if (!shared.redraw) return false;
+  shared.redraw = 0;
   return true;
 }
 
