@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/contest_file_specs.h"
+#include "app/contest_file_layouts.h"
 #include "app/records.h"
-#include "storage/file_spec.h"
+#include "storage/file_layout.h"
 #include "storage/key_codec.h"
 #include "storage/record_manager.h"
 
@@ -185,17 +185,17 @@ Ours& OurDb() {
     auto dir = BenchDir();
     std::filesystem::remove(dir / "OURS.DT2");
     o.rm = std::make_unique<RecordManager>(dir);
-    std::string spec = LogFileSpec();
-    int16_t st = -1, length = int16_t(spec.size());
+    std::string layout = LogFileLayout();
+    int16_t st = -1, length = int16_t(layout.size());
     std::string name = "OURS.DT2";
     PositionInfo work;
     o.rm->BtrieveCall(op::kCreate, st, work,
-                      {reinterpret_cast<uint8_t*>(spec.data()), spec.size()}, length, name, 0);
+                      {reinterpret_cast<uint8_t*>(layout.data()), layout.size()}, length, name, 0);
     Check(st == 0, "create");
 
-    FileSpec fs;
-    Check(ParseFileSpec({reinterpret_cast<const uint8_t*>(spec.data()), spec.size()}, fs) == 0,
-          "spec");
+    FileLayout fs;
+    Check(ParseFileLayout({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()}, fs) == 0,
+          "layout");
     sqlite3* db = OpenDb(dir / "OURS.DT2");
     sqlite3_stmt* ins = Prepare(db, "INSERT INTO records(data, k0, k1) VALUES(?1, ?2, ?3)");
     Exec(db, "BEGIN");

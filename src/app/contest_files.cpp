@@ -2,7 +2,7 @@
 // file, opened at start-up and closed at the end; the log line.
 #include "app/contest_files.h"
 
-#include "app/contest_file_specs.h"
+#include "app/contest_file_layouts.h"
 #include "app/exit.h"
 #include "storage/wrappers.h"
 #include "ui/calendar.h"
@@ -18,21 +18,24 @@ void OpenContestFiles(Program& p) {
   struct Keyed {
     FileRef file;
     const char* extension;
-    std::string spec;
+    std::string layout;
   };
   // In this order; the first that fails has been reported and ends the
   // program, the later ones are not tried.
   Keyed files[] = {
-      {p.scheduleFile, "DT1", ScheduleFileSpec()},
-      {p.logFile, "DT2", LogFileSpec()},
-      {p.scoreFile, "DT3", ScoreFileSpec()},
-      {p.gridFile, "DT4", GridFileSpec()},
+      {p.scheduleFile, "DT1", ScheduleFileLayout()},
+      {p.logFile, "DT2", LogFileLayout()},
+      {p.scoreFile, "DT3", ScoreFileLayout()},
+      {p.gridFile, "DT4", GridFileLayout()},
   };
   for (Keyed& k : files) {
     int16_t st = 0;
-    OpenFile(p, k.file, p.contestName, k.extension, k.spec, int16_t(k.file.buffer.size()),
+    OpenFile(p, k.file, p.contestName, k.extension, k.layout, int16_t(k.file.buffer.size()),
              kOpenOrCreateAndReport, st);
-    if (st != status::kOk) ShutDown(p);
+    if (st != status::kOk) {
+      p.exitStatus = 1;  // the contest could not be opened: a failure
+      ShutDown(p);
+    }
   }
   if (!p.logText.Open(p.ContestPath(".DT5"), "ab")) Fail(error::kLogText, "open");
 }

@@ -113,6 +113,7 @@ void UpdateOrEnd(Program& p, FileRef file, int16_t length, const std::string& ke
   if (status == status::kOk) return;
   UseColour(p, 3);
   ShowStorageError(p, status);
+  p.exitStatus = 1;
   ShutDown(p);
 }
 
@@ -122,7 +123,10 @@ void StoreScore(Program& p, const std::string& key, const std::array<BandCounter
   int16_t length = sizeof(ScoreRecord), status = 0;
   UseColour(p, 3);
   RecordOp(p, p.scoreFile, op::kGetEqual, length, k, 0, storeflag::kReport, status);
-  if (status != status::kOk) ShutDown(p);
+  if (status != status::kOk) {
+    p.exitStatus = 1;
+    ShutDown(p);
+  }
   std::memcpy(p.scoreFile.record.counters, counters.data(), sizeof p.scoreFile.record.counters);
   UpdateOrEnd(p, p.scoreFile, sizeof(ScoreRecord), key);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/file_spec.h"
+#include "storage/file_layout.h"
 
 namespace kelvor {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "storage/file_spec.h"
+#include "storage/file_layout.h"
 #include "storage/key_codec.h"
 #include "storage/record_locks.h"
 #include "storage/sqlite_store.h"
@@ -94,9 +94,9 @@ struct RecordManager::Impl {
     return status::kOk;
   }
 
-  std::vector<std::string> IndexKeys(const FileSpec& spec, std::span<const uint8_t> record) {
+  std::vector<std::string> IndexKeys(const FileLayout& layout, std::span<const uint8_t> record) {
     std::vector<std::string> keys;
-    for (const KeyDef& k : spec.keys) keys.push_back(IndexKeyOfRecord(k, record));
+    for (const KeyDef& k : layout.keys) keys.push_back(IndexKeyOfRecord(k, record));
     return keys;
   }
 
@@ -117,19 +117,19 @@ struct RecordManager::Impl {
   int16_t Create(std::span<uint8_t> data, int16_t dataLength, const std::string& keyBuffer) {
     if (dataLength < 0 || size_t(dataLength) > data.size()) return status::kDataLength;
     std::span<const uint8_t> raw = data.first(size_t(dataLength));
-    FileSpec spec;
-    int16_t st = ParseFileSpec(raw, spec);
+    FileLayout layout;
+    int16_t st = ParseFileLayout(raw, layout);
     if (st != status::kOk) return st;
     std::string name = FileName(keyBuffer);
     if (name.empty()) return status::kCreateError;
-    return sqlite_store::Create(Resolve(name), spec, raw);
+    return sqlite_store::Create(Resolve(name), layout, raw);
   }
 
   int16_t Read(OpenFileState& f, int code, LockKind lock, bool wait, PositionInfo& pos,
                std::span<uint8_t> data, int16_t& dataLength, std::string& keyBuffer,
                int16_t keyNumber) {
-    const FileSpec& spec = f.store->Spec();
-    if (dataLength < spec.recordLength || data.size() < size_t(spec.recordLength))
+    const FileLayout& layout = f.store->Spec();
+    if (dataLength < layout.recordLength || data.size() < size_t(layout.recordLength))
       return status::kDataLength;
     // Next and previous go on along the key of the last positioning read,
     // from that record's key, which outlives the record's delete.
@@ -142,8 +142,8 @@ struct RecordManager::Impl {
       sought = pos.keyBytes;
       how = code == op::kGetNext ? Seek::kGreater : Seek::kLess;
     } else {
-      if (key < 0 || size_t(key) >= spec.keys.size()) return status::kInvalidKeyNumber;
-      sought = IndexKeyOfBuffer(spec.keys[size_t(key)], keyBuffer);
+      if (key < 0 || size_t(key) >= layout.keys.size()) return status::kInvalidKeyNumber;
+      sought = IndexKeyOfBuffer(layout.keys[size_t(key)], keyBuffer);
       switch (code) {
         case op::kGetEqual: how = Seek::kEqual; break;
         case op::kGetGreater: how = Seek::kGreater; break;
@@ -154,7 +154,7 @@ struct RecordManager::Impl {
         default: how = Seek::kLast; break;
       }
     }
-    if (key < 0 || size_t(key) >= spec.keys.size()) return status::kInvalidKeyNumber;
+    if (key < 0 || size_t(key) >= layout.keys.size()) return status::kInvalidKeyNumber;
 
     StoredRecord rec;
     for (int attempt = 0;; ++attempt) {
@@ -180,8 +180,8 @@ struct RecordManager::Impl {
       if (st != status::kKeyNotFound || attempt == 3) return st;
     }
     std::copy(rec.data.begin(), rec.data.end(), data.begin());
-    dataLength = int16_t(spec.recordLength);
-    keyBuffer = KeyBufferOfIndexKey(spec.keys[size_t(key)], rec.indexKey);
+    dataLength = int16_t(layout.recordLength);
+    keyBuffer = KeyBufferOfIndexKey(layout.keys[size_t(key)], rec.indexKey);
     pos.keyNumber = int16_t(key);
     pos.recordId = rec.id;
     pos.keyBytes = std::move(rec.indexKey);
@@ -190,18 +190,18 @@ struct RecordManager::Impl {
 
   int16_t Insert(OpenFileState& f, PositionInfo& pos, std::span<uint8_t> data,
                  int16_t dataLength, std::string& keyBuffer, int16_t keyNumber) {
-    const FileSpec& spec = f.store->Spec();
-    if (dataLength != spec.recordLength || data.size() < size_t(spec.recordLength))
+    const FileLayout& layout = f.store->Spec();
+    if (dataLength != layout.recordLength || data.size() < size_t(layout.recordLength))
       return status::kDataLength;
-    if (keyNumber < 0 || size_t(keyNumber) >= spec.keys.size()) return status::kInvalidKeyNumber;
-    std::vector<std::string> keys = IndexKeys(spec, data);
+    if (keyNumber < 0 || size_t(keyNumber) >= layout.keys.size()) return status::kInvalidKeyNumber;
+    std::vector<std::string> keys = IndexKeys(layout, data);
     int64_t id = 0;
     int16_t st = f.store->Insert(data, keys, id);
     if (st != status::kOk) return st;
     pos.keyNumber = keyNumber;
     pos.recordId = id;
     pos.keyBytes = keys[size_t(keyNumber)];
-    keyBuffer = KeyBufferOfIndexKey(spec.keys[size_t(keyNumber)], pos.keyBytes);
+    keyBuffer = KeyBufferOfIndexKey(layout.keys[size_t(keyNumber)], pos.keyBytes);
     return status::kOk;
   }
 
@@ -221,15 +221,15 @@ struct RecordManager::Impl {
 
   int16_t Update(OpenFileState& f, PositionInfo& pos, std::span<uint8_t> data,
                  int16_t dataLength) {
-    const FileSpec& spec = f.store->Spec();
-    if (dataLength != spec.recordLength || data.size() < size_t(spec.recordLength))
+    const FileLayout& layout = f.store->Spec();
+    if (dataLength != layout.recordLength || data.size() < size_t(layout.recordLength))
       return status::kDataLength;
     std::vector<std::string> old;
     int16_t st = Current(f, pos, old);
     if (st != status::kOk) return st;
-    std::vector<std::string> keys = IndexKeys(spec, data);
+    std::vector<std::string> keys = IndexKeys(layout, data);
     for (size_t k = 0; k < keys.size(); ++k)
-      if (!spec.keys[k].modifiable && keys[k] != old[k]) return status::kKeyNotModifiable;
+      if (!layout.keys[k].modifiable && keys[k] != old[k]) return status::kKeyNotModifiable;
     const int64_t id = pos.recordId;
     st = Locked(f, id, [&] { return f.store->Update(id, data, keys); });
     if (st != status::kOk) return st;

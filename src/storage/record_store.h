@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/file_spec.h"
+#include "storage/file_layout.h"
 
 namespace kelvor {
 
@@ -30,7 +30,7 @@ class RecordStore {
  public:
   virtual ~RecordStore() = default;
 
-  virtual const FileSpec& Spec() const = 0;
+  virtual const FileLayout& Spec() const = 0;
   // The record whose key `key` stands in relation `how` to indexKey
   // (ignored for first and last): 0, 4 (equal: none) or 9 (none).
   virtual int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) = 0;

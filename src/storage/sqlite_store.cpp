@@ -81,12 +81,12 @@ int16_t Configure(sqlite3* db) {
 
 class SqliteStore final : public RecordStore {
  public:
-  SqliteStore(Database db, FileSpec spec) : db_(std::move(db)), spec_(std::move(spec)) {}
+  SqliteStore(Database db, FileLayout layout) : db_(std::move(db)), layout_(std::move(layout)) {}
 
   // Prepares what every operation needs; a file whose tables do not fit
   // is not one of ours.
   int16_t Prepare() {
-    const size_t keys = spec_.keys.size();
+    const size_t keys = layout_.keys.size();
     std::string cols, params, sets;
     for (size_t k = 0; k < keys; ++k) {
       cols += ", " + KeyColumn(int(k));
@@ -114,7 +114,7 @@ class SqliteStore final : public RecordStore {
     return status::kOk;
   }
 
-  const FileSpec& Spec() const override { return spec_; }
+  const FileLayout& Spec() const override { return layout_; }
 
   int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) override {
     Statement& s = find_[size_t(key)][size_t(how)];
@@ -165,7 +165,7 @@ class SqliteStore final : public RecordStore {
     if (rc == SQLITE_DONE) return status::kKeyNotFound;
     if (rc != SQLITE_ROW) return StatusOf(rc);
     indexKeys.clear();
-    for (size_t k = 0; k < spec_.keys.size(); ++k)
+    for (size_t k = 0; k < layout_.keys.size(); ++k)
       indexKeys.emplace_back(BlobView(indexKeys_.get(), int(k)));
     return status::kOk;
   }
@@ -176,7 +176,7 @@ class SqliteStore final : public RecordStore {
   void BindRecord(Statement& s, std::span<const uint8_t> record,
                   const std::vector<std::string>& indexKeys) {
     BindBlob(s.get(), 1, {reinterpret_cast<const char*>(record.data()),
-                          size_t(spec_.recordLength)});
+                          size_t(layout_.recordLength)});
     for (size_t k = 0; k < indexKeys.size(); ++k) BindBlob(s.get(), int(k) + 2, indexKeys[k]);
   }
 
@@ -186,7 +186,7 @@ class SqliteStore final : public RecordStore {
     if (rc != SQLITE_ROW) return StatusOf(rc);
     std::string_view data = BlobView(s.get(), 1);
     // A record of another length is damage, not something to hand out.
-    if (data.size() != size_t(spec_.recordLength)) return status::kIoError;
+    if (data.size() != size_t(layout_.recordLength)) return status::kIoError;
     out.id = sqlite3_column_int64(s.get(), 0);
     out.data.assign(data);
     out.indexKey.assign(BlobView(s.get(), 2));
@@ -194,7 +194,7 @@ class SqliteStore final : public RecordStore {
   }
 
   Database db_;
-  FileSpec spec_;
+  FileLayout layout_;
   Statement insert_, update_, delete_, indexKeys_;
   std::vector<std::array<Statement, kSeeks>> find_;
   std::vector<Statement> read_;
@@ -203,15 +203,15 @@ class SqliteStore final : public RecordStore {
 // The file is ours when it holds our marker row, a specification that
 // reads, the records table and exactly our indexes, and nothing that runs
 // on its own (triggers).
-int16_t ReadMarker(Database& db, FileSpec& spec) {
+int16_t ReadMarker(Database& db, FileLayout& layout) {
   Statement s;
-  if (!db.Prepare("SELECT format, spec FROM kelvor_file", s)) return StatusOfOpen(db.LastCode());
+  if (!db.Prepare("SELECT format, layout FROM kelvor_file", s)) return StatusOfOpen(db.LastCode());
   Use use(s);
   int rc = sqlite3_step(s.get());
   if (rc != SQLITE_ROW) return StatusOfOpen(rc);
   if (sqlite3_column_int(s.get(), 0) != kFormat) return status::kIoError;
   std::string_view raw = BlobView(s.get(), 1);
-  if (ParseFileSpec({reinterpret_cast<const uint8_t*>(raw.data()), raw.size()}, spec) != 0)
+  if (ParseFileLayout({reinterpret_cast<const uint8_t*>(raw.data()), raw.size()}, layout) != 0)
     return status::kIoError;
 
   Statement schema;
@@ -225,9 +225,9 @@ int16_t ReadMarker(Database& db, FileSpec& spec) {
   Use useSchema(schema);
   if (sqlite3_step(schema.get()) != SQLITE_ROW) return status::kIoError;
   if (sqlite3_column_int(schema.get(), 0) != 1 || sqlite3_column_int(schema.get(), 1) != 0 ||
-      sqlite3_column_int(schema.get(), 2) != int(spec.keys.size()))
+      sqlite3_column_int(schema.get(), 2) != int(layout.keys.size()))
     return status::kIoError;
-  for (size_t k = 0; k < spec.keys.size(); ++k) {
+  for (size_t k = 0; k < layout.keys.size(); ++k) {
     Statement index;
     if (!db.Prepare("SELECT 1 FROM pragma_index_list('records') WHERE name = 'key" +
                         std::to_string(k) + "' AND \"unique\" = 1",
@@ -239,13 +239,13 @@ int16_t ReadMarker(Database& db, FileSpec& spec) {
   return status::kOk;
 }
 
-std::string SchemaSql(const FileSpec& spec) {
+std::string SchemaSql(const FileLayout& layout) {
   std::string sql =
-      "CREATE TABLE kelvor_file(format INTEGER NOT NULL, spec BLOB NOT NULL);"
+      "CREATE TABLE kelvor_file(format INTEGER NOT NULL, layout BLOB NOT NULL);"
       "CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
-  for (size_t k = 0; k < spec.keys.size(); ++k) sql += ", " + KeyColumn(int(k)) + " BLOB NOT NULL";
+  for (size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + KeyColumn(int(k)) + " BLOB NOT NULL";
   sql += ");";
-  for (size_t k = 0; k < spec.keys.size(); ++k)
+  for (size_t k = 0; k < layout.keys.size(); ++k)
     sql += "CREATE UNIQUE INDEX key" + std::to_string(k) + " ON records(" + KeyColumn(int(k)) + ");";
   return sql;
 }
@@ -284,8 +284,8 @@ namespace sqlite_store {
 
 bool Initialize() { return sqlite3_initialize() == SQLITE_OK; }
 
-int16_t Create(const std::filesystem::path& path, const FileSpec& spec,
-               std::span<const uint8_t> rawSpec) {
+int16_t Create(const std::filesystem::path& path, const FileLayout& layout,
+               std::span<const uint8_t> rawLayout) {
   if (path.filename().empty()) return status::kCreateError;
   if (Exists(path)) return status::kFileExists;
   // Built under a name of its own and then published whole, so that no
@@ -303,14 +303,14 @@ int16_t Create(const std::filesystem::path& path, const FileSpec& spec,
       st = Configure(db.get());
     }
     if (rc == SQLITE_OK && st == status::kOk) {
-      rc = Exec(db.get(), "BEGIN IMMEDIATE;" + SchemaSql(spec));
+      rc = Exec(db.get(), "BEGIN IMMEDIATE;" + SchemaSql(layout));
       Statement marker;
       if (rc == SQLITE_OK && !db.Prepare("INSERT INTO kelvor_file VALUES(?1, ?2)", marker))
         rc = db.LastCode();
       if (rc == SQLITE_OK) {
         Use use(marker);
         sqlite3_bind_int(marker.get(), 1, kFormat);
-        sqlite3_bind_blob(marker.get(), 2, rawSpec.data(), int(rawSpec.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(marker.get(), 2, rawLayout.data(), int(rawLayout.size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(marker.get()) == SQLITE_DONE ? SQLITE_OK : db.LastCode();
       }
       if (rc == SQLITE_OK) rc = Exec(db.get(), "COMMIT");
@@ -340,14 +340,14 @@ int16_t Open(const std::filesystem::path& path, std::unique_ptr<RecordStore>& st
   Database db;
   int rc = db.Open(path, SQLITE_OPEN_READWRITE);
   if (rc != SQLITE_OK) return Exists(path) ? status::kIoError : status::kFileNotFound;
-  FileSpec spec;
+  FileLayout layout;
   // The marker first: nothing is written to a file before it is known to
   // be ours.
   Harden(db.get());
-  int16_t result = ReadMarker(db, spec);
+  int16_t result = ReadMarker(db, layout);
   if (result == status::kOk) result = Configure(db.get());
   if (result != status::kOk) return result;
-  auto s = std::make_unique<SqliteStore>(std::move(db), std::move(spec));
+  auto s = std::make_unique<SqliteStore>(std::move(db), std::move(layout));
   result = s->Prepare();
   if (result != status::kOk) return result;
   store = std::move(s);

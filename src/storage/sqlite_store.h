@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "storage/file_spec.h"
+#include "storage/file_layout.h"
 #include "storage/record_store.h"
 
 namespace kelvor {
@@ -16,8 +16,8 @@ namespace sqlite_store {
 bool Initialize();
 // Creates a new file from a checked specification; never replaces an
 // existing one (status 59). 25 when the file cannot be made there.
-int16_t Create(const std::filesystem::path& path, const FileSpec& spec,
-               std::span<const uint8_t> rawSpec);
+int16_t Create(const std::filesystem::path& path, const FileLayout& layout,
+               std::span<const uint8_t> rawLayout);
 // 12 when there is no such file; 2 when it is not one of ours or damaged.
 int16_t Open(const std::filesystem::path& path, std::unique_ptr<RecordStore>& store);
 }  // namespace sqlite_store

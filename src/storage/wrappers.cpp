@@ -18,8 +18,8 @@ void OpenFile(Program& p, FileRef file, const std::string& contestName,
               const std::string& extension, const std::string& fileSpec,
               int16_t recordLength, int16_t flags, int16_t& st) {
   std::string name = contestName + "." + extension + '\0';
-  std::string spec = fileSpec;
-  std::span<uint8_t> specBuffer(reinterpret_cast<uint8_t*>(spec.data()), spec.size());
+  std::string layout = fileSpec;
+  std::span<uint8_t> layoutBuffer(reinterpret_cast<uint8_t*>(layout.data()), layout.size());
   // The file is opened through a work block; only a file that opened
   // gives its position to the caller's block.
   PositionInfo work;
@@ -28,8 +28,8 @@ void OpenFile(Program& p, FileRef file, const std::string& contestName,
   int16_t operation = op::kOpen;
   for (;;) {
     std::string key = name;
-    int16_t length = operation == op::kCreate ? int16_t(spec.size()) : recordLength;
-    std::span<uint8_t> data = operation == op::kCreate ? specBuffer : file.buffer;
+    int16_t length = operation == op::kCreate ? int16_t(layout.size()) : recordLength;
+    std::span<uint8_t> data = operation == op::kCreate ? layoutBuffer : file.buffer;
     p.records.BtrieveCall(operation, st, work, data, length, key, 0);
     if (st == status::kOk && stage == kCreated) {
       operation = op::kOpen;

@@ -18,7 +18,7 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 std::string GoodLogFile(const TempDir& dir) {
   {
     RecordManager rm(dir.path());
-    EXPECT_EQ(CreateFile(rm, "GOOD.DT2", LogFileSpec()), 0);
+    EXPECT_EQ(CreateFile(rm, "GOOD.DT2", LogFileLayout()), 0);
     KeyedFile<QsoRecord> f;
     EXPECT_EQ(OpenFile(rm, f, "GOOD.DT2"), 0);
     for (int i = 0; i < 400; ++i) {
@@ -115,7 +115,7 @@ TEST(DamagedFiles, ADirectoryInPlaceOfTheFileIsNotOurs) {
   RecordManager rm(dir.path());
   KeyedFile<QsoRecord> f;
   EXPECT_EQ(OpenFile(rm, f, "TEST.DT2"), status::kIoError);
-  EXPECT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), status::kFileExists);
+  EXPECT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), status::kFileExists);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "TEST.DT2"));
 }
 

@@ -28,7 +28,7 @@ TEST(DiskFull, TheInsertThatDoesNotFitGivesEighteen) {
     std::ofstream(dir / "filler") << std::string(64 * 1024, 'x');
     RecordManager rm(dir.path());
     KeyedFile<WorkedGridRecord> f;
-    if (CreateFile(rm, "TEST.DT4", GridFileSpec()) != 0 || OpenFile(rm, f, "TEST.DT4") != 0) {
+    if (CreateFile(rm, "TEST.DT4", GridFileLayout()) != 0 || OpenFile(rm, f, "TEST.DT4") != 0) {
       self.Send(-1);
       self.Hold();
     }

@@ -17,7 +17,7 @@ class LockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RecordManager rm(dir.path());
-    ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileSpec()), 0);
+    ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileLayout()), 0);
     KeyedFile<ScoreRecord> f;
     ASSERT_EQ(OpenFile(rm, f, "TEST.DT3"), 0);
     for (const char* grid : {"FM05", "EM95"}) {
@@ -175,7 +175,7 @@ TEST(SharedFile, TwoProcessesWritingWaitForEachOther) {
   TempDir dir;
   {
     RecordManager rm(dir.path());
-    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
+    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), 0);
   }
   auto writer = [&](const std::string& station) {
     return [&dir, station](ChildProcess& self) {
@@ -208,7 +208,7 @@ TEST(SharedFile, RecordWrittenThenKilledIsThereAfterReopening) {
   TempDir dir;
   {
     RecordManager rm(dir.path());
-    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
+    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), 0);
   }
   // The child reports its first insert and then goes on writing, so that
   // the kill usually lands in the middle of a transaction.

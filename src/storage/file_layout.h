@@ -8,17 +8,17 @@
 
 namespace kelvor {
 
-namespace specflag {
+namespace segflag {
 constexpr int16_t kDuplicates = 0x0001;
 constexpr int16_t kModifiable = 0x0002;
 constexpr int16_t kUnsigned = 0x0004;  // unsigned little-endian integer
 constexpr int16_t kSegmented = 0x0010;  // another segment of the key follows
-}  // namespace specflag
+}  // namespace segflag
 
 // The layout: a 16-byte header, then 16 bytes per key segment.
-constexpr int kFileSpecSize = 128;
-constexpr int kSpecHeaderSize = 16;
-constexpr int kSpecSegmentSize = 16;
+constexpr int kFileLayoutSize = 128;
+constexpr int kLayoutHeaderSize = 16;
+constexpr int kLayoutSegmentSize = 16;
 
 struct SegmentDef {
   int offset = 0;  // 0-based into the record
@@ -36,7 +36,7 @@ struct KeyDef {
   }
 };
 
-struct FileSpec {
+struct FileLayout {
   int recordLength = 0;
   int pageSize = 0;
   std::vector<KeyDef> keys;
@@ -44,7 +44,7 @@ struct FileSpec {
 
 // Reads and checks a specification. Returns 0, or the status that names
 // what is wrong with it (record length, page size, key count, key
-// position, key length or flags); `spec` is then unchanged.
-int16_t ParseFileSpec(std::span<const uint8_t> bytes, FileSpec& spec);
+// position, key length or flags); `layout` is then unchanged.
+int16_t ParseFileLayout(std::span<const uint8_t> bytes, FileLayout& layout);
 
 }  // namespace kelvor
