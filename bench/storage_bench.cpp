@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/contest_file_layouts.h"
+#include "app/contest_file_specs.h"
 #include "app/records.h"
 #include "storage/file_layout.h"
 #include "storage/key_codec.h"
@@ -150,20 +150,20 @@ Plain& PlainDb() {
     }
     Exec(p.db, "COMMIT");
     const char* cols = "SELECT station, band, grid, call, date, time, mode, state FROM qso ";
-    p.equal = Prepare(p.db, (std::string(cols) +
-                             "WHERE station = ?1 AND band = ?2 AND grid = ?3 AND call = ?4")
-                                .c_str());
+    p.equal = Prepare(
+        p.db, (std::string(cols) + "WHERE station = ?1 AND band = ?2 AND grid = ?3 AND call = ?4")
+                  .c_str());
     p.greaterOrEqual =
-        Prepare(p.db, (std::string(cols) +
-                       "WHERE (station, call, band, grid) >= (?1, ?2, ?3, ?4)"
-                       " ORDER BY station, call, band, grid LIMIT 1")
+        Prepare(p.db, (std::string(cols) + "WHERE (station, call, band, grid) >= (?1, ?2, ?3, ?4)"
+                                           " ORDER BY station, call, band, grid LIMIT 1")
                           .c_str());
     p.scan = Prepare(p.db, (std::string(cols) + "ORDER BY station, band, grid, call").c_str());
-    p.first = Prepare(p.db, (std::string(cols) + "ORDER BY station, band, grid, call LIMIT 1").c_str());
-    p.next = Prepare(p.db, (std::string(cols) +
-                            "WHERE (station, band, grid, call) > (?1, ?2, ?3, ?4)"
-                            " ORDER BY station, band, grid, call LIMIT 1")
-                               .c_str());
+    p.first =
+        Prepare(p.db, (std::string(cols) + "ORDER BY station, band, grid, call LIMIT 1").c_str());
+    p.next =
+        Prepare(p.db, (std::string(cols) + "WHERE (station, band, grid, call) > (?1, ?2, ?3, ?4)"
+                                           " ORDER BY station, band, grid, call LIMIT 1")
+                          .c_str());
     return p;
   }();
   return p;
@@ -185,7 +185,7 @@ Ours& OurDb() {
     auto dir = BenchDir();
     std::filesystem::remove(dir / "OURS.DT2");
     o.rm = std::make_unique<RecordManager>(dir);
-    std::string layout = LogFileLayout();
+    std::string layout = LogFileSpec();
     int16_t st = -1, length = int16_t(layout.size());
     std::string name = "OURS.DT2";
     PositionInfo work;
@@ -194,8 +194,9 @@ Ours& OurDb() {
     Check(st == 0, "create");
 
     FileLayout fs;
-    Check(ParseFileLayout({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()}, fs) == 0,
-          "layout");
+    Check(
+        ParseFileLayout({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()}, fs) == 0,
+        "layout");
     sqlite3* db = OpenDb(dir / "OURS.DT2");
     sqlite3_stmt* ins = Prepare(db, "INSERT INTO records(data, k0, k1) VALUES(?1, ?2, ?3)");
     Exec(db, "BEGIN");

@@ -2,7 +2,7 @@
 // file, opened at start-up and closed at the end; the log line.
 #include "app/contest_files.h"
 
-#include "app/contest_file_layouts.h"
+#include "app/contest_file_specs.h"
 #include "app/exit.h"
 #include "storage/wrappers.h"
 #include "ui/calendar.h"
@@ -23,10 +23,10 @@ void OpenContestFiles(Program& p) {
   // In this order; the first that fails has been reported and ends the
   // program, the later ones are not tried.
   Keyed files[] = {
-      {p.scheduleFile, "DT1", ScheduleFileLayout()},
-      {p.logFile, "DT2", LogFileLayout()},
-      {p.scoreFile, "DT3", ScoreFileLayout()},
-      {p.gridFile, "DT4", GridFileLayout()},
+      {p.scheduleFile, "DT1", ScheduleFileSpec()},
+      {p.logFile, "DT2", LogFileSpec()},
+      {p.scoreFile, "DT3", ScoreFileSpec()},
+      {p.gridFile, "DT4", GridFileSpec()},
   };
   for (Keyed& k : files) {
     int16_t st = 0;

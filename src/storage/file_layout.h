@@ -1,4 +1,4 @@
-// The 128-byte file specification given to the create operation, read
+// The 128-byte file layout given to the create operation, read
 // into the keys the record manager keeps for a file.
 #pragma once
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace kelvor {
 namespace segflag {
 constexpr int16_t kDuplicates = 0x0001;
 constexpr int16_t kModifiable = 0x0002;
-constexpr int16_t kUnsigned = 0x0004;  // unsigned little-endian integer
+constexpr int16_t kUnsigned = 0x0004;   // unsigned little-endian integer
 constexpr int16_t kSegmented = 0x0010;  // another segment of the key follows
 }  // namespace segflag
 
@@ -42,7 +42,7 @@ struct FileLayout {
   std::vector<KeyDef> keys;
 };
 
-// Reads and checks a specification. Returns 0, or the status that names
+// Reads and checks a file layout. Returns 0, or the status that names
 // what is wrong with it (record length, page size, key count, key
 // position, key length or flags); `layout` is then unchanged.
 int16_t ParseFileLayout(std::span<const uint8_t> bytes, FileLayout& layout);

@@ -1,4 +1,4 @@
-// The create operation's file specification, in the record manager's
+// The create operation's file layout, in the record manager's
 // published layout: a 16-byte header, 16 bytes per key segment, and blanks
 // to the end of the 128 bytes. Values the program does not choose are 0.
 #include "storage/file_layout.h"

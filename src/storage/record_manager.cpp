@@ -128,7 +128,7 @@ struct RecordManager::Impl {
   int16_t Read(OpenFileState& f, int code, LockKind lock, bool wait, PositionInfo& pos,
                std::span<uint8_t> data, int16_t& dataLength, std::string& keyBuffer,
                int16_t keyNumber) {
-    const FileLayout& layout = f.store->Spec();
+    const FileLayout& layout = f.store->Layout();
     if (dataLength < layout.recordLength || data.size() < size_t(layout.recordLength))
       return status::kDataLength;
     // Next and previous go on along the key of the last positioning read,
@@ -145,13 +145,27 @@ struct RecordManager::Impl {
       if (key < 0 || size_t(key) >= layout.keys.size()) return status::kInvalidKeyNumber;
       sought = IndexKeyOfBuffer(layout.keys[size_t(key)], keyBuffer);
       switch (code) {
-        case op::kGetEqual: how = Seek::kEqual; break;
-        case op::kGetGreater: how = Seek::kGreater; break;
-        case op::kGetGreaterOrEqual: how = Seek::kGreaterOrEqual; break;
-        case op::kGetLess: how = Seek::kLess; break;
-        case op::kGetLessOrEqual: how = Seek::kLessOrEqual; break;
-        case op::kGetFirst: how = Seek::kFirst; break;
-        default: how = Seek::kLast; break;
+        case op::kGetEqual:
+          how = Seek::kEqual;
+          break;
+        case op::kGetGreater:
+          how = Seek::kGreater;
+          break;
+        case op::kGetGreaterOrEqual:
+          how = Seek::kGreaterOrEqual;
+          break;
+        case op::kGetLess:
+          how = Seek::kLess;
+          break;
+        case op::kGetLessOrEqual:
+          how = Seek::kLessOrEqual;
+          break;
+        case op::kGetFirst:
+          how = Seek::kFirst;
+          break;
+        default:
+          how = Seek::kLast;
+          break;
       }
     }
     if (key < 0 || size_t(key) >= layout.keys.size()) return status::kInvalidKeyNumber;
@@ -188,9 +202,9 @@ struct RecordManager::Impl {
     return status::kOk;
   }
 
-  int16_t Insert(OpenFileState& f, PositionInfo& pos, std::span<uint8_t> data,
-                 int16_t dataLength, std::string& keyBuffer, int16_t keyNumber) {
-    const FileLayout& layout = f.store->Spec();
+  int16_t Insert(OpenFileState& f, PositionInfo& pos, std::span<uint8_t> data, int16_t dataLength,
+                 std::string& keyBuffer, int16_t keyNumber) {
+    const FileLayout& layout = f.store->Layout();
     if (dataLength != layout.recordLength || data.size() < size_t(layout.recordLength))
       return status::kDataLength;
     if (keyNumber < 0 || size_t(keyNumber) >= layout.keys.size()) return status::kInvalidKeyNumber;
@@ -219,9 +233,8 @@ struct RecordManager::Impl {
     return st;
   }
 
-  int16_t Update(OpenFileState& f, PositionInfo& pos, std::span<uint8_t> data,
-                 int16_t dataLength) {
-    const FileLayout& layout = f.store->Spec();
+  int16_t Update(OpenFileState& f, PositionInfo& pos, std::span<uint8_t> data, int16_t dataLength) {
+    const FileLayout& layout = f.store->Layout();
     if (dataLength != layout.recordLength || data.size() < size_t(layout.recordLength))
       return status::kDataLength;
     std::vector<std::string> old;
@@ -300,7 +313,9 @@ void RecordManager::BtrieveCall(int16_t operation, int16_t& st, PositionInfo& po
     st = status::kInvalidOperation;
     return;
   }
-  const LockKind lock = bias == 0 ? LockKind::kNone : bias <= 2 ? LockKind::kSingle : LockKind::kMulti;
+  const LockKind lock = bias == 0   ? LockKind::kNone
+                        : bias <= 2 ? LockKind::kSingle
+                                    : LockKind::kMulti;
   const bool wait = bias == 1 || bias == 3;
 
   switch (code) {

@@ -68,10 +68,10 @@ constexpr int16_t kRecordLocked = 84;
 // which record. A plain value: saving it with the record buffer and putting
 // both back returns the file to the same place.
 struct PositionInfo {
-  int32_t handle = -1;      // index into the manager's open files; -1 closed
-  int16_t keyNumber = 0;    // key of the last positioning read
-  int64_t recordId = 0;     // current record; 0 none
-  std::string keyBytes;     // key of the current record (survives its delete)
+  int32_t handle = -1;    // index into the manager's open files; -1 closed
+  int16_t keyNumber = 0;  // key of the last positioning read
+  int64_t recordId = 0;   // current record; 0 none
+  std::string keyBytes;   // key of the current record (survives its delete)
 };
 
 class RecordStore;  // SQLite behind a small interface
@@ -85,12 +85,12 @@ class RecordManager {
   RecordManager& operator=(const RecordManager&) = delete;
 
   // operation: code plus lock bias. data: the file's record buffer (for
-  // create, the 128-byte file specification). keyBuffer: for reads the key
+  // create, the 128-byte file layout). keyBuffer: for reads the key
   // sought, replaced by the key of the record returned; for open and create
   // the file name (a trailing zero byte is allowed).
   void BtrieveCall(int16_t operation, int16_t& status, PositionInfo& position,
-                   std::span<uint8_t> data, int16_t& dataLength,
-                   std::string& keyBuffer, int16_t keyNumber);
+                   std::span<uint8_t> data, int16_t& dataLength, std::string& keyBuffer,
+                   int16_t keyNumber);
 
   bool Loaded() const;
   // Tests: behave as if the record manager were absent (status 20).
@@ -110,9 +110,7 @@ template <class Record>
 struct KeyedFile {
   PositionInfo position;
   Record record{};
-  std::span<uint8_t> Buffer() {
-    return {reinterpret_cast<uint8_t*>(&record), sizeof(Record)};
-  }
+  std::span<uint8_t> Buffer() { return {reinterpret_cast<uint8_t*>(&record), sizeof(Record)}; }
 };
 
 // What the storage wrappers take: the position and the buffer of one file.

@@ -30,7 +30,7 @@ class RecordStore {
  public:
   virtual ~RecordStore() = default;
 
-  virtual const FileLayout& Spec() const = 0;
+  virtual const FileLayout& Layout() const = 0;
   // The record whose key `key` stands in relation `how` to indexKey
   // (ignored for first and last): 0, 4 (equal: none) or 9 (none).
   virtual int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) = 0;

@@ -1,11 +1,13 @@
 // Keyed files as SQLite databases: a table of records with one blob column
 // per key, each under a unique index, and a one-row table that marks the
-// file as ours and keeps its specification.
+// file as ours and keeps its layout.
 //
 // Durability: rollback journal (deleted at the end of every transaction,
 // so nothing is left beside a closed file) and full syncs; every write is
 // its own transaction. Several processes share a file through SQLite's own
 // file locks and a busy timeout.
+#include "storage/sqlite_store.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -18,7 +20,6 @@
 #include <system_error>
 
 #include "storage/record_manager.h"
-#include "storage/sqlite_store.h"
 #include "storage/sqlite_util.h"
 
 namespace kelvor {
@@ -33,13 +34,20 @@ std::string KeyColumn(int k) { return "k" + std::to_string(k); }
 
 const char* SeekSql(Seek how) {
   switch (how) {
-    case Seek::kEqual: return " = ?1";
-    case Seek::kGreater: return " > ?1 ORDER BY {k} LIMIT 1";
-    case Seek::kGreaterOrEqual: return " >= ?1 ORDER BY {k} LIMIT 1";
-    case Seek::kLess: return " < ?1 ORDER BY {k} DESC LIMIT 1";
-    case Seek::kLessOrEqual: return " <= ?1 ORDER BY {k} DESC LIMIT 1";
-    case Seek::kFirst: return " IS NOT NULL ORDER BY {k} LIMIT 1";
-    case Seek::kLast: return " IS NOT NULL ORDER BY {k} DESC LIMIT 1";
+    case Seek::kEqual:
+      return " = ?1";
+    case Seek::kGreater:
+      return " > ?1 ORDER BY {k} LIMIT 1";
+    case Seek::kGreaterOrEqual:
+      return " >= ?1 ORDER BY {k} LIMIT 1";
+    case Seek::kLess:
+      return " < ?1 ORDER BY {k} DESC LIMIT 1";
+    case Seek::kLessOrEqual:
+      return " <= ?1 ORDER BY {k} DESC LIMIT 1";
+    case Seek::kFirst:
+      return " IS NOT NULL ORDER BY {k} LIMIT 1";
+    case Seek::kLast:
+      return " IS NOT NULL ORDER BY {k} DESC LIMIT 1";
   }
   return "";
 }
@@ -94,8 +102,9 @@ class SqliteStore final : public RecordStore {
       sets += ", " + KeyColumn(int(k)) + " = ?" + std::to_string(k + 2);
     }
     if (!db_.Prepare("INSERT INTO records(data" + cols + ") VALUES(?1" + params + ")", insert_) ||
-        !db_.Prepare("UPDATE records SET data = ?1" + sets + " WHERE id = ?" +
-                         std::to_string(keys + 2), update_) ||
+        !db_.Prepare(
+            "UPDATE records SET data = ?1" + sets + " WHERE id = ?" + std::to_string(keys + 2),
+            update_) ||
         !db_.Prepare("DELETE FROM records WHERE id = ?1", delete_) ||
         !db_.Prepare("SELECT " + cols.substr(2) + " FROM records WHERE id = ?1", indexKeys_))
       return status::kIoError;
@@ -114,7 +123,7 @@ class SqliteStore final : public RecordStore {
     return status::kOk;
   }
 
-  const FileLayout& Spec() const override { return layout_; }
+  const FileLayout& Layout() const override { return layout_; }
 
   int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) override {
     Statement& s = find_[size_t(key)][size_t(how)];
@@ -175,8 +184,8 @@ class SqliteStore final : public RecordStore {
 
   void BindRecord(Statement& s, std::span<const uint8_t> record,
                   const std::vector<std::string>& indexKeys) {
-    BindBlob(s.get(), 1, {reinterpret_cast<const char*>(record.data()),
-                          size_t(layout_.recordLength)});
+    BindBlob(s.get(), 1,
+             {reinterpret_cast<const char*>(record.data()), size_t(layout_.recordLength)});
     for (size_t k = 0; k < indexKeys.size(); ++k) BindBlob(s.get(), int(k) + 2, indexKeys[k]);
   }
 
@@ -200,7 +209,7 @@ class SqliteStore final : public RecordStore {
   std::vector<Statement> read_;
 };
 
-// The file is ours when it holds our marker row, a specification that
+// The file is ours when it holds our marker row, a layout that
 // reads, the records table and exactly our indexes, and nothing that runs
 // on its own (triggers).
 int16_t ReadMarker(Database& db, FileLayout& layout) {
@@ -243,10 +252,12 @@ std::string SchemaSql(const FileLayout& layout) {
   std::string sql =
       "CREATE TABLE kelvor_file(format INTEGER NOT NULL, layout BLOB NOT NULL);"
       "CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
-  for (size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + KeyColumn(int(k)) + " BLOB NOT NULL";
+  for (size_t k = 0; k < layout.keys.size(); ++k)
+    sql += ", " + KeyColumn(int(k)) + " BLOB NOT NULL";
   sql += ");";
   for (size_t k = 0; k < layout.keys.size(); ++k)
-    sql += "CREATE UNIQUE INDEX key" + std::to_string(k) + " ON records(" + KeyColumn(int(k)) + ");";
+    sql +=
+        "CREATE UNIQUE INDEX key" + std::to_string(k) + " ON records(" + KeyColumn(int(k)) + ");";
   return sql;
 }
 
@@ -310,7 +321,8 @@ int16_t Create(const std::filesystem::path& path, const FileLayout& layout,
       if (rc == SQLITE_OK) {
         Use use(marker);
         sqlite3_bind_int(marker.get(), 1, kFormat);
-        sqlite3_bind_blob(marker.get(), 2, rawLayout.data(), int(rawLayout.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(marker.get(), 2, rawLayout.data(), int(rawLayout.size()),
+                          SQLITE_TRANSIENT);
         rc = sqlite3_step(marker.get()) == SQLITE_DONE ? SQLITE_OK : db.LastCode();
       }
       if (rc == SQLITE_OK) rc = Exec(db.get(), "COMMIT");
@@ -332,9 +344,8 @@ int16_t Create(const std::filesystem::path& path, const FileLayout& layout,
 int16_t Open(const std::filesystem::path& path, std::unique_ptr<RecordStore>& store) {
   struct stat st;
   if (path.filename().empty() || stat(path.c_str(), &st) != 0)
-    return errno == ENOENT || errno == ENOTDIR || path.filename().empty()
-               ? status::kFileNotFound
-               : status::kIoError;
+    return errno == ENOENT || errno == ENOTDIR || path.filename().empty() ? status::kFileNotFound
+                                                                          : status::kIoError;
   if (!S_ISREG(st.st_mode)) return status::kIoError;
 
   Database db;

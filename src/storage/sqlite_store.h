@@ -14,7 +14,7 @@ namespace kelvor {
 namespace sqlite_store {
 // False when SQLite cannot be started.
 bool Initialize();
-// Creates a new file from a checked specification; never replaces an
+// Creates a new file from a checked layout; never replaces an
 // existing one (status 59). 25 when the file cannot be made there.
 int16_t Create(const std::filesystem::path& path, const FileLayout& layout,
                std::span<const uint8_t> rawLayout);

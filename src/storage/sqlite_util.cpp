@@ -21,8 +21,8 @@ bool Database::Close() {
 
 bool Database::Prepare(const std::string& sql, Statement& s) {
   Statement fresh;
-  if (sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                         fresh.out(), nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, fresh.out(),
+                         nullptr) != SQLITE_OK)
     return false;
   s = std::move(fresh);
   return true;

@@ -15,16 +15,19 @@ void Report(Program& p, int16_t flags, int16_t st) {
 }  // namespace
 
 void OpenFile(Program& p, FileRef file, const std::string& contestName,
-              const std::string& extension, const std::string& fileSpec,
-              int16_t recordLength, int16_t flags, int16_t& st) {
+              const std::string& extension, const std::string& fileSpec, int16_t recordLength,
+              int16_t flags, int16_t& st) {
   std::string name = contestName + "." + extension + '\0';
   std::string layout = fileSpec;
   std::span<uint8_t> layoutBuffer(reinterpret_cast<uint8_t*>(layout.data()), layout.size());
   // The file is opened through a work block; only a file that opened
   // gives its position to the caller's block.
   PositionInfo work;
-  enum { kPlain, kOpenOrCreate, kCreated } stage =
-      (flags & storeflag::kLock) ? kOpenOrCreate : kPlain;
+  enum {
+    kPlain,
+    kOpenOrCreate,
+    kCreated
+  } stage = (flags & storeflag::kLock) ? kOpenOrCreate : kPlain;
   int16_t operation = op::kOpen;
   for (;;) {
     std::string key = name;
@@ -58,22 +61,21 @@ void RecordOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength,
   Report(p, flags, st);
 }
 
-void KeyOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength,
-           std::string& keyBuffer, int16_t keyNumber, int16_t flags, int16_t& st) {
+void KeyOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength, std::string& keyBuffer,
+           int16_t keyNumber, int16_t flags, int16_t& st) {
   p.records.BtrieveCall(operation, st, file.position, file.buffer, dataLength, keyBuffer,
                         keyNumber);
   Report(p, flags, st);
 }
 
-void DeleteRecord(Program& p, FileRef file, int16_t& dataLength, int16_t keyNumber,
-                  int16_t flags, int16_t& st) {
+void DeleteRecord(Program& p, FileRef file, int16_t& dataLength, int16_t keyNumber, int16_t flags,
+                  int16_t& st) {
   std::string key;
   p.records.BtrieveCall(op::kDelete, st, file.position, file.buffer, dataLength, key, keyNumber);
   Report(p, flags, st);
 }
 
-void UnlockRecords(Program& p, FileRef file, int16_t& dataLength, int16_t flags,
-                   int16_t& st) {
+void UnlockRecords(Program& p, FileRef file, int16_t& dataLength, int16_t flags, int16_t& st) {
   std::string key;
   int16_t which = (flags & storeflag::kUnlockAll) ? -2 : 0;
   p.records.BtrieveCall(op::kUnlock, st, file.position, file.buffer, dataLength, key, which);

@@ -111,8 +111,8 @@ TEST(ContestFiles, OpenCreatesAllFiveAndCloseLeavesThemComplete) {
   for (auto& e : std::filesystem::directory_iterator(h.dir.path()))
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"TEST.DT1", "TEST.DT2", "TEST.DT3", "TEST.DT4",
-                                             "TEST.DT5"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"TEST.DT1", "TEST.DT2", "TEST.DT3", "TEST.DT4", "TEST.DT5"}));
   EXPECT_EQ(RecordCounts(h.dir.path()), (std::vector<int>{1, 0, 1, 1}));
 }
 

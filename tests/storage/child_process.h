@@ -46,8 +46,7 @@ class ChildProcess {
   int16_t Receive() { return ReadFrom(up_[0]); }
   // Parent to child.
   void Tell(int16_t value) {
-    if (write(down_[1], &value, sizeof value) != sizeof value)
-      throw std::runtime_error("tell");
+    if (write(down_[1], &value, sizeof value) != sizeof value) throw std::runtime_error("tell");
   }
   int16_t Listen() { return ReadFrom(down_[0]); }
 
@@ -62,7 +61,9 @@ class ChildProcess {
 
  private:
   static int16_t ReadFrom(int fd) {
-    struct pollfd pfd {fd, POLLIN, 0};
+    struct pollfd pfd {
+      fd, POLLIN, 0
+    };
     int16_t value = -999;
     if (poll(&pfd, 1, 20000) == 1 && read(fd, &value, sizeof value) == sizeof value) return value;
     return -999;

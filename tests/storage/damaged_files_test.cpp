@@ -18,7 +18,7 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 std::string GoodLogFile(const TempDir& dir) {
   {
     RecordManager rm(dir.path());
-    EXPECT_EQ(CreateFile(rm, "GOOD.DT2", LogFileLayout()), 0);
+    EXPECT_EQ(CreateFile(rm, "GOOD.DT2", LogFileSpec()), 0);
     KeyedFile<QsoRecord> f;
     EXPECT_EQ(OpenFile(rm, f, "GOOD.DT2"), 0);
     for (int i = 0; i < 400; ++i) {
@@ -35,8 +35,10 @@ std::string ForeignDatabase(const TempDir& dir) {
   auto path = dir / "other.db";
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, "CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB);"
-               "INSERT INTO records VALUES(1, x'00', x'00', x'00');", nullptr, nullptr, nullptr);
+  sqlite3_exec(db,
+               "CREATE TABLE records(id INTEGER PRIMARY KEY, data BLOB, k0 BLOB, k1 BLOB);"
+               "INSERT INTO records VALUES(1, x'00', x'00', x'00');",
+               nullptr, nullptr, nullptr);
   sqlite3_close(db);
   std::string bytes = ReadFile(path);
   std::filesystem::remove(path);
@@ -115,7 +117,7 @@ TEST(DamagedFiles, ADirectoryInPlaceOfTheFileIsNotOurs) {
   RecordManager rm(dir.path());
   KeyedFile<QsoRecord> f;
   EXPECT_EQ(OpenFile(rm, f, "TEST.DT2"), status::kIoError);
-  EXPECT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), status::kFileExists);
+  EXPECT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), status::kFileExists);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "TEST.DT2"));
 }
 

@@ -20,7 +20,8 @@ TEST(DiskFull, TheInsertThatDoesNotFitGivesEighteen) {
   // A small file system of its own, seen by the child alone (a mount
   // namespace of its own); where that is not allowed there is no test.
   ChildProcess child([&](ChildProcess& self) {
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=256k") != 0) {
       self.Send(kNoSmallDisk);
       self.Hold();
@@ -28,7 +29,7 @@ TEST(DiskFull, TheInsertThatDoesNotFitGivesEighteen) {
     std::ofstream(dir / "filler") << std::string(64 * 1024, 'x');
     RecordManager rm(dir.path());
     KeyedFile<WorkedGridRecord> f;
-    if (CreateFile(rm, "TEST.DT4", GridFileLayout()) != 0 || OpenFile(rm, f, "TEST.DT4") != 0) {
+    if (CreateFile(rm, "TEST.DT4", GridFileSpec()) != 0 || OpenFile(rm, f, "TEST.DT4") != 0) {
       self.Send(-1);
       self.Hold();
     }

@@ -8,8 +8,8 @@
 namespace kelvor::test {
 namespace {
 
-constexpr int16_t kLockedGetEqual = op::kGetEqual + op::kMultiNoWaitLock;  // 405
-constexpr int16_t kWaitGetEqual = op::kGetEqual + op::kSingleWaitLock;     // 105
+constexpr int16_t kLockedGetEqual = op::kGetEqual + op::kMultiNoWaitLock;   // 405
+constexpr int16_t kWaitGetEqual = op::kGetEqual + op::kSingleWaitLock;      // 105
 constexpr int16_t kNoWaitGetEqual = op::kGetEqual + op::kSingleNoWaitLock;  // 205
 
 // A score file with the records FM05 and EM95, closed again.
@@ -17,7 +17,7 @@ class LockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RecordManager rm(dir.path());
-    ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileLayout()), 0);
+    ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileSpec()), 0);
     KeyedFile<ScoreRecord> f;
     ASSERT_EQ(OpenFile(rm, f, "TEST.DT3"), 0);
     for (const char* grid : {"FM05", "EM95"}) {
@@ -35,8 +35,7 @@ class LockTest : public ::testing::Test {
     return f;
   }
 
-  int16_t Read(RecordManager& rm, KeyedFile<ScoreRecord>& f, int16_t operation,
-               std::string key) {
+  int16_t Read(RecordManager& rm, KeyedFile<ScoreRecord>& f, int16_t operation, std::string key) {
     return Call(rm, operation, f, key);
   }
 
@@ -175,7 +174,7 @@ TEST(SharedFile, TwoProcessesWritingWaitForEachOther) {
   TempDir dir;
   {
     RecordManager rm(dir.path());
-    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), 0);
+    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
   }
   auto writer = [&](const std::string& station) {
     return [&dir, station](ChildProcess& self) {
@@ -208,7 +207,7 @@ TEST(SharedFile, RecordWrittenThenKilledIsThereAfterReopening) {
   TempDir dir;
   {
     RecordManager rm(dir.path());
-    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), 0);
+    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
   }
   // The child reports its first insert and then goes on writing, so that
   // the kill usually lands in the middle of a transaction.

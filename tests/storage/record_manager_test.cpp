@@ -201,15 +201,18 @@ TEST_F(LogFileTest, ShortDataBufferIsRefused) {
 TEST(RecordManager, ScheduleKeyComparesDateAndTimeByValue) {
   TempDir dir;
   RecordManager rm(dir.path());
-  ASSERT_EQ(CreateFile(rm, "TEST.DT1", ScheduleFileLayout()), 0);
+  ASSERT_EQ(CreateFile(rm, "TEST.DT1", ScheduleFileSpec()), 0);
   KeyedFile<ScheduleRecord> f;
   ASSERT_EQ(OpenFile(rm, f, "TEST.DT1"), 0);
   // Little-endian bytes compared as text would put 256 before 255, 1000
   // before 959 and 65536 before 65535.
-  struct Row { int32_t date; int16_t time; const char* call; };
-  const Row rows[] = {{65536, 0, "A"},   {256, 959, "B"}, {255, 2359, "C"},
-                      {256, 1000, "D"},  {256, 1000, "C"}, {65535, 1, "E"},
-                      {0, 0, "F"}};
+  struct Row {
+    int32_t date;
+    int16_t time;
+    const char* call;
+  };
+  const Row rows[] = {{65536, 0, "A"},  {256, 959, "B"}, {255, 2359, "C"}, {256, 1000, "D"},
+                      {256, 1000, "C"}, {65535, 1, "E"}, {0, 0, "F"}};
   for (const Row& r : rows) {
     f.record = Schedule(r.date, r.time, r.call);
     ASSERT_EQ(Call(rm, op::kInsert, f), 0);
@@ -245,17 +248,17 @@ TEST(RecordManager, OpenMissingFileNamesAndCreateNeverReplaces) {
 
   // Names are relative to the record manager's directory; absolute ones
   // stand as they are; the trailing zero byte is optional.
-  ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), 0);
+  ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
   ASSERT_TRUE(std::filesystem::exists(dir / "TEST.DT2"));
   std::string key = (dir / "TEST.DT2").string();
   ASSERT_EQ(Call(rm, op::kOpen, f, key), 0);
   f.record = Qso("FM05", 'B', "FN31", "W1AW");
   ASSERT_EQ(Call(rm, op::kInsert, f), 0);
 
-  EXPECT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), status::kFileExists);
-  EXPECT_EQ(CreateFile(rm, "", LogFileLayout()), status::kCreateError);
-  EXPECT_EQ(CreateFile(rm, "nodir/TEST.DT2", LogFileLayout()), status::kCreateError);
-  EXPECT_EQ(CreateFile(rm, "TEST.DT2/x", LogFileLayout()), status::kCreateError);
+  EXPECT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), status::kFileExists);
+  EXPECT_EQ(CreateFile(rm, "", LogFileSpec()), status::kCreateError);
+  EXPECT_EQ(CreateFile(rm, "nodir/TEST.DT2", LogFileSpec()), status::kCreateError);
+  EXPECT_EQ(CreateFile(rm, "TEST.DT2/x", LogFileSpec()), status::kCreateError);
   KeyedFile<QsoRecord> again;
   ASSERT_EQ(OpenFile(rm, again, "TEST.DT2"), 0);
   EXPECT_EQ(Call(rm, op::kGetFirst, again), 0);
@@ -268,7 +271,7 @@ TEST(RecordManager, OpenMissingFileNamesAndCreateNeverReplaces) {
   EXPECT_EQ(entries, 1);
 }
 
-TEST(RecordManager, MalformedSpecificationsAreRefused) {
+TEST(RecordManager, MalformedLayoutsAreRefused) {
   struct Case {
     const char* what;
     std::string layout;
@@ -301,15 +304,16 @@ TEST(RecordManager, MalformedSpecificationsAreRefused) {
 TEST(RecordManager, NotLoadedGivesTwentyForEveryCall) {
   TempDir dir;
   RecordManager rm(dir.path());
-  ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), 0);
+  ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
   KeyedFile<QsoRecord> f;
   ASSERT_EQ(OpenFile(rm, f, "TEST.DT2"), 0);
   rm.SetLoaded(false);
   EXPECT_FALSE(rm.Loaded());
-  for (int16_t operation : {int16_t(op::kInsert), op::kGetFirst, int16_t(op::kGetEqual + op::kSingleWaitLock),
-                            op::kUnlock, op::kReset, op::kClose, int16_t(99)})
+  for (int16_t operation :
+       {int16_t(op::kInsert), op::kGetFirst, int16_t(op::kGetEqual + op::kSingleWaitLock),
+        op::kUnlock, op::kReset, op::kClose, int16_t(99)})
     EXPECT_EQ(Call(rm, operation, f), status::kNotLoaded) << operation;
-  EXPECT_EQ(CreateFile(rm, "NEW.DT2", LogFileLayout()), status::kNotLoaded);
+  EXPECT_EQ(CreateFile(rm, "NEW.DT2", LogFileSpec()), status::kNotLoaded);
   EXPECT_FALSE(std::filesystem::exists(dir / "NEW.DT2"));
   rm.SetLoaded(true);
   EXPECT_EQ(Call(rm, op::kGetFirst, f), status::kEndOfFile);  // nothing was inserted
@@ -319,7 +323,7 @@ TEST(RecordManager, ContentsOutliveTheManagerAndNoJournalIsLeft) {
   TempDir dir;
   {
     RecordManager rm(dir.path());
-    ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileLayout()), 0);
+    ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileSpec()), 0);
     KeyedFile<ScoreRecord> f;
     ASSERT_EQ(OpenFile(rm, f, "TEST.DT3"), 0);
     SetText(f.record.key, "FM05");
@@ -346,7 +350,7 @@ TEST(RecordManager, ContentsOutliveTheManagerAndNoJournalIsLeft) {
 TEST(RecordManager, InvalidOperationsAndBiases) {
   TempDir dir;
   RecordManager rm(dir.path());
-  ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileLayout()), 0);
+  ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileSpec()), 0);
   KeyedFile<ScoreRecord> f;
   ASSERT_EQ(OpenFile(rm, f, "TEST.DT3"), 0);
   for (int16_t operation : {int16_t(-1), int16_t(15), int16_t(99),

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/contest_file_layouts.h"
+#include "app/contest_file_specs.h"
 #include "app/records.h"
 #include "schedules/schedule_record.h"
 #include "storage/record_manager.h"
@@ -34,8 +34,8 @@ inline int16_t CreateFile(RecordManager& rm, const std::string& name, std::strin
   int16_t st = -1;
   int16_t length = int16_t(layout.size());
   std::string key = name + '\0';
-  rm.BtrieveCall(op::kCreate, st, work,
-                 {reinterpret_cast<uint8_t*>(layout.data()), layout.size()}, length, key, 0);
+  rm.BtrieveCall(op::kCreate, st, work, {reinterpret_cast<uint8_t*>(layout.data()), layout.size()},
+                 length, key, 0);
   return st;
 }
 
@@ -80,7 +80,7 @@ inline ScheduleRecord Schedule(int32_t date, int16_t time, const std::string& ca
 class LogFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileLayout()), 0);
+    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
     ASSERT_EQ(OpenFile(rm, log, "TEST.DT2"), 0);
   }
   void Insert(const QsoRecord& q) {

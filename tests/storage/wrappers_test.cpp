@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/contest_file_layouts.h"
+#include "app/contest_file_specs.h"
 #include "storage/storage_support.h"
 #include "ui/ask_key.h"
 
@@ -55,7 +55,7 @@ TEST_F(WrapperTest, ShowStorageErrorBeepsWaitsForEnterThenBlanks) {
 
 TEST_F(WrapperTest, OpenFileCreatesMissingFileSilentlyAndOpensExistingOne) {
   p.contestName = "TEST";
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileLayout(), sizeof(QsoRecord), 0x000A, st);
+  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(h.Beeps(), 0);
   EXPECT_TRUE(std::filesystem::exists(h.File("TEST.DT2")));
@@ -67,7 +67,7 @@ TEST_F(WrapperTest, OpenFileCreatesMissingFileSilentlyAndOpensExistingOne) {
   CloseFile(p, p.logFile, st);
   ASSERT_EQ(st, 0);
 
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileLayout(), sizeof(QsoRecord), 0x000A, st);
+  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
   ASSERT_EQ(st, 0);
   RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
   EXPECT_EQ(st, 0);
@@ -99,7 +99,7 @@ TEST_F(WrapperTest, OpenFileReportsAndReturnsItsFailures) {
       h.Enter();
     }
     int16_t st = -1;
-    OpenFile(p, p.scoreFile, c.name, "DT3", ScoreFileLayout(), sizeof(ScoreRecord), c.flags, st);
+    OpenFile(p, p.scoreFile, c.name, "DT3", ScoreFileSpec(), sizeof(ScoreRecord), c.flags, st);
     EXPECT_EQ(st, c.status) << c.what;
     EXPECT_EQ(h.Beeps(), c.message ? 1 : 0) << c.what;
     EXPECT_TRUE(h.sim.keyboard.Done()) << c.what;
@@ -109,7 +109,7 @@ TEST_F(WrapperTest, OpenFileReportsAndReturnsItsFailures) {
 }
 
 TEST_F(WrapperTest, RecordOpLockFlagAddsTheWaitLock) {
-  OpenFile(p, p.scoreFile, "TEST", "DT3", ScoreFileLayout(), sizeof(ScoreRecord), 0x000A, st);
+  OpenFile(p, p.scoreFile, "TEST", "DT3", ScoreFileSpec(), sizeof(ScoreRecord), 0x000A, st);
   ASSERT_EQ(st, 0);
   SetText(p.scoreFile.record.key, "FM05");
   int16_t length = sizeof(ScoreRecord);
@@ -147,7 +147,7 @@ TEST_F(WrapperTest, RecordOpLockFlagAddsTheWaitLock) {
 }
 
 TEST_F(WrapperTest, StatusesReturnSilentlyUnlessAskedToReport) {
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileLayout(), sizeof(QsoRecord), 0x000A, st);
+  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
   ASSERT_EQ(st, 0);
   int16_t length = sizeof(QsoRecord);
   std::string key = Key0(Qso("FM05", 'B', "FN31", "W1AW"));

@@ -2,7 +2,6 @@
 
 #include <time.h>
 
-#include <cerrno>
 #include <cmath>
 
 namespace kelvor {
@@ -28,16 +27,7 @@ LocalTime RealClock::Local() {
 
 double RealClock::Seconds() { return Monotonic() - start_; }
 
-void RealClock::SleepUntil(double seconds) {
-  double at = seconds + start_;
-  if (!(at > Monotonic())) return;
-  timespec ts{};
-  double whole = std::floor(at);
-  ts.tv_sec = time_t(whole);
-  ts.tv_nsec = long((at - whole) * 1e9);
-  if (ts.tv_nsec >= 1000000000L) ts.tv_nsec = 999999999L;
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-  }
-}
+// Keying edges wait here: the precise sleep keeps them to microseconds.
+void RealClock::SleepUntil(double seconds) { SleepUntilMonotonic(seconds + start_); }
 
 }  // namespace kelvor

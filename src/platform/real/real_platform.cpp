@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/real/device_factory.h"
 #include "platform/real/real_clock.h"
@@ -73,7 +74,14 @@ std::unique_ptr<RealPlatform> MakeRealPlatform(const RealOptions& options, std::
     why = Need(reason);
     return nullptr;
   }
-  return std::make_unique<TerminalPlatform>(std::move(session), options);
+  try {
+    return std::make_unique<TerminalPlatform>(std::move(session), options);
+  } catch (const std::exception& e) {
+    // A device option that cannot be honoured (an unwritable WAV file, an
+    // unknown --audio value); the terminal is given back on the way out.
+    why = e.what();
+    return nullptr;
+  }
 }
 
 }  // namespace kelvor

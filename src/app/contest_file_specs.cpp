@@ -1,4 +1,4 @@
-#include "app/contest_file_layouts.h"
+#include "app/contest_file_specs.h"
 
 #include "app/records.h"
 #include "schedules/schedule_record.h"
@@ -10,20 +10,18 @@ constexpr int16_t kMore = 0x10;      // another segment of the key follows
 constexpr int16_t kUnsigned = 0x04;  // compared as an unsigned integer
 }  // namespace
 
-std::string ScheduleFileLayout() {
+std::string ScheduleFileSpec() {
   return MakeFileSpec(sizeof(ScheduleRecord), 512, 1,
                       {{1, 4, kMore | kUnsigned}, {5, 2, kMore | kUnsigned}, {7, 10, 0}});
 }
 
-std::string LogFileLayout() {
+std::string LogFileSpec() {
   return MakeFileSpec(sizeof(QsoRecord), 512, 2,
                       {{1, 19, 0}, {1, 4, kMore}, {10, 10, kMore}, {5, 5, 0}});
 }
 
-std::string ScoreFileLayout() { return MakeFileSpec(sizeof(ScoreRecord), 512, 1, {{1, 4, 0}}); }
+std::string ScoreFileSpec() { return MakeFileSpec(sizeof(ScoreRecord), 512, 1, {{1, 4, 0}}); }
 
-std::string GridFileLayout() {
-  return MakeFileSpec(sizeof(WorkedGridRecord), 1536, 1, {{1, 6, 0}});
-}
+std::string GridFileSpec() { return MakeFileSpec(sizeof(WorkedGridRecord), 1536, 1, {{1, 6, 0}}); }
 
 }  // namespace kelvor
