@@ -43,7 +43,7 @@ void SearchEarlierContacts(Program& p) {
                               GetText(found.grid) + ".";
     UseColour(p, 3);
     int16_t answer = 0;
-    AskKey(p, line1, "Possible duplicate, press  " + kEnterSymbol + "  ENTER  to continue. ", "",
+    AskKey(p, line1, "Possible duplicate, press  " + kEnterSymbol + " ENTER  to continue. ", "",
            "", answer);
     UseColour(p, 0);
     ShowKeyBar(p, bar::kLogging);

@@ -34,7 +34,7 @@ void ErrorTrap(Program& p, int number) {
   UseColour(p, 3);
   int16_t answer = 0;
   AskKey(p, "A program error has occured. Error # " + std::to_string(number),
-         "Press  " + kEnterSymbol + "  ENTER  to end program. ", "", "", answer);
+         "Press  " + kEnterSymbol + " ENTER  to end program. ", "", "", answer);
   ShutDown(p);
 }
 

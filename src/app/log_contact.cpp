@@ -141,7 +141,7 @@ void ShowDuplicate(Program& p) {
                             FormatDateTime(stored.date, "/", 1) + " at " +
                             FormatDateTime(stored.time, ":", 3) + ".";
   int16_t answer = 0;
-  AskKey(p, line1, "Duplicate, press  " + kEnterSymbol + "  ENTER  to continue. ", "", "", answer);
+  AskKey(p, line1, "Duplicate, press  " + kEnterSymbol + " ENTER  to continue. ", "", "", answer);
   UseColour(p, 0);
   ShowKeyBar(p, bar::kLogging);
 }

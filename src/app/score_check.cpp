@@ -186,7 +186,7 @@ bool CheckScoreFiles(Program& p) {
   }
   int16_t answer = 0;
   AskKey(p, "", "Score and grid files rebuilt from the log. Press  " + kEnterSymbol +
-                    "  ENTER  to continue. ", "", "", answer);
+                    " ENTER  to continue. ", "", "", answer);
   return true;
 }
 

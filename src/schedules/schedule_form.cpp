@@ -213,7 +213,7 @@ bool Confirm(Program& p) {
   KeyOp(p, p.scheduleFile, op::kInsert, length, key, 0, 0, status);
   if (status == status::kDuplicateKey) {
     UseColour(p, 3);
-    AskKey(p, "", "Contact already scheduled, press  " + kEnterSymbol + "  ENTER  to continue. ",
+    AskKey(p, "", "Contact already scheduled, press  " + kEnterSymbol + " ENTER  to continue. ",
            "", "", answer);
     UseColour(p, 2);
   }

@@ -31,7 +31,7 @@ std::string StorageMessage(int16_t st) {
 
 void ShowStorageError(Program& p, int16_t st) {
   int16_t answer = 0;
-  AskKey(p, StorageMessage(st), "Press  " + kEnterSymbol + "  ENTER  to continue. ", "", "",
+  AskKey(p, StorageMessage(st), "Press  " + kEnterSymbol + " ENTER  to continue. ", "", "",
          answer);
 }
 

@@ -175,7 +175,7 @@ TEST(ContestStart, WithoutTheRecordManagerItEndsAfterTheMessage) {
   h.Setup();
   h.Then([&] {
     EXPECT_EQ(TrimRight(h.Row(24)), "20) Btrieve record manager not loaded.");
-    const std::string prompt = "Press  " + kEnterSymbol + "  ENTER  to continue. ";
+    const std::string prompt = "Press  " + kEnterSymbol + " ENTER  to continue. ";
     EXPECT_EQ(h.Text(25, 1, int(prompt.size())), prompt);
   });
   h.Enter();

@@ -8,8 +8,8 @@
 namespace kelvor::test {
 namespace {
 
-const std::string kPossibleDuplicate = "Possible duplicate, press  \x11\xbd  ENTER  to continue. ";
-const std::string kDuplicate = "Duplicate, press  \x11\xbd  ENTER  to continue. ";
+const std::string kPossibleDuplicate = "Possible duplicate, press  \x11\xbd ENTER  to continue. ";
+const std::string kDuplicate = "Duplicate, press  \x11\xbd ENTER  to continue. ";
 const std::string kLogPrompt = "Log contact (\x11\xbd ENTER or N)? ";
 
 std::string Blanks(int n) { return std::string(size_t(n), ' '); }

@@ -12,7 +12,7 @@ namespace kelvor::test {
 namespace {
 
 const std::string kRebuilt =
-    "Score and grid files rebuilt from the log. Press  \x11\xbd  ENTER  to continue. ";
+    "Score and grid files rebuilt from the log. Press  \x11\xbd ENTER  to continue. ";
 
 // The files after a first run with two contacts on band B from FM05.
 void FirstRun(Harness& h) {

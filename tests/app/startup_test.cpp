@@ -183,7 +183,7 @@ TEST(Startup, MissingHelpFileEndsInTheErrorTrap) {
   h.Key(FKey(1));
   h.Then([&] {
     EXPECT_EQ(h.Text(24, 1, 39), "A program error has occured. Error # 53");
-    EXPECT_EQ(h.Text(25, 1, 34), "Press  \x11\xbd  ENTER  to end program. ");
+    EXPECT_EQ(h.Text(25, 1, 33), "Press  \x11\xbd ENTER  to end program. ");
   });
   h.Enter();
   EXPECT_EQ(h.Run(), 1);

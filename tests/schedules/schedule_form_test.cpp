@@ -141,8 +141,8 @@ TEST(ScheduleFormTest, DuplicateIsRefusedWithTheMessage) {
   TypeSchedule(h, "144.2", "W1AW", "", "1500");
   TypeSchedule(h, "432.1", "W1AW", "", "1500");
   h.Then([&] {
-    EXPECT_EQ(h.Row(25).substr(0, 58),
-              "Contact already scheduled, press  \x11\xbd  ENTER  to continue. ");
+    EXPECT_EQ(h.Row(25).substr(0, 57),
+              "Contact already scheduled, press  \x11\xbd ENTER  to continue. ");
   });
   h.Enter();
   TypeSchedule(h, "432.1", "W1AW", "", "1501");  // the same call at another minute

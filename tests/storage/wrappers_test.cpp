@@ -11,7 +11,7 @@
 namespace kelvor::test {
 namespace {
 
-const std::string kContinue = "Press  " + kEnterSymbol + "  ENTER  to continue. ";
+const std::string kContinue = "Press  " + kEnterSymbol + " ENTER  to continue. ";
 
 TEST(StorageMessage, EachStatusHasItsLine) {
   const std::pair<int16_t, const char*> table[] = {
