@@ -105,7 +105,10 @@ void BackupSwitch(Program& p) {
 
 void BackupLogLine(Program& p, const std::string& line) {
   if (!p.backupOn) return;
-  if (p.backupText.WriteLine(line) && p.backupText.Close() &&
+  // A copy that is no longer the one written (the file removed, another
+  // stick in its place) must not get this line: a copy of the log from here
+  // on only, or a line after another log, is no copy.
+  if (p.backupText.StillAtPath() && p.backupText.WriteLine(line) && p.backupText.Close() &&
       p.backupText.Open(BackupPath(p), "ab"))
     return;
   // The line may be half written, or the stick may be another one now:

@@ -1,7 +1,9 @@
 // Logging one contact. The log file is the record of truth; the score and
 // worked-grid records are counted from it. Their locks are taken before
-// anything is written, so a contact the storage cannot count is taken out
-// of the log again and stays on the screen instead of being half-counted.
+// anything is written, the ALL record's first: whoever holds that lock sees
+// no contact of another workstation that is in the log but not yet counted
+// (the start-up check relies on it), and a contact the storage cannot
+// count is never stored but stays on the screen.
 #include "app/log_contact.h"
 
 #include <cstring>
@@ -69,11 +71,12 @@ int16_t ReadScore(Program& p, const std::string& key, std::array<BandCounter, 13
 }
 
 // Steps 2, 3 and 5 of the counting: the two score records and the square's
-// worked-grid record, each read with its lock.
+// worked-grid record, each read with its lock; ALL first, as every
+// workstation does, so that none holds one of them while waiting for it.
 int16_t TakeCountedRecords(Program& p, const QsoRecord& q) {
   const std::string station = GetText(q.stationGrid);
-  int16_t status = ReadScore(p, station, p.stationCounters);
-  if (status == status::kOk) status = ReadScore(p, kAllKey, p.allCounters);
+  int16_t status = ReadScore(p, kAllKey, p.allCounters);
+  if (status == status::kOk) status = ReadScore(p, station, p.stationCounters);
   if (status != status::kOk) return status;
 
   WorkedGridRecord empty{};
@@ -91,17 +94,6 @@ void ReleaseLocks(Program& p) {
   UnlockRecords(p, p.scoreFile, length, storeflag::kUnlockAll, status);
   length = sizeof(WorkedGridRecord);
   UnlockRecords(p, p.gridFile, length, 0, status);
-}
-
-// Takes the contact just inserted out of the log again.
-void Withdraw(Program& p) {
-  const QsoRecord entry = p.logFile.record;
-  std::string key = LogKey0(entry);
-  int16_t length = sizeof(QsoRecord), status = 0;
-  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0, status);
-  if (status == status::kOk) DeleteRecord(p, p.logFile, length, 0, 0, status);
-  p.logFile.record = entry;
-  if (status != status::kOk) ShowStorageError(p, status);
 }
 
 // A score or worked-grid update that fails after the contact is in the
@@ -165,25 +157,26 @@ LogOutcome LogContact(Program& p) {
     return LogOutcome::kKept;
   }
 
-  std::string key = LogKey0(q);
-  int16_t length = sizeof(QsoRecord), status = 0;
-  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, status);
-  if (status == status::kDuplicateKey) {
-    ShowDuplicate(p);
-    return LogOutcome::kDuplicate;
-  }
-  if (status != status::kOk) {  // e.g. a full disk: nothing is counted
+  int16_t status = TakeCountedRecords(p, q);
+  if (status != status::kOk) {  // e.g. held by another workstation
+    ReleaseLocks(p);
     UseColour(p, 3);
     ShowStorageError(p, status);
     return LogOutcome::kKept;
   }
 
-  status = TakeCountedRecords(p, q);
-  if (status != status::kOk) {
+  std::string key = LogKey0(q);
+  int16_t length = sizeof(QsoRecord);
+  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, status);
+  if (status == status::kDuplicateKey) {
+    ReleaseLocks(p);
+    ShowDuplicate(p);
+    return LogOutcome::kDuplicate;
+  }
+  if (status != status::kOk) {  // e.g. a full disk: nothing is counted
     ReleaseLocks(p);
     UseColour(p, 3);
     ShowStorageError(p, status);
-    Withdraw(p);
     return LogOutcome::kKept;
   }
 

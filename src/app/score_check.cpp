@@ -171,19 +171,59 @@ int16_t CountLog(Program& p, DerivedCounts& out) {
   return status;
 }
 
-bool CheckScoreFiles(Program& p) {
+namespace {
+
+// Counts the log and compares; with `rebuild`, puts right what differs.
+int16_t Compare(Program& p, bool rebuild, bool& differs) {
   DerivedCounts want;
   Stored have;
+  differs = false;
   int16_t status = CountLog(p, want);
   if (status == status::kOk) status = ReadStored(p, have);
   // Never rebuild from a log that could not be read to its end.
-  if (status == status::kOk && InStep(want, have)) return false;
+  if (status != status::kOk) return status;
+  differs = !InStep(want, have);
+  return differs && rebuild ? Rebuild(p, want, have) : status::kOk;
+}
+
+// The ALL record's lock. A workstation that logs a contact holds it from
+// before the contact goes into the log until it is counted, so with it
+// held the log and the counts of every other workstation are in step.
+int16_t LockAllRecord(Program& p) {
+  constexpr int16_t kWaitLockedRead = op::kGetEqual + op::kMultiWaitLock;  // 305
+  std::string key = kAllKey;
+  int16_t length = sizeof(ScoreRecord), status = 0;
+  RecordOp(p, p.scoreFile, kWaitLockedRead, length, key, 0, 0, status);
+  if (status != status::kKeyNotFound) return status;
+  p.scoreFile.record = ScoreRecord{};  // all zeros: the same as no record
+  SetText(p.scoreFile.record.key, kAllKey);
+  int16_t inserted = 0;
+  KeyOp(p, p.scoreFile, op::kInsert, length, key, 0, 0, inserted);  // 5: another was first
+  key = kAllKey;
+  RecordOp(p, p.scoreFile, kWaitLockedRead, length, key, 0, 0, status);
+  return status;
+}
+
+}  // namespace
+
+bool CheckScoreFiles(Program& p) {
+  // A first look without a lock: all is usually in step.
+  bool rebuilt = false;
+  int16_t status = Compare(p, false, rebuilt);
+  if (status == status::kOk && !rebuilt) return false;
+  // Something differs, perhaps only a contact another workstation is just
+  // logging: look again while no workstation can be between the steps.
+  status = LockAllRecord(p);
+  if (status == status::kRecordLocked) return false;  // still counting: a later start looks
+  if (status == status::kOk) status = Compare(p, true, rebuilt);
+  int16_t length = sizeof(ScoreRecord), unlocked = 0;
+  UnlockRecords(p, p.scoreFile, length, storeflag::kUnlockAll, unlocked);
   UseColour(p, 3);
-  if (status == status::kOk) status = Rebuild(p, want, have);
   if (status != status::kOk) {
     ShowStorageError(p, status);
     return false;
   }
+  if (!rebuilt) return false;
   int16_t answer = 0;
   AskKey(p, "", "Score and grid files rebuilt from the log. Press  " + kEnterSymbol +
                     " ENTER  to continue. ", "", "", answer);

@@ -1,5 +1,6 @@
 #include "app/text_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,12 @@ bool TextFile::ReadLine(std::string& line) {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;
+}
+
+bool TextFile::StillAtPath() const {
+  struct stat held {}, named {};
+  if (!f_ || fstat(fileno(f_), &held) != 0 || stat(path_.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino && held.st_nlink > 0;
 }
 
 bool TextFile::Close() {

@@ -22,6 +22,9 @@ class TextFile {
   // Flushes, syncs and closes. False when the data may not be on disk.
   bool Close();
   bool IsOpen() const { return f_ != nullptr; }
+  // True while the open file is still the one its path names: not removed,
+  // nor replaced by another file (a medium changed under it).
+  bool StillAtPath() const;
   const std::filesystem::path& path() const { return path_; }
 
  private:

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "app/logging_script.h"
@@ -184,6 +185,46 @@ TEST_F(Conveniences, BackupDriveThatGoesAwayAndComesBack) {
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
+}
+
+// The copy itself changes while the stick stays (the file removed, another
+// stick with an old copy in the same place): the next line must not be
+// appended to what is there now.
+TEST_F(Conveniences, BackupCopyThatIsNoLongerOursIsMadeAgainWhole) {
+  const std::pair<const char*, std::function<void(const std::filesystem::path&)>> changes[] = {
+      {"removed", [](const std::filesystem::path& copy) { std::filesystem::remove(copy); }},
+      {"another copy",
+       [](const std::filesystem::path& copy) {
+         std::filesystem::remove(copy);
+         std::ofstream(copy) << "FN20 NC A 4 FN20 W9OLD      06/10/90 18:00 ADD\r\n";
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Harness h;
+    std::filesystem::create_directories(h.options.backupDir);
+    const std::filesystem::path copy = h.options.backupDir / "TEST.DT6", log = h.File("TEST.DT5");
+    h.Setup();
+    TypeContact(h, 'B', 0, "K1AA", "FN31");
+    TypeContact(h, 'B', 0, "K2BB", "FN31");
+    h.Key(AltFKey(4));
+    h.Enter();
+    h.Then([&, change = change] { change(copy); });
+    TypeContact(h, 'B', 0, "K3CC", "FN31");
+    h.Then([&] {
+      EXPECT_EQ(h.Row(24), Padded(kNotReady));
+      EXPECT_EQ(FileLines(log).size(), 3u);
+    });
+    h.Enter();
+    h.Then([&] {
+      EXPECT_EQ(h.Text(1, 76, 3), "DSK");
+      EXPECT_EQ(ReadFile(copy), ReadFile(log));
+    });
+    TypeContact(h, 'B', 0, "K4DD", "FN31");
+    h.Then([&] { EXPECT_EQ(ReadFile(copy), ReadFile(log)); });
+    h.Exit();
+    EXPECT_EQ(h.Run(), 0);
+  }
 }
 
 TEST_F(Conveniences, BackupDriveFaultsAtSwitchOn) {

@@ -121,5 +121,39 @@ TEST(ScoreCheck, StartUpRebuildsWhatTheLogDoesNotBackUp) {
   }
 }
 
+// Cut off after the insert and before its log line: the next start writes
+// the missing lines, once, and leaves the lines that are there alone.
+TEST(ScoreCheck, ContactsWithoutTheirLogLineGetItAtTheNextStart) {
+  LogHarness h;
+  FirstRun(h);
+  const std::string before = ReadFile(h.File("TEST.DT5"));
+  ASSERT_EQ(before.size(), 2 * 48u);
+  {
+    OtherStation other(h.dir.path());
+    const int32_t day = DateToDay(120191);
+    InsertInto(other, "TEST.DT2", MakeQso("FM05", 'B', "FN39", "K2XYZ", day, 1410, 3, "NC"));
+    InsertInto(other, "TEST.DT2", MakeQso("FM05", 'A', "EM95", "N4Q/P", day, 1411, 4, "NC"));
+  }
+  h.Setup();
+  h.Then([&] {
+    EXPECT_EQ(h.Text(24, 1, 42), "2 missing lines added to the log text file");
+    EXPECT_EQ(h.Text(25, 1, int(kRebuilt.size())), kRebuilt);
+  });
+  h.Enter();
+  h.Then([&] { EXPECT_EQ(h.Text(17, 14, 25), ScoreRow("4", "4", "4", "16")); });
+  h.Exit();
+  h.Run();
+  h.program.reset();
+  EXPECT_EQ(ReadFile(h.File("TEST.DT5")),
+            before + "FM05 NC A 4 EM95 N4Q/P      12/01/91 14:11 ADD\r\n" +
+                "FM05 NC B 3 FN39 K2XYZ      12/01/91 14:10 ADD\r\n");
+
+  h.Setup();  // and the next start finds all in step
+  h.Then([&] { EXPECT_EQ(h.Text(25, 1, 80), std::string(80, ' ')); });
+  h.Exit();
+  h.Run();
+  EXPECT_EQ(ReadFile(h.File("TEST.DT5")).size(), 4 * 48u);
+}
+
 }  // namespace
 }  // namespace kelvor::test

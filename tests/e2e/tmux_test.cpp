@@ -33,10 +33,12 @@ bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 class TmuxPane {
  public:
-  explicit TmuxPane(const std::filesystem::path& dir)
+  // `before` runs in the pane's shell ahead of the program.
+  explicit TmuxPane(const std::filesystem::path& dir, const std::string& before = "")
       : tmux_("env -u TMUX tmux -L kelvor-e2e-" + std::to_string(getpid()) + " -f /dev/null ") {
     std::ofstream script(dir / "run.sh");
-    script << "\"" << KELVOR_BINARY << "\"\n"
+    script << before << "\n"
+           << "\"" << KELVOR_BINARY << "\"\n"
            << "echo \"EXIT=$?\"\n"
            << "echo \"STTY=$(stty -a | grep -o -- '-\\?icanon')\"\n"
            << "exec sleep 600\n";
@@ -118,6 +120,36 @@ TEST(EndToEnd, SetupAndExitInTmux) {
   EXPECT_NE(screen.find("EXIT=0"), std::string::npos) << screen;
   EXPECT_NE(screen.find("STTY=icanon"), std::string::npos) << "cooked mode again\n" << screen;
   EXPECT_EQ(screen.find("╔"), std::string::npos) << "the normal screen is back\n" << screen;
+}
+
+// Alt-F10: the shell starts on a cleared screen with the way back at the
+// top left; after EXIT the logging screen is back.
+TEST(EndToEnd, ShellStartsOnAClearedScreenInTmux) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  TmuxPane pane(dir.path(), "export SHELL=/bin/sh PS1='sh$ '; echo EARLIER-OUTPUT");
+  ASSERT_TRUE(pane.started());
+  ASSERT_TRUE(pane.WaitForRow(17, "Press any key to begin.")) << pane.Screen();
+  pane.Keys("x");
+  for (const char* answer : {"TEST", "0", "FN20", "NC", "W4ABC"}) {
+    ASSERT_TRUE(pane.WaitForRow(25, "Enter ")) << pane.Screen();
+    pane.Keys(std::string(answer) + " Enter");
+  }
+  ASSERT_TRUE(pane.WaitForRow(24, "4Find")) << pane.Screen();
+
+  pane.Keys("M-F10");
+  ASSERT_TRUE(pane.WaitForRow(2, "sh$")) << pane.Screen();
+  EXPECT_EQ(pane.Row(1), "Type EXIT to return to KELVOR.") << pane.Screen();
+  EXPECT_EQ(pane.Screen().find("EARLIER-OUTPUT"), std::string::npos) << "cleared\n" << pane.Screen();
+
+  pane.Keys("exit Enter");
+  ASSERT_TRUE(pane.WaitForRow(24, "4Find")) << pane.Screen();
+  EXPECT_EQ(pane.Row(19).rfind("║Band:", 0), 0u) << pane.Screen();
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitForRow(25, "Exit to DOS (Y or N)? ")) << pane.Screen();
+  pane.Keys("y");
+  ASSERT_TRUE(pane.WaitFor([](TmuxPane& p) { return p.Screen().find("EXIT=0") != std::string::npos; }))
+      << pane.Screen();
 }
 
 }  // namespace

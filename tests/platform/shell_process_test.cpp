@@ -43,21 +43,27 @@ class ShellEnv {
   bool had_ = false;
 };
 
-// Standard input from a file while it lives: the shell's commands.
+// Standard input from a file while it lives: the shell's commands. What the
+// device says to the screen goes to /dev/null, not over the test's output.
 class StdinFrom {
  public:
-  explicit StdinFrom(const std::filesystem::path& path) : saved_(dup(0)) {
+  explicit StdinFrom(const std::filesystem::path& path) : saved_(dup(0)), savedOut_(dup(1)) {
     int fd = open(path.c_str(), O_RDONLY);
     dup2(fd, 0);
+    close(fd);
+    fd = open("/dev/null", O_WRONLY);
+    dup2(fd, 1);
     close(fd);
   }
   ~StdinFrom() {
     dup2(saved_, 0);
     close(saved_);
+    dup2(savedOut_, 1);
+    close(savedOut_);
   }
 
  private:
-  int saved_;
+  int saved_, savedOut_;
 };
 
 TEST(ShellProcess, RunsTheUsersShellWithTheDisplayHandedOver) {

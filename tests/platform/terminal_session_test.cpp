@@ -2,7 +2,10 @@
 // the kitty protocol is asked for and given back, Ctrl and Alt move the
 // key bar, and every way of ending gives the terminal back whole.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +141,87 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          [](const auto& info) {
                            return std::string(sigabbrev_np(info.param.sig)) + (info.param.kitty ? "Kitty" : "");
                          });
+
+// A terminal that hangs up without a SIGHUP reaching the program (its
+// session leader ignores hang-ups and stays): the program must notice and
+// end, not spin on a terminal that reads as empty for ever.
+TEST(TerminalSession, HungUpTerminalEndsTheProgramWithoutSighup) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
+  test::TempDir dir;
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slaveName = ptsname(master);
+  winsize ws{25, 80, 0, 0};
+  ioctl(master, TIOCSWINSZ, &ws);
+  int pidPipe[2];
+  ASSERT_EQ(pipe(pidPipe), 0);
+  pid_t leader = fork();
+  if (leader == 0) {
+    close(master);
+    setsid();
+    int fd = open(slaveName.c_str(), O_RDWR);
+    ioctl(fd, TIOCSCTTY, 0);
+    signal(SIGHUP, SIG_IGN);
+    pid_t child = fork();
+    if (child == 0) {
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(fd, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      signal(SIGHUP, SIG_DFL);
+      dup2(fd, 0);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      close(fd);
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      char* argv[] = {const_cast<char*>(KELVOR_BINARY), nullptr};
+      char* envp[] = {const_cast<char*>("TERM=xterm"), const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+      execve(KELVOR_BINARY, argv, envp);
+      _exit(127);
+    }
+    if (write(pidPipe[1], &child, sizeof child) != sizeof child) _exit(125);
+    int status = 0;
+    while (waitpid(child, &status, 0) != child) {
+    }
+    _exit(WIFSIGNALED(status) ? 100 + WTERMSIG(status) : WEXITSTATUS(status));
+  }
+  close(pidPipe[1]);
+  pid_t program = -1;
+  ASSERT_EQ(read(pidPipe[0], &program, sizeof program), ssize_t(sizeof program));
+  close(pidPipe[0]);
+
+  std::string out;
+  for (int i = 0; i < 100 && out.find("Press any key") == std::string::npos; ++i) {
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, 100) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, size_t(n));
+    if (out.find("\x1b[c") != std::string::npos && out.find("ANSWERED") == std::string::npos) {
+      ASSERT_EQ(write(master, "\x1b[?62;22c", 9), 9);
+      out += "ANSWERED";
+    }
+  }
+  ASSERT_NE(out.find("Press any key"), std::string::npos);
+  close(master);  // the terminal goes away
+
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 50 && ended == 0; ++i) {
+    ended = waitpid(leader, &status, WNOHANG);
+    if (ended == 0) usleep(100000);
+  }
+  if (ended == 0) {
+    kill(program, SIGKILL);
+    waitpid(leader, &status, 0);
+    FAIL() << "the program ran on after its terminal had gone";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 100 + SIGHUP) << "ended as by a hang-up";
+}
 
 TEST(TerminalSession, SmallTerminalShowsNoticeThenRedraws) {
   if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";

@@ -55,8 +55,10 @@ class ProcessShell : public Shell {
     sigaction(SIGTSTP, &ignore, &oldTstp);
 
     display_.Suspend();
-    // The normal screen does not show the program's cells; say it here too.
-    Say("\r\nType EXIT to return to KELVOR.\r\n");
+    // The normal screen does not show the program's cells: clear it and say
+    // the way back at the top left, as on the program's own screen. The
+    // shell's prompt follows on the next line.
+    Say("\x1b[0m\x1b[H\x1b[2JType EXIT to return to KELVOR.\r\n");
     const std::string program = ShellProgram();
     pid_t pid = StartChild({program}, ChildIo{});
     if (pid < 0) {

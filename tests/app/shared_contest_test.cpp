@@ -1,0 +1,123 @@
+// Two workstations on one contest's files: one logs contacts as fast as it
+// can while the other starts up again and again and checks the score and
+// worked-grid files against the log.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/contest_files.h"
+#include "app/log_contact.h"
+#include "app/logging_script.h"
+#include "platform/real/real_clock.h"
+#include "storage/child_process.h"
+
+namespace kelvor::test {
+namespace {
+
+const std::string kRebuilt = "Score and grid files rebuilt from the log.";
+
+// A workstation that logs through LogContact itself, with the real clock,
+// so that its retries on a record held by the other one take real time.
+class LoggingStation {
+ public:
+  explicit LoggingStation(const std::filesystem::path& dir) {
+    h_.options.dataDir = dir;
+    Devices devices = h_.sim.devices();
+    devices.clock = &clock_;
+    p_ = std::make_unique<Program>(devices, h_.options);
+    p_->contestName = "TEST";
+    SetText(p_->config.stationGrid, "FM05");
+    SetText(p_->config.stationState, "NC");
+    p_->mapCorner = "FM00";
+    OpenContestFiles(*p_);
+  }
+
+  LogOutcome Log(const std::string& call, const std::string& grid) {
+    p_->logFile.record = MakeQso("FM05", 'B', grid, call, 33570, 1405, 4, "NC");
+    return LogContact(*p_);
+  }
+
+ private:
+  Harness h_;
+  RealClock clock_;
+  std::unique_ptr<Program> p_;
+};
+
+// The i-th contact's call: a letter, a digit and two letters, all distinct.
+std::string Call(int i) {
+  return std::string("K") + char('0' + i % 10) + char('A' + i / 10 % 26) + char('A' + i / 260);
+}
+
+// Starts the program in `dir`; returns what row 25 said once the logging
+// screen came up, and the band B figures (QSOs, points, grids).
+void StartOnce(const std::filesystem::path& dir, std::string& row25, std::string& bandB) {
+  LogHarness h;
+  h.options.dataDir = dir;
+  h.Setup();
+  h.Then([&] {
+    row25 = h.Text(25, 1, 80);
+    bandB = h.Text(5, 14, 16);
+  });
+  h.Enter();  // past the rebuild message if there is one (else refused in the band field)
+  h.Exit();
+  h.Run();
+}
+
+TEST(SharedContest, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMiscounts) {
+  LogHarness first;
+  first.Setup();
+  TypeContact(first, 'B', 0, "W1AW", "FN31");
+  first.Exit();
+  first.Run();
+  first.program.reset();
+  const std::filesystem::path dir = first.dir.path();
+  const std::filesystem::path stop = dir / "stop";
+
+  constexpr int kMost = 2000;
+  ChildProcess logger([&](ChildProcess& self) {
+    LoggingStation station(dir);
+    self.Send(0);
+    int logged = 0, refused = 0;
+    for (int i = 0; i < kMost && !std::filesystem::exists(stop); ++i) {
+      if (station.Log(Call(i), "FN" + std::to_string(10 + i % 40)) == LogOutcome::kLogged)
+        ++logged;
+      else
+        ++refused;
+      usleep(2000);  // an operator is never this quick, but the lock is free now and then
+    }
+    self.Send(int16_t(logged));
+    self.Send(int16_t(refused));
+  });
+  ASSERT_EQ(logger.Receive(), 0);
+
+  // Start-ups until the other station has logged a good number meanwhile.
+  int rebuilds = 0;
+  for (int run = 0; run < 400 && (run < 25 || ReadFile(dir / "TEST.DT5").size() < 100 * 48u);
+       ++run) {
+    std::string row25, bandB;
+    StartOnce(dir, row25, bandB);
+    if (row25.find(kRebuilt) != std::string::npos) ++rebuilds;
+  }
+  std::ofstream(stop).close();
+  const int logged = logger.Receive(), refused = logger.Receive();
+  EXPECT_EQ(rebuilds, 0) << "while " << logged << " contacts were logged";
+  EXPECT_EQ(refused, 0);
+  ASSERT_GE(logged, 99);
+
+  // Every contact once in the log text file, and counted once.
+  const std::string lines = ReadFile(dir / "TEST.DT5");
+  EXPECT_EQ(lines.size(), size_t(logged + 1) * 48u);
+  std::string row25, bandB;
+  StartOnce(dir, row25, bandB);
+  EXPECT_EQ(row25, std::string(80, ' '));
+  const std::string qsos = std::to_string(logged + 1);
+  EXPECT_EQ(bandB, std::string(4 - qsos.size(), ' ') + qsos + " " +
+                       std::string(5 - qsos.size(), ' ') + qsos + "    40");
+}
+
+}  // namespace
+}  // namespace kelvor::test
