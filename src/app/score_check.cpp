@@ -3,9 +3,14 @@
 // same (logging inserts the empty record before counting into it).
 #include "app/score_check.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <vector>
 
+#include "app/contest_files.h"
 #include "storage/wrappers.h"
 #include "ui/ask_key.h"
 #include "ui/colour.h"
@@ -173,17 +178,57 @@ int16_t CountLog(Program& p, DerivedCounts& out) {
 
 namespace {
 
+// The log text file has a line for every contact of the log, unless a run
+// ended between the insert and the line.
+size_t CountLines(Program& p) {
+  std::ifstream in(p.ContestPath(".DT5"), std::ios::binary);
+  return size_t(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+}
+
+// Appends the line of every contact the log text file lacks.
+int16_t AddMissingLines(Program& p, int& added) {
+  std::multiset<std::string> lines;
+  std::ifstream in(p.ContestPath(".DT5"), std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.insert(line);
+  }
+  std::vector<std::string> missing;
+  const KeyedFile<QsoRecord> saved = p.logFile;
+  int16_t status = ForEach(p, p.logFile, 19, [&](const QsoRecord& q) {
+    auto found = lines.find(FormatLogLine(q));
+    if (found != lines.end())
+      lines.erase(found);
+    else
+      missing.push_back(FormatLogLine(q));
+  });
+  p.logFile = saved;
+  if (status != status::kOk) return status;
+  for (const std::string& line : missing) AppendLogLine(p, line);
+  added = int(missing.size());
+  return status::kOk;
+}
+
+struct Findings {
+  bool counts = false;  // score or worked-grid records differ from the log
+  bool lines = false;   // the log text file lacks lines
+  int added = 0;        // lines written
+};
+
 // Counts the log and compares; with `rebuild`, puts right what differs.
-int16_t Compare(Program& p, bool rebuild, bool& differs) {
+int16_t Compare(Program& p, bool rebuild, Findings& found) {
   DerivedCounts want;
   Stored have;
-  differs = false;
+  found = {};
   int16_t status = CountLog(p, want);
   if (status == status::kOk) status = ReadStored(p, have);
   // Never rebuild from a log that could not be read to its end.
   if (status != status::kOk) return status;
-  differs = !InStep(want, have);
-  return differs && rebuild ? Rebuild(p, want, have) : status::kOk;
+  found.counts = !InStep(want, have);
+  found.lines = CountLines(p) < size_t(want.contacts);
+  if (rebuild && found.counts) status = Rebuild(p, want, have);
+  if (rebuild && found.lines && status == status::kOk) status = AddMissingLines(p, found.added);
+  return status;
 }
 
 // The ALL record's lock. A workstation that logs a contact holds it from
@@ -208,14 +253,14 @@ int16_t LockAllRecord(Program& p) {
 
 bool CheckScoreFiles(Program& p) {
   // A first look without a lock: all is usually in step.
-  bool rebuilt = false;
-  int16_t status = Compare(p, false, rebuilt);
-  if (status == status::kOk && !rebuilt) return false;
+  Findings found;
+  int16_t status = Compare(p, false, found);
+  if (status == status::kOk && !found.counts && !found.lines) return false;
   // Something differs, perhaps only a contact another workstation is just
   // logging: look again while no workstation can be between the steps.
   status = LockAllRecord(p);
   if (status == status::kRecordLocked) return false;  // still counting: a later start looks
-  if (status == status::kOk) status = Compare(p, true, rebuilt);
+  if (status == status::kOk) status = Compare(p, true, found);
   int16_t length = sizeof(ScoreRecord), unlocked = 0;
   UnlockRecords(p, p.scoreFile, length, storeflag::kUnlockAll, unlocked);
   UseColour(p, 3);
@@ -223,10 +268,17 @@ bool CheckScoreFiles(Program& p) {
     ShowStorageError(p, status);
     return false;
   }
-  if (!rebuilt) return false;
+  if (!found.counts && !found.lines) return false;
+  const std::string added =
+      found.added == 0 ? ""
+                       : std::to_string(found.added) +
+                             (found.added == 1 ? " missing line" : " missing lines") +
+                             " added to the log text file";
   int16_t answer = 0;
-  AskKey(p, "", "Score and grid files rebuilt from the log. Press  " + kEnterSymbol +
-                    " ENTER  to continue. ", "", "", answer);
+  AskKey(p, added,
+         std::string(found.counts ? "Score and grid files rebuilt from the log. " : "") +
+             "Press  " + kEnterSymbol + " ENTER  to continue. ",
+         "", "", answer);
   return true;
 }
 

@@ -45,6 +45,7 @@ class KeyboardSender {
       if (idle) line_.Resume(p_.dev.clock->Seconds());
       idle = false;
       SetCursor(p_, 25, send_);
+      p_.Present();  // the operator sees which character goes out now
       unsigned char c = static_cast<unsigned char>(text_[taken_]);
       ++taken_;
       ++send_;

@@ -43,12 +43,17 @@ void StartSchedule(Program& p) {
   r.date = 0;
   r.time = 0;
   UseColour(p, 2);
-  Blank(p, 19, 48, 10);
+  Blank(p, 19, 48, 14);
   Blank(p, 20, 48, 28);
   Blank(p, 21, 48, 4);
 }
 
-void ShowFrequency(Program& p) { WriteAt(p, 19, 48, FrequencyDisplay(p.scheduleFile.record.frequency)); }
+// An overflowing frequency ("%10368.10000") is wider than its 10 columns;
+// the blanks up to the "Date" heading keep no digits of an earlier one.
+void ShowFrequency(Program& p) {
+  Blank(p, 19, 48, 14);
+  WriteAt(p, 19, 48, FrequencyDisplay(p.scheduleFile.record.frequency));
+}
 void ShowCall(Program& p) { WriteAt(p, 20, 48, GetText(p.scheduleFile.record.call)); }
 void ShowDate(Program& p) { WriteAt(p, 20, 62, FormatDateTime(p.scheduleFile.record.date, "/", 1)); }
 void ShowTime(Program& p) { WriteAt(p, 20, 71, FormatDateTime(p.scheduleFile.record.time, ":", 3)); }

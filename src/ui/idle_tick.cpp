@@ -35,10 +35,16 @@ void IdleTick(Program& p, int32_t& nextTick) {
     WriteAt(p, 1, 23, FormatDateTime(t * 100, ":", 2));
     minuteChanged = true;
   } else if (t < p.config.utcTime) {
+    // Only a step back of half a day or more is UTC midnight; a clock set
+    // back a little (a time-server correction) must not date every later
+    // contact a day on.
+    bool midnight = p.config.utcTime - t >= 1200;
     p.config.utcTime = int16_t(t);
-    p.config.utcDate += 1;
     WriteAt(p, 1, 23, FormatDateTime(t * 100, ":", 2));
-    WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", 1));
+    if (midnight) {
+      p.config.utcDate += 1;
+      WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", 1));
+    }
     minuteChanged = true;
   }
   if (minuteChanged) {

@@ -276,3 +276,24 @@ TEST(CommandLine, ColourSchemes) {
 
 }  // namespace
 }  // namespace kelvor
+
+namespace kelvor {
+namespace {
+
+TEST(Startup, ClockSetBackALittleKeepsTheDate) {
+  test::Harness h("", {1991, 12, 31, 12, 0, 30});
+  h.Setup();
+  h.Pause(2);
+  h.Then([&] { h.sim.clock.SetLocal({1991, 12, 31, 11, 59, 10}); });
+  h.Pause(2);
+  h.Then([&] {
+    EXPECT_EQ(h.Text(1, 7, 8), "12/31/91");
+    EXPECT_EQ(h.Text(1, 23, 5), "11:59");
+    EXPECT_EQ(int(h.program->config.utcTime), 1159);
+  });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
+}  // namespace
+}  // namespace kelvor

@@ -115,8 +115,13 @@ void TerminalKeyboard::Wait(double seconds) {
     int ms = int(std::ceil((until - now) * 1000.0));
     int r = poll(fds, 2, std::max(ms, 0));
     if (r < 0 && errno != EINTR) return;
-    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
-      raise(SIGHUP);  // the terminal is gone
+    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
+      // The terminal is gone. A hung-up terminal also reports input, which
+      // then reads as nothing: keys still on their way are taken first.
+      Pump();
+      if (!queue_.empty()) return;
+      raise(SIGHUP);
+    }
     if (r > 0 && (fds[1].revents & POLLIN)) {
       display_.Service();
       return;
