@@ -160,3 +160,22 @@ TEST(ScheduleFormTest, DuplicateIsRefusedWithTheMessage) {
 
 }  // namespace
 }  // namespace kelvor::test
+
+namespace kelvor {
+namespace {
+
+TEST(ScheduleFormTest, NarrowerFrequencyLeavesNoDigitsOfAnOverflowingOne) {
+  test::Harness h;
+  h.Setup();
+  h.Key(FKey(5));
+  h.Type("10368.1\r");
+  h.Key(Key::Ext(scan::Up));  // from the call back to the frequency
+  h.Type("50\r");
+  h.Then([&] { EXPECT_EQ(h.Text(19, 48, 14), "  50.00000    "); });
+  h.Esc();
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
+}  // namespace
+}  // namespace kelvor
