@@ -5,18 +5,8 @@
 #include <cmath>
 
 namespace kelvor {
-namespace {
-
-double Monotonic() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-}  // namespace
-
 // Seconds count from the start of the run, so they stay small numbers.
-RealClock::RealClock() : start_(Monotonic()) {}
+RealClock::RealClock() : start_(MonotonicSeconds()) {}
 
 LocalTime RealClock::Local() {
   time_t now = time(nullptr);
@@ -25,7 +15,7 @@ LocalTime RealClock::Local() {
   return LocalTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
-double RealClock::Seconds() { return Monotonic() - start_; }
+double RealClock::Seconds() { return MonotonicSeconds() - start_; }
 
 // Keying edges wait here: the precise sleep keeps them to microseconds.
 void RealClock::SleepUntil(double seconds) { SleepUntilMonotonic(seconds + start_); }

@@ -10,14 +10,10 @@
 #include <cerrno>
 #include <cmath>
 
+#include "platform/real/precise_sleep.h"
+
 namespace kelvor {
 namespace {
-
-double Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 // The Linux console's shift state (TIOCLINUX subcode 6) as modifier bits;
 // -1 where the terminal is no virtual console of ours.
@@ -46,7 +42,7 @@ TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalDisplay& di
   if (consoleShift_) options.heldModifiers = ConsoleModifiers;
   decoder_ = KeyDecoder(std::move(options));
   decoder_.SetKittyProtocol(session.kitty());
-  decoder_.Feed(session.TakeEarlyInput(), Now());
+  decoder_.Feed(session.TakeEarlyInput(), MonotonicSeconds());
 }
 
 ShiftState TerminalKeyboard::ConsoleShift() const {
@@ -61,7 +57,7 @@ void TerminalKeyboard::Pump() {
   for (;;) {
     ssize_t n = read(TerminalSession::kInputFd, buf, sizeof buf);
     if (n > 0) {
-      decoder_.Feed(std::string_view(buf, size_t(n)), Now());
+      decoder_.Feed(std::string_view(buf, size_t(n)), MonotonicSeconds());
       if (size_t(n) < sizeof buf) break;
       continue;
     }
@@ -69,7 +65,7 @@ void TerminalKeyboard::Pump() {
     if (n < 0 && errno == EIO) raise(SIGHUP);  // the terminal is gone
     break;
   }
-  decoder_.Expire(Now());
+  decoder_.Expire(MonotonicSeconds());
   while (auto e = decoder_.Next()) queue_.push_back(*e);
 }
 
@@ -100,12 +96,12 @@ ShiftState TerminalKeyboard::Shift() {
 }
 
 void TerminalKeyboard::Wait(double seconds) {
-  double end = Now() + std::max(0.0, seconds);
+  double end = MonotonicSeconds() + std::max(0.0, seconds);
   for (;;) {
     Pump();
     if (!queue_.empty()) return;
     if (consoleShift_ && ConsoleShift() != lastConsole_) return;
-    double now = Now();
+    double now = MonotonicSeconds();
     if (now >= end) return;
     double until = end;
     double deadline = decoder_.Deadline();
