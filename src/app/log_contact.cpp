@@ -29,7 +29,8 @@ const char* const kAllKey = "0000";
 constexpr int16_t kScoreLockedRead = op::kGetEqual + op::kMultiNoWaitLock;  // 405
 // A record held by another workstation is usually free again within
 // moments: a no-wait read is tried for about a second before the operator
-// is told. A wait-lock read has already waited in the record manager.
+// is told. A wait-lock read has already waited in the record manager, and
+// so has any read that found the file itself busy: those second counts.
 constexpr int kNoWaitTries = 10;
 constexpr double kLockPause = 0.1;
 
@@ -37,12 +38,14 @@ template <class R>
 int16_t LockedRead(Program& p, KeyedFile<R>& file, int16_t operation, int16_t flags,
                    const std::string& key) {
   const int tries = (flags & storeflag::kLock) ? 1 : kNoWaitTries;
+  const double giveUp = p.dev.clock->Seconds() + kNoWaitTries * kLockPause;
   int16_t status = 0;
   for (int attempt = 1;; ++attempt) {
     std::string k = key;
     int16_t length = sizeof(R);
     RecordOp(p, file, operation, length, k, 0, flags, status);
-    if (status != status::kRecordLocked || attempt >= tries) return status;
+    if (status != status::kRecordLocked || attempt >= tries || p.dev.clock->Seconds() >= giveUp)
+      return status;
     p.dev.clock->SleepUntil(p.dev.clock->Seconds() + kLockPause);
   }
 }

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +43,12 @@ class LoggingStation {
   LogOutcome Log(const std::string& call, const std::string& grid) {
     p_->logFile.record = MakeQso("FM05", 'B', grid, call, 33570, 1405, 4, "NC");
     return LogContact(*p_);
+  }
+
+  // Enter for the next message, once `check` has looked at it.
+  void Answer(std::function<void(const TextScreen&)> check) {
+    h_.Then([this, check] { check(p_->screen); });
+    h_.Enter();
   }
 
  private:
@@ -117,6 +127,34 @@ TEST(SharedContest, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMiscounts
   const std::string qsos = std::to_string(logged + 1);
   EXPECT_EQ(bandB, std::string(4 - qsos.size(), ' ') + qsos + " " +
                        std::string(5 - qsos.size(), ' ') + qsos + "    40");
+}
+
+// Another workstation stalled while it writes the score file keeps that
+// file's own lock. A contact logged meanwhile is told about it after one
+// wait for the lock, and goes through once the writer is done.
+TEST(SharedContest, StalledWriterHoldsALoggingStationUpOnlyOnce) {
+  LogHarness first;
+  first.Setup();
+  first.Exit();
+  first.Run();
+  first.program.reset();
+  LoggingStation station(first.dir.path());
+
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(first.File("TEST.DT3").c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  station.Answer([](const TextScreen& screen) {
+    EXPECT_EQ(screen.RowText(24, 1, 28), "84) Record in use by others.");
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(station.Log("K1ABC", "FN31"), LogOutcome::kKept);
+  // One wait for the file lock is a few seconds; ten of them a minute.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+
+  EXPECT_EQ(station.Log("K1ABC", "FN31"), LogOutcome::kLogged);
+  EXPECT_EQ(ReadFile(first.File("TEST.DT5")).size(), 48u);
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ struct ToneRun {
 
 // The stretches of non-zero samples of a mono 16-bit WAV file.
 std::vector<ToneRun> ToneRuns(const std::string& wav, int& rate) {
+  if (wav.size() < 44) {
+    ADD_FAILURE() << "no WAV header: " << wav.size() << " bytes";
+    return {};
+  }
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
   uint32_t riff, dataSize;
@@ -31,6 +35,7 @@ std::vector<ToneRun> ToneRuns(const std::string& wav, int& rate) {
   EXPECT_EQ(dataSize, wav.size() - 44);
   std::vector<ToneRun> runs;
   bool in = false;
+  if (dataSize > wav.size() - 44) return {};
   for (size_t i = 0; i < dataSize / 2; ++i) {
     int16_t s;
     std::memcpy(&s, wav.data() + 44 + 2 * i, 2);

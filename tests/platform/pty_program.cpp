@@ -167,8 +167,11 @@ int PtyProgram::WaitExit(double seconds) {
     int status = 0;
     if (waitpid(leader_, &status, WNOHANG) == leader_) {
       exited_ = true;
-      Pump(0.05);  // the last bytes
-      Pump(0.01);
+      // The last bytes, however many reads they take.
+      for (size_t had = size_t(-1); had != output.size();) {
+        had = output.size();
+        Pump(0.05);
+      }
       return status;
     }
     if (Now() > end) return -1;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/pty_program.h"
@@ -191,6 +192,18 @@ TEST(TerminalSession, HungUpTerminalEndsTheProgramWithoutSighup) {
   pid_t program = -1;
   ASSERT_EQ(read(pidPipe[0], &program, sizeof program), ssize_t(sizeof program));
   close(pidPipe[0]);
+  // However the test ends, neither the program nor its leader outlives it.
+  bool reaped = false;
+  struct Reaper {
+    std::function<void()> run;
+    ~Reaper() { run(); }
+  } reaper{[&] {
+    if (master >= 0) close(master);
+    if (reaped) return;
+    if (program > 0) kill(program, SIGKILL);
+    kill(leader, SIGKILL);
+    waitpid(leader, nullptr, 0);
+  }};
 
   std::string out;
   for (int i = 0; i < 100 && out.find("Press any key") == std::string::npos; ++i) {
@@ -207,18 +220,16 @@ TEST(TerminalSession, HungUpTerminalEndsTheProgramWithoutSighup) {
   }
   ASSERT_NE(out.find("Press any key"), std::string::npos);
   close(master);  // the terminal goes away
+  master = -1;
 
   int status = 0;
   pid_t ended = 0;
-  for (int i = 0; i < 50 && ended == 0; ++i) {
+  for (int i = 0; i < 200 && ended == 0; ++i) {  // 20 s: a loaded machine is slow, not wrong
     ended = waitpid(leader, &status, WNOHANG);
     if (ended == 0) usleep(100000);
   }
-  if (ended == 0) {
-    kill(program, SIGKILL);
-    waitpid(leader, &status, 0);
-    FAIL() << "the program ran on after its terminal had gone";
-  }
+  if (ended == 0) FAIL() << "the program ran on after its terminal had gone";
+  reaped = true;
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 100 + SIGHUP) << "ended as by a hang-up";
 }

@@ -51,6 +51,12 @@ void Harness::Exit() {
   Type("y");
 }
 
+Harness::~Harness() {
+  // Routines run on a Make()d program have no Run to report this.
+  if (pendingChecks_ > 0)
+    ADD_FAILURE() << pendingChecks_ << " Then checkpoint(s) never ran: the routine returned first";
+}
+
 Program& Harness::Make() {
   if (!program) program = std::make_unique<Program>(sim.devices(), options);
   return *program;
@@ -58,12 +64,17 @@ Program& Harness::Make() {
 
 int Harness::Run() {
   Program& p = Make();
+  int code = -1;
   try {
-    return RunProgram(p);
+    code = RunProgram(p);
   } catch (const sim::ScriptExhausted& e) {
     ADD_FAILURE() << "the key script ran out: " << e.what() << "\nscreen:\n" << ScreenText();
     return -1;
   }
+  if (pendingChecks_ > 0)
+    ADD_FAILURE() << pendingChecks_ << " Then checkpoint(s) never ran: the program ended first";
+  pendingChecks_ = 0;
+  return code;
 }
 
 std::string Harness::Row(int row) const { return program->screen.RowText(row); }

@@ -29,6 +29,7 @@ class Harness {
  public:
   explicit Harness(std::string commandLine = "",
                    LocalTime start = {1991, 12, 1, 14, 5, 0});
+  ~Harness();
 
   sim::SimPlatform sim;
   TempDir dir;
@@ -40,7 +41,15 @@ class Harness {
   void Key(kelvor::Key k) { sim.keyboard.Type(k); }
   void Enter() { sim.keyboard.Type(Key::Char(13)); }
   void Esc() { sim.keyboard.Type(Key::Char(27)); }
-  void Then(std::function<void()> check) { sim.keyboard.Then(std::move(check)); }
+  // A checkpoint the program never reaches (the script ended first) fails
+  // the test in Run, so a check cannot pass by not running.
+  void Then(std::function<void()> check) {
+    ++pendingChecks_;
+    sim.keyboard.Then([this, check = std::move(check)] {
+      --pendingChecks_;
+      check();
+    });
+  }
   // Lets virtual time pass while the program waits (the clock ticks).
   void Pause(double seconds) { sim.keyboard.Pause(seconds); }
   // Any key for the credits box, then the five setup prompts, each value
@@ -67,6 +76,9 @@ class Harness {
   std::filesystem::path File(const std::string& name) const { return dir / name; }
   // Error beeps sounded so far (1000 Hz tones of 5 ticks).
   int Beeps() const;
+
+ private:
+  int pendingChecks_ = 0;
 };
 
 }  // namespace kelvor::test
