@@ -391,7 +391,7 @@ class Tmux {
   explicit Tmux(std::string socket) : socket_(std::move(socket)) {}
   ~Tmux() { Run({"kill-server"}); }
   int Run(const std::vector<std::string>& args, std::string* out = nullptr) {
-    std::string cmd = "env -u TMUX tmux -f /dev/null -L " + socket_;
+    std::string cmd = "env -u TMUX tmux -f /dev/null -S '" + socket_ + "'";
     for (const std::string& a : args) {
       std::string quoted;
       for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -433,7 +433,8 @@ class Tmux {
 TEST(ConveniencesTmux, RealShellAndExit) {
   if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
-  Tmux tmux("kelvor-shell-" + std::to_string(getpid()));
+  // The socket in the test's directory, so nothing stays behind in tmux's own.
+  Tmux tmux((dir / "tmux.sock").string());
   const std::string command = "cd " + dir.path().string() + " && env SHELL=/bin/sh PS1='$ ' " +
                               KELVOR_BINARY + " --backup-dir " + (dir / "stick").string();
   ASSERT_EQ(tmux.Run({"new-session", "-d", "-x", "80", "-y", "25", "-s", "kelvor", command}), 0);

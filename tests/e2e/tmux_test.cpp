@@ -35,7 +35,9 @@ class TmuxPane {
  public:
   // `before` runs in the pane's shell ahead of the program.
   explicit TmuxPane(const std::filesystem::path& dir, const std::string& before = "")
-      : tmux_("env -u TMUX tmux -L kelvor-e2e-" + std::to_string(getpid()) + " -f /dev/null ") {
+      // The server's socket in the test's own directory: a named socket
+      // would stay behind in the shared tmux directory after kill-server.
+      : tmux_("env -u TMUX tmux -S '" + (dir / "tmux.sock").string() + "' -f /dev/null ") {
     std::ofstream script(dir / "run.sh");
     script << before << "\n"
            << "\"" << KELVOR_BINARY << "\"\n"
