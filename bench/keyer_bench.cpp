@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "morse/morse.h"
 #include "platform/real/precise_sleep.h"
 #include "platform/real/serial_keyer.h"

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app/records.h"
 #include "app/startup.h"
+#include "core/calendar.h"
+#include "core/program.h"
+#include "core/records.h"
 #include "platform/sim/sim_platform.h"
 #include "storage/record_manager.h"
-#include "ui/calendar.h"
 
 namespace kelvor {
 namespace {

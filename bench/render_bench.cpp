@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "app/program.h"
 #include "app/startup.h"
+#include "core/program.h"
 #include "platform/real/screen_renderer.h"
 #include "platform/sim/sim_platform.h"
 

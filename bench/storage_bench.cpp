@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "app/contest_file_specs.h"
-#include "app/records.h"
+#include "core/contest_file_specs.h"
+#include "core/records.h"
 #include "storage/file_layout.h"
 #include "storage/key_codec.h"
 #include "storage/record_manager.h"

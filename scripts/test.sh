@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once as a normal build, once with the
-# address and undefined-behaviour sanitizers.
+# Sets up, checks the floors of the source tree, builds and runs every test:
+# once as a normal build, once with the address and undefined-behaviour
+# sanitizers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
+"$root/scripts/check-layers.sh"
 jobs="$(nproc)"
 for variant in build build-asan; do
   extra=()

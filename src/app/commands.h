@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 // F8: overall and character speed as four digits.

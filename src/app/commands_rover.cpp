@@ -1,8 +1,8 @@
 // Alt-F2: a roving station moves to a new grid (and perhaps state). Its
 // next contacts count for the new station grid and in the ALL totals.
 #include "app/commands.h"
-#include "app/config_file.h"
 #include "app/startup.h"
+#include "core/config_file.h"
 #include "review/grid_map.h"
 #include "review/main_screen.h"
 #include "ui/alert.h"

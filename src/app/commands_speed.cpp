@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/commands.h"
-#include "app/config_file.h"
+#include "core/config_file.h"
 #include "ui/alert.h"
 #include "ui/colour.h"
 #include "ui/edit_field.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 void BackupSwitch(Program& p);  // Alt-F4

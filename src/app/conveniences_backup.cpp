@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/exit.h"
+#include "core/program_exit.h"
 #include "ui/ask_key.h"
 #include "ui/colour.h"
 #include "ui/screen_io.h"

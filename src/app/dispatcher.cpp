@@ -4,9 +4,9 @@
 #include "app/dispatcher.h"
 
 #include "app/commands.h"
-#include "app/config_file.h"
 #include "app/conveniences.h"
 #include "app/exit.h"
+#include "core/config_file.h"
 #include "geo/bearing.h"
 #include "morse/morse.h"
 #include "review/grid_map.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 // Runs the command of field exit code 11..50 pressed in a logging-screen

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/log_contact.h"
-#include "storage/wrappers.h"
+#include "core/calendar.h"
+#include "core/wrappers.h"
 #include "ui/ask_key.h"
-#include "ui/calendar.h"
 #include "ui/colour.h"
 #include "ui/key_bar.h"
 

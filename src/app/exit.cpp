@@ -1,6 +1,5 @@
 #include "app/exit.h"
 
-#include "app/contest_files.h"
 #include "ui/ask_key.h"
 #include "ui/colour.h"
 #include "ui/screen_io.h"
@@ -16,19 +15,6 @@ void ConfirmExit(Program& p) {
   if (answer == 1 || answer == 2) ShutDown(p);
 }
 
-void ShutDown(Program& p) {
-  std::string key;
-  int16_t status = 0, len = 0;
-  PositionInfo none;
-  p.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
-  CloseContestFiles(p);
-  p.colour.attr = 0x07;
-  ClearScreen(p);
-  p.screen.cursor.visible = true;
-  p.Present();
-  throw ProgramExit{p.exitStatus};
-}
-
 void ErrorTrap(Program& p, int number) {
   p.exitStatus = 1;
   UseColour(p, 3);
@@ -37,7 +23,5 @@ void ErrorTrap(Program& p, int number) {
          "Press  " + kEnterSymbol + " ENTER  to end program. ", "", "", answer);
   ShutDown(p);
 }
-
-void Fail(int number, const std::string& what) { throw ProgramError{number, what}; }
 
 }  // namespace kelvor

@@ -8,18 +8,19 @@
 
 #include <cstring>
 
-#include "app/contest_files.h"
 #include "app/conveniences.h"
-#include "app/exit.h"
+#include "core/calendar.h"
+#include "core/contest_files.h"
+#include "core/program_exit.h"
+#include "core/wrappers.h"
 #include "review/grid_map.h"
 #include "review/main_screen.h"
-#include "storage/wrappers.h"
 #include "ui/alert.h"
 #include "ui/ask_key.h"
-#include "ui/calendar.h"
 #include "ui/colour.h"
 #include "ui/key_bar.h"
 #include "ui/screen_io.h"
+#include "ui/storage_error.h"
 
 namespace kelvor {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 

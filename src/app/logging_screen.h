@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 // Start-up's last steps: score table, map panel, missed schedules, and the

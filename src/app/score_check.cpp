@@ -10,10 +10,11 @@
 #include <set>
 #include <vector>
 
-#include "app/contest_files.h"
-#include "storage/wrappers.h"
+#include "core/contest_files.h"
+#include "core/wrappers.h"
 #include "ui/ask_key.h"
 #include "ui/colour.h"
+#include "ui/storage_error.h"
 
 namespace kelvor {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 

@@ -8,8 +8,9 @@
 
 #include "app/exit.h"
 #include "app/startup.h"
+#include "core/calendar.h"
+#include "core/contest_files.h"
 #include "ui/alert.h"
-#include "ui/calendar.h"
 #include "ui/colour.h"
 #include "ui/edit_field.h"
 #include "ui/key_bar.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 // The five setup prompts on row 25; each returns once its value is taken.

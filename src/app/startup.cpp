@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "app/config_file.h"
-#include "app/contest_files.h"
 #include "app/exit.h"
 #include "app/logging_screen.h"
 #include "app/setup_prompts.h"
+#include "core/calendar.h"
+#include "core/config_file.h"
+#include "core/contest_files.h"
 #include "morse/morse.h"
 #include "review/main_screen.h"
-#include "ui/calendar.h"
 #include "ui/colour.h"
 #include "ui/draw_box.h"
 #include "ui/key_bar.h"
@@ -95,6 +95,7 @@ void DeriveUtcClock(Program& p) {
 }
 
 int RunProgram(Program& p) {
+  InstallHooks(p);
   try {
     try {
       StartUp(p);

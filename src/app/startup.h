@@ -3,10 +3,13 @@
 #pragma once
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 int RunProgram(Program& p);
+// Points the context's hooks at the routines that serve them; RunProgram
+// does this first.
+void InstallHooks(Program& p);
 
 // The legacy command line.
 void ParseCommandLine(Program& p);
@@ -17,8 +20,6 @@ std::string DefaultNameFor(const std::string& commandLine);
 bool GridTest(const std::string& grid);
 // The station states the setup and the rover change accept.
 bool StateCodeAccepted(const std::string& state);
-// A contest name that can become file names: letters, digits, "@".
-bool ContestNameAccepted(const std::string& name);
 // utcTime and utcDate from the local clock and utcOffset.
 void DeriveUtcClock(Program& p);
 }  // namespace kelvor

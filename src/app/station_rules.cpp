@@ -23,13 +23,4 @@ bool StateCodeAccepted(const std::string& s) {
   return false;
 }
 
-bool ContestNameAccepted(const std::string& name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '@';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 }  // namespace kelvor

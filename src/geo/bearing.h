@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 // F4: asks for a target grid (offering lastGrid) and shows bearings and

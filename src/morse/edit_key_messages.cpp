@@ -1,5 +1,5 @@
 // The three-line editor of the stored messages in the work area.
-#include "app/program.h"
+#include "core/program.h"
 #include "morse/key_messages.h"
 #include "morse/morse.h"
 #include "ui/alert.h"

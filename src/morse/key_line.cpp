@@ -1,6 +1,6 @@
 #include "morse/key_line.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "ui/screen_io.h"
 
 namespace kelvor {

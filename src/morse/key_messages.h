@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/records.h"
+#include "core/records.h"
 
 namespace kelvor {
 

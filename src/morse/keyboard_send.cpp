@@ -1,5 +1,5 @@
 // F9: the keyboard as a Morse keyboard, typing running ahead of the sending.
-#include "app/program.h"
+#include "core/program.h"
 #include "morse/key_line.h"
 #include "morse/morse.h"
 #include "morse/morse_character.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 // The count whose loopRate (count x 1.82, rounded) is KeyLine's counts per

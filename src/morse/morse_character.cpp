@@ -1,6 +1,6 @@
 #include "morse/morse_character.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "morse/morse_table.h"
 
 namespace kelvor {

@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "core/program.h"
 #include "morse/key_messages.h"
 #include "morse/morse.h"
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdio>
 
+#include "core/calendar.h"
+#include "core/wrappers.h"
 #include "review/log_review.h"
 #include "review/panel.h"
-#include "storage/wrappers.h"
 #include "ui/alert.h"
-#include "ui/calendar.h"
 #include "ui/colour.h"
 #include "ui/edit_field.h"
 #include "ui/key_bar.h"

@@ -1,12 +1,12 @@
 // F6: every QSO with one call made from the current station grid, so the
 // operator sees on which bands and in which grids it was worked.
+#include "core/calendar.h"
+#include "core/wrappers.h"
 #include "review/log_review.h"
 #include "review/lookup_list.h"
 #include "review/panel.h"
-#include "storage/wrappers.h"
 #include "ui/alert.h"
 #include "ui/ask_key.h"
-#include "ui/calendar.h"
 #include "ui/colour.h"
 #include "ui/edit_field.h"
 #include "ui/key_bar.h"

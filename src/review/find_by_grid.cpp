@@ -1,10 +1,10 @@
 // F7, for a rover: the QSOs made from an earlier station grid whose station
 // (call, band and grid) has not been worked from the current one yet.
+#include "core/wrappers.h"
 #include "geo/grid.h"
 #include "review/log_review.h"
 #include "review/lookup_list.h"
 #include "review/panel.h"
-#include "storage/wrappers.h"
 #include "ui/alert.h"
 #include "ui/ask_key.h"
 #include "ui/colour.h"

@@ -4,10 +4,10 @@
 
 #include <utility>
 
+#include "core/wrappers.h"
 #include "geo/grid.h"
 #include "review/map_window.h"
 #include "review/panel.h"
-#include "storage/wrappers.h"
 #include "ui/alert.h"
 #include "ui/colour.h"
 #include "ui/edit_field.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 void ShowMapPanel(Program& p);

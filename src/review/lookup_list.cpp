@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "core/calendar.h"
+#include "core/wrappers.h"
 #include "review/panel.h"
-#include "storage/wrappers.h"
 #include "ui/alert.h"
-#include "ui/calendar.h"
 #include "ui/colour.h"
 #include "ui/edit_field.h"
 #include "ui/key_bar.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 

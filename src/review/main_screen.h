@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 void DrawMainScreen(Program& p);

@@ -2,10 +2,10 @@
 // worked squares shaded, the others showing their digits.
 #include <array>
 
+#include "core/wrappers.h"
 #include "review/grid_map.h"
 #include "review/map_window.h"
 #include "review/panel.h"
-#include "storage/wrappers.h"
 #include "ui/colour.h"
 #include "ui/screen_io.h"
 

@@ -1,11 +1,12 @@
 #include "review/panel.h"
 
+#include "core/wrappers.h"
 #include "review/grid_map.h"
-#include "storage/wrappers.h"
 #include "ui/colour.h"
 #include "ui/edit_field.h"
 #include "ui/key_bar.h"
 #include "ui/screen_io.h"
+#include "ui/storage_error.h"
 
 namespace kelvor {
 

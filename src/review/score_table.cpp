@@ -2,9 +2,9 @@
 // from the score file, and the TOTAL line.
 #include <array>
 
+#include "core/wrappers.h"
 #include "review/main_screen.h"
 #include "review/panel.h"
-#include "storage/wrappers.h"
 #include "ui/colour.h"
 #include "ui/number_format.h"
 #include "ui/screen_io.h"

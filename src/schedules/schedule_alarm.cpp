@@ -5,10 +5,10 @@
 // cursor and every screen cell exactly as it found them.
 #include <vector>
 
+#include "core/wrappers.h"
 #include "schedules/schedule_format.h"
 #include "schedules/schedule_key.h"
 #include "schedules/schedules.h"
-#include "storage/wrappers.h"
 #include "ui/alert.h"
 #include "ui/draw_box.h"
 #include "ui/wait_key.h"

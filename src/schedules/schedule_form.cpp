@@ -1,15 +1,15 @@
 // The schedule form in the work area: frequency, call, date, time and grid,
 // one schedule after another until Esc. The schedule being typed lives in
 // the schedule file's record buffer.
-#include "app/records.h"
+#include "core/calendar.h"
+#include "core/records.h"
+#include "core/wrappers.h"
 #include "geo/grid.h"
 #include "schedules/schedule_format.h"
 #include "schedules/schedule_key.h"
 #include "schedules/schedules.h"
-#include "storage/wrappers.h"
 #include "ui/alert.h"
 #include "ui/ask_key.h"
-#include "ui/calendar.h"
 #include "ui/colour.h"
 #include "ui/edit_field.h"
 #include "ui/key_bar.h"

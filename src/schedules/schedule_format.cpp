@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/records.h"
-#include "ui/calendar.h"
+#include "core/calendar.h"
+#include "core/records.h"
 #include "ui/number_format.h"
 
 namespace kelvor {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "schedules/schedule_record.h"
+#include "core/schedule_record.h"
 
 namespace kelvor {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/records.h"
+#include "core/records.h"
 
 namespace kelvor {
 

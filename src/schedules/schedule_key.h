@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "schedules/schedule_record.h"
+#include "core/schedule_record.h"
 
 namespace kelvor {
 

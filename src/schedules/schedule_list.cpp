@@ -9,11 +9,11 @@
 #include <array>
 #include <optional>
 
+#include "core/wrappers.h"
 #include "review/grid_map.h"
 #include "schedules/schedule_format.h"
 #include "schedules/schedule_key.h"
 #include "schedules/schedules.h"
-#include "storage/wrappers.h"
 #include "ui/alert.h"
 #include "ui/ask_key.h"
 #include "ui/colour.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 void EnterSchedule(Program& p);    // F5

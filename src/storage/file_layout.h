@@ -47,4 +47,15 @@ struct FileLayout {
 // position, key length or flags); `layout` is then unchanged.
 int16_t ParseFileLayout(std::span<const uint8_t> bytes, FileLayout& layout);
 
+// The program's description of one key segment, as the create operation's
+// layout holds it.
+struct KeySegment {
+  int16_t position;  // 1-based
+  int16_t length;
+  int16_t flags;  // segflag bits
+};
+// The 128-byte file layout a keyed file is created with.
+std::string MakeFileSpec(int16_t recordLength, int16_t pageSize, int16_t keys,
+                         const std::vector<KeySegment>& segments);
+
 }  // namespace kelvor

@@ -2,7 +2,8 @@
 // published layout: a 16-byte header, 16 bytes per key segment, and blanks
 // to the end of the 128 bytes. Values the program does not choose are 0.
 #include "storage/file_layout.h"
-#include "storage/wrappers.h"
+
+#include <algorithm>
 
 namespace kelvor {
 namespace {

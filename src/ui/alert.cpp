@@ -1,6 +1,6 @@
 #include "ui/alert.h"
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 

@@ -1,6 +1,6 @@
 #include "ui/ask_key.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "ui/alert.h"
 #include "ui/edit_field.h"
 #include "ui/screen_io.h"

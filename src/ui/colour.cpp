@@ -1,6 +1,6 @@
 #include "ui/colour.h"
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 

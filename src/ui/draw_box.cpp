@@ -1,6 +1,6 @@
 #include "ui/draw_box.h"
 
-#include "app/program.h"
+#include "core/program.h"
 #include "ui/colour.h"
 #include "ui/screen_io.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "ui/key_bar.h"
 #include "ui/screen_io.h"
 

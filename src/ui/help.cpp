@@ -3,8 +3,8 @@
 #include <fstream>
 #include <vector>
 
-#include "app/exit.h"
-#include "app/program.h"
+#include "core/program.h"
+#include "core/program_exit.h"
 #include "ui/draw_box.h"
 #include "ui/key_bar.h"
 #include "ui/wait_key.h"

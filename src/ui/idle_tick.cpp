@@ -1,10 +1,9 @@
 // The idle routine: the program's UTC clock, row 1, and the minute's
-// schedule check. Runs only inside the field editor's wait.
+// hook (the schedule check). Runs only inside the field editor's wait.
 #include <cmath>
 
-#include "app/program.h"
-#include "schedules/schedules.h"
-#include "ui/calendar.h"
+#include "core/calendar.h"
+#include "core/program.h"
 #include "ui/colour.h"
 #include "ui/edit_field.h"
 #include "ui/screen_io.h"
@@ -47,10 +46,7 @@ void IdleTick(Program& p, int32_t& nextTick) {
     }
     minuteChanged = true;
   }
-  if (minuteChanged) {
-    int16_t mode = 0;
-    CheckSchedules(p, mode);
-  }
+  if (minuteChanged && p.hooks.minute) p.hooks.minute(p);
   nextTick = int32_t(std::lround(p.dev.clock->Seconds() + 1));
   SetColour(p, before);
 }

@@ -1,6 +1,6 @@
 #include "ui/screen_io.h"
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 

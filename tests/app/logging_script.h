@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/records.h"
+#include "core/records.h"
 #include "storage/record_manager.h"
 #include "support/harness.h"
 

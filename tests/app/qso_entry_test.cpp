@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include "app/logging_script.h"
-#include "ui/calendar.h"
+#include "core/calendar.h"
 
 namespace kelvor::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/logging_script.h"
-#include "ui/calendar.h"
+#include "core/calendar.h"
 
 namespace kelvor::test {
 namespace {

@@ -13,9 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "app/contest_files.h"
 #include "app/log_contact.h"
 #include "app/logging_script.h"
+#include "app/startup.h"
+#include "core/contest_files.h"
 #include "platform/real/real_clock.h"
 #include "storage/child_process.h"
 
@@ -33,6 +34,7 @@ class LoggingStation {
     Devices devices = h_.sim.devices();
     devices.clock = &clock_;
     p_ = std::make_unique<Program>(devices, h_.options);
+    InstallHooks(*p_);
     p_->contestName = "TEST";
     SetText(p_->config.stationGrid, "FM05");
     SetText(p_->config.stationState, "NC");

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "app/config_file.h"
-#include "app/program.h"
 #include "app/startup.h"
+#include "core/config_file.h"
+#include "core/program.h"
 #include "review/main_screen.h"
 #include "support/harness.h"
 #include "ui/colour.h"

@@ -76,6 +76,8 @@ struct StyleCase {
   const char* name;
   RenderStyle style;
 };
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
 
 class RendererStyles : public ::testing::TestWithParam<StyleCase> {};
 

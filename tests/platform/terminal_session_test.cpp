@@ -118,6 +118,10 @@ struct SignalCase {
   int sig;
   bool kitty;
 };
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << "SIG" << sigabbrev_np(c.sig) << (c.kitty ? " on kitty" : "");
+}
+
 
 class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
 

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Contacts, BrowserPaging,
                                                 {scan::Up, 1, Range(0, 11), 0}},   // beep
                                                4}),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
-                           return std::to_string(info.param.contacts);
+                           return std::to_string(info.param.contacts) + "_contacts";
                          });
 
 TEST_F(Browser, LinesInKeyOrderWithBand9First) {

@@ -22,7 +22,7 @@ struct Paging {
 void PrintTo(const Paging& paging, std::ostream* os) { *os << paging.entries << " entries"; }
 
 std::string ParamName(const ::testing::TestParamInfo<Paging>& info) {
-  return std::to_string(info.param.entries);
+  return std::to_string(info.param.entries) + "_entries";
 }
 
 // The same pages whichever lookup lists them: 11 entries a step.

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/contest_file_specs.h"
-#include "app/program.h"
-#include "app/records.h"
+#include "core/contest_file_specs.h"
+#include "core/program.h"
+#include "core/records.h"
 #include "review/main_screen.h"
 #include "storage/storage_support.h"
 #include "support/harness.h"

@@ -2,9 +2,9 @@
 // virtual clock moved on while the form waits.
 #include <gtest/gtest.h>
 
-#include "app/records.h"
+#include "core/calendar.h"
+#include "core/records.h"
 #include "schedules/schedule_script.h"
-#include "ui/calendar.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,9 +1,9 @@
 // The schedule form on the simulated platform (F5 on the logging screen).
 #include <gtest/gtest.h>
 
-#include "app/records.h"
+#include "core/calendar.h"
+#include "core/records.h"
 #include "schedules/schedule_script.h"
-#include "ui/calendar.h"
 
 namespace kelvor::test {
 namespace {

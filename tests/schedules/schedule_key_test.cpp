@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/records.h"
-#include "ui/calendar.h"
+#include "core/calendar.h"
+#include "core/records.h"
 
 namespace kelvor {
 namespace {

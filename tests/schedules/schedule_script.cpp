@@ -1,7 +1,7 @@
 #include "schedules/schedule_script.h"
 
-#include "app/records.h"
-#include "storage/wrappers.h"
+#include "core/records.h"
+#include "core/wrappers.h"
 
 namespace kelvor::test {
 

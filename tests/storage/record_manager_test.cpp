@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "storage/file_layout.h"
 #include "storage/storage_support.h"
-#include "storage/wrappers.h"
 
 namespace kelvor::test {
 namespace {

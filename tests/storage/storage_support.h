@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/contest_file_specs.h"
-#include "app/records.h"
-#include "schedules/schedule_record.h"
+#include "core/contest_file_specs.h"
+#include "core/records.h"
+#include "core/schedule_record.h"
 #include "storage/record_manager.h"
 #include "support/harness.h"
 

@@ -58,7 +58,10 @@ Harness::~Harness() {
 }
 
 Program& Harness::Make() {
-  if (!program) program = std::make_unique<Program>(sim.devices(), options);
+  if (!program) {
+    program = std::make_unique<Program>(sim.devices(), options);
+    InstallHooks(*program);  // single routines behave as in the running program
+  }
   return *program;
 }
 

@@ -58,6 +58,8 @@ struct AskCase {
   std::vector<Key> typed;
   int16_t answer;
 };
+void PrintTo(const AskCase& c, std::ostream* os) { *os << c.name; }
+
 
 class AskKeyCases : public ::testing::TestWithParam<AskCase> {};
 

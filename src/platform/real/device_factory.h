@@ -12,8 +12,8 @@ namespace kelvor {
 std::unique_ptr<KeyingLine> MakeKeyingLine(const std::string& device, int16_t keyingPort);
 // audio: empty for the machine's sound, or "wav:FILE".
 std::unique_ptr<Speaker> MakeSpeaker(const std::string& audio, Clock& clock);
-// spec: a device path or a print command; empty for the default printer.
-std::unique_ptr<Printer> MakePrinter(const std::string& spec);
+// choice: a device path or a print command; empty for the default printer.
+std::unique_ptr<Printer> MakePrinter(const std::string& choice);
 // The user's command interpreter; the display is handed over while it runs.
 std::unique_ptr<Shell> MakeShell(Display& display);
 }  // namespace kelvor

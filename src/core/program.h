@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/records.h"
-#include "app/text_file.h"
+#include "core/records.h"
+#include "core/schedule_record.h"
+#include "core/text_file.h"
 #include "platform/devices.h"
 #include "platform/text_screen.h"
-#include "schedules/schedule_record.h"
 #include "storage/record_manager.h"
 
 namespace kelvor {
+class Program;
 
 // How the program was started: options already taken out of the command line.
 struct ProgramOptions {
@@ -52,6 +53,16 @@ constexpr int kConfigFile = 75;    // configuration file cannot be used
 constexpr int kInternal = 5;       // anything else
 }  // namespace error
 
+// Routines of higher floors that lower ones call: the schedule alarm from
+// the idle tick, the storage message from the wrappers. The start-up
+// installs them (InstallHooks); a context without them runs silent.
+struct ProgramHooks {
+  // On each new UTC minute.
+  void (*minute)(Program& p) = nullptr;
+  // A status to show; returns once the operator has pressed Enter.
+  void (*storageError)(Program& p, int16_t status) = nullptr;
+};
+
 struct ColourState {
   std::array<int, 9> fg{};  // by element 1..8
   std::array<int, 9> bg{};
@@ -71,6 +82,7 @@ class Program {
   ProgramOptions options;
   TextScreen screen;
   ColourState colour;
+  ProgramHooks hooks;
 
   // Shared variables of the run.
   std::string contestName;

@@ -1,5 +1,5 @@
 // The contest configuration record, record 1 of name + ".DT0".
-#include "app/config_file.h"
+#include "core/config_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // ADIF 3.1 for logbook programs.
 #include <cstdio>
 
-#include "app/export_formats.h"
+#include "export/formats.h"
 
 namespace kelvor {
 

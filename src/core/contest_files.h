@@ -1,8 +1,10 @@
 // The contest's family of files: opening at start-up, the log line, closing.
 #pragma once
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
+// A contest name that can become file names: letters, digits, "@".
+bool ContestNameAccepted(const std::string& name);
 // Opens or creates the schedule, log, score and worked-grid files, then the
 // log text file. A keyed file that fails ends the program (ShutDown).
 void OpenContestFiles(Program& p);

@@ -1,7 +1,5 @@
 // The numbered messages of the record manager's statuses.
-#include "app/program.h"
-#include "storage/wrappers.h"
-#include "ui/ask_key.h"
+#include "core/wrappers.h"
 
 namespace kelvor {
 
@@ -27,12 +25,6 @@ std::string StorageMessage(int16_t st) {
       // A number that is not negative is written with a leading blank.
       return "Unknown Btrieve error. STATUS=" + std::string(st < 0 ? "" : " ") + std::to_string(st);
   }
-}
-
-void ShowStorageError(Program& p, int16_t st) {
-  int16_t answer = 0;
-  AskKey(p, StorageMessage(st), "Press  " + kEnterSymbol + " ENTER  to continue. ", "", "",
-         answer);
 }
 
 }  // namespace kelvor

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/export_log.h"
+#include "export/contest_log.h"
 
 namespace kelvor {
 

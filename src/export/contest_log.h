@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/records.h"
+#include "core/records.h"
 
 namespace kelvor {
 

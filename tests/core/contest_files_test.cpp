@@ -1,14 +1,14 @@
 // The contest's family of files: created or opened at start-up, the log
 // line, the log text file, and the orderly end when a keyed file fails.
-#include "app/contest_files.h"
+#include "core/contest_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/exit.h"
+#include "core/wrappers.h"
 #include "storage/storage_support.h"
-#include "storage/wrappers.h"
 #include "ui/ask_key.h"
 
 namespace kelvor::test {

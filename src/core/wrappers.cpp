@@ -1,15 +1,18 @@
 // The six routines every keyed-file operation of the program goes through.
 // Each makes one record-manager call (OpenFile up to three) and, when asked,
-// shows a failure to the operator; the caller always gets the status.
-#include "storage/wrappers.h"
+// shows a failure to the operator (through the context's hook, which the
+// start-up points at the message on row 24); the caller always gets the
+// status.
+#include "core/wrappers.h"
 
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 namespace {
 
 void Report(Program& p, int16_t flags, int16_t st) {
-  if ((flags & storeflag::kReport) && st != status::kOk) ShowStorageError(p, st);
+  if ((flags & storeflag::kReport) && st != status::kOk && p.hooks.storageError)
+    p.hooks.storageError(p, st);
 }
 
 }  // namespace

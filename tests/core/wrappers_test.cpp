@@ -1,12 +1,13 @@
 // The storage wrappers on a program built by the harness: what reaches the
 // record manager, and what the operator sees.
-#include "storage/wrappers.h"
+#include "core/wrappers.h"
 
 #include <gtest/gtest.h>
 
-#include "app/contest_file_specs.h"
+#include "core/contest_file_specs.h"
 #include "storage/storage_support.h"
 #include "ui/ask_key.h"
+#include "ui/storage_error.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,6 +1,6 @@
 // The Cabrillo and ADIF export, run as `kelvor --export` runs it, on
 // contests whose files are made here record by record.
-#include "app/export.h"
+#include "export/run_export.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,12 +10,12 @@
 #include <map>
 #include <sstream>
 
-#include "app/contest_file_specs.h"
-#include "app/export_log.h"
-#include "app/records.h"
+#include "core/calendar.h"
+#include "core/contest_file_specs.h"
+#include "core/records.h"
+#include "export/contest_log.h"
 #include "storage/record_manager.h"
 #include "support/harness.h"
-#include "ui/calendar.h"
 
 namespace kelvor::test {
 namespace {

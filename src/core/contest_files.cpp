@@ -1,11 +1,11 @@
 // The contest's family of files: the four keyed files and the log text
 // file, opened at start-up and closed at the end; the log line.
-#include "app/contest_files.h"
+#include "core/contest_files.h"
 
-#include "app/contest_file_specs.h"
-#include "app/exit.h"
-#include "storage/wrappers.h"
-#include "ui/calendar.h"
+#include "core/calendar.h"
+#include "core/contest_file_specs.h"
+#include "core/program_exit.h"
+#include "core/wrappers.h"
 
 namespace kelvor {
 namespace {
@@ -13,6 +13,15 @@ namespace {
 constexpr int16_t kOpenOrCreateAndReport = storeflag::kLock | storeflag::kReport;
 
 }  // namespace
+
+bool ContestNameAccepted(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '@';
+    if (!ok) return false;
+  }
+  return true;
+}
 
 void OpenContestFiles(Program& p) {
   struct Keyed {

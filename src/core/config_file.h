@@ -1,5 +1,5 @@
 #pragma once
-#include "app/program.h"
+#include "core/program.h"
 
 namespace kelvor {
 // Writes the configuration record as record 1 of name + ".DT0".

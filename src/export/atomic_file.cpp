@@ -1,4 +1,4 @@
-#include "app/export_output.h"
+#include "export/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

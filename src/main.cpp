@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/conveniences.h"
-#include "app/export.h"
-#include "app/program.h"
 #include "app/startup.h"
+#include "core/program.h"
+#include "export/run_export.h"
 #include "platform/real/real_platform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/export_log.h"
+#include "export/contest_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>

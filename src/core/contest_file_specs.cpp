@@ -1,8 +1,8 @@
-#include "app/contest_file_specs.h"
+#include "core/contest_file_specs.h"
 
-#include "app/records.h"
-#include "schedules/schedule_record.h"
-#include "storage/wrappers.h"
+#include "core/records.h"
+#include "core/schedule_record.h"
+#include "storage/file_layout.h"
 
 namespace kelvor {
 namespace {

@@ -3,11 +3,11 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/export.h"
-#include "app/export_formats.h"
-#include "app/export_log.h"
-#include "app/export_output.h"
-#include "app/startup.h"
+#include "core/contest_files.h"
+#include "export/atomic_file.h"
+#include "export/contest_log.h"
+#include "export/formats.h"
+#include "export/run_export.h"
 
 namespace kelvor {
 

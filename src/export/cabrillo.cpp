@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <set>
 
-#include "app/export_formats.h"
+#include "export/formats.h"
 
 namespace kelvor {
 

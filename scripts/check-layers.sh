@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Checks that every folder of src/ includes only its own headers and those of
+# lower floors (of ROOT, the first argument, else this tree). The floors are the numbered list under "## Floors" in
+# ARCHITECTURE.md, bottom to top: the folder names in backticks before the
+# dash of each line. Folders on one floor are peers and include nothing of
+# each other. A file directly in src/ (main.cpp) is its own folder, "main".
+set -euo pipefail
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+floors="$(awk '
+  /^## Floors/ { on = 1; next }
+  /^## / { on = 0 }
+  on && /^[0-9]+\. / {
+    head = $0; sub(/ [—-] .*/, "", head)
+    n++
+    while (match(head, /`[^`]+`/)) {
+      print substr(head, RSTART + 1, RLENGTH - 2), n
+      head = substr(head, RSTART + RLENGTH)
+    }
+  }' "$root/ARCHITECTURE.md")"
+if [ -z "$floors" ]; then
+  echo "check-layers: no floors listed under '## Floors' in ARCHITECTURE.md" >&2
+  exit 1
+fi
+cd "$root/src"
+wrong="$(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort | while read -r file; do
+  awk -v file="$file" -v floors="$floors" '
+    BEGIN {
+      nf = split(floors, lines, "\n")
+      for (i = 1; i <= nf; i++) { split(lines[i], f, " "); floor[f[1]] = f[2] }
+      own = file; if (own ~ /\//) sub(/\/.*/, "", own); else sub(/\.[^.]*$/, "", own)
+      if (!(own in floor)) { printf "%s: the folder %s is on no floor\n", file, own; bad = 1; exit }
+    }
+    /^[ \t]*#[ \t]*include[ \t]*"/ {
+      inc = $0; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
+      if (inc !~ /\//) next
+      to = inc; sub(/\/.*/, "", to)
+      if (to == own) next
+      if (!(to in floor))
+        printf "%s:%d: includes \"%s\": %s is on no floor\n", file, FNR, inc, to
+      else if (floor[to] >= floor[own])
+        printf "%s:%d: includes \"%s\": %s (floor %d) may not include %s (floor %d)\n",
+               file, FNR, inc, own, floor[own], to, floor[to]
+    }' "$file"
+done)"
+if [ -n "$wrong" ]; then
+  echo "$wrong" >&2
+  exit 1
+fi
+echo "check-layers: every include of src/ points down"
