@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/event_sources.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 
@@ -29,7 +30,8 @@ class Keyboard {
   virtual std::optional<Key> Read() = 0;
   // The Ctrl and Alt keys as they are held now.
   virtual ShiftState Shift() = 0;
-  // Sleeps until input may be waiting or `seconds` have passed.
+  // Sleeps until input may be waiting, an outside source has news (see
+  // EventSources) or `seconds` have passed.
   virtual void Wait(double seconds) = 0;
 };
 
@@ -93,6 +95,7 @@ struct Devices {
   KeyingLine* keyer = nullptr;
   Printer* printer = nullptr;
   Shell* shell = nullptr;
+  EventSources* events = nullptr;  // outside news; the keyboard wakes for it
 };
 
 }  // namespace kelvor

@@ -1,6 +1,7 @@
 // The field editor: one single-line field, PC editing keys, per-call
 // character rules, and the wait loop that keeps the key bar and the clock
-// alive while the operator thinks.
+// alive while the operator thinks, and takes outside news (fields with the
+// idle flag only).
 #include "ui/edit_field.h"
 
 #include <cmath>
@@ -203,6 +204,12 @@ int16_t Editor::Run(const std::string& initial, std::string& result) {
         PlaceCursor();
         p_.screen.cursor.visible = true;
       }
+    }
+    if ((flags_ & field::kIdle) && p_.dev.events && p_.dev.events->Dispatch() > 0 &&
+        width_ > 0) {
+      // Outside news may have drawn elsewhere on the screen.
+      PlaceCursor();
+      p_.screen.cursor.visible = true;
     }
     std::optional<Key> key = p_.dev.keyboard->Read();
     if (!key) {

@@ -78,7 +78,6 @@ struct StyleCase {
 };
 void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 
-
 class RendererStyles : public ::testing::TestWithParam<StyleCase> {};
 
 // Random screens of the kind the program draws (runs of text, blank runs,

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/pty_program.h"
 #include "platform/real/real_platform.h"
@@ -121,7 +122,6 @@ struct SignalCase {
 void PrintTo(const SignalCase& c, std::ostream* os) {
   *os << "SIG" << sigabbrev_np(c.sig) << (c.kitty ? " on kitty" : "");
 }
-
 
 class EndedBySignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -319,6 +319,38 @@ TEST(TerminalSession, SuspendLendsTheTerminalAndResumeRedraws) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   ExpectGivenBack(p);
+}
+
+// The real keyboard's wait wakes for an outside source's news: a wait of
+// a minute ends as soon as another thread writes to the source's pipe.
+int WaitForNews() {
+  std::string why;
+  auto platform = MakeRealPlatform(RealOptions{}, why);
+  if (!platform) return 3;
+  Devices d = platform->devices();
+  int fds[2];
+  if (pipe(fds) != 0) return 4;
+  bool heard = false;
+  d.events->Add(fds[0], [&] {
+    char c;
+    heard = read(fds[0], &c, 1) == 1;
+  });
+  std::thread radio([&] {
+    usleep(100 * 1000);
+    if (write(fds[1], "!", 1) != 1) _exit(5);
+  });
+  d.keyboard->Wait(60.0);
+  radio.join();
+  if (d.events->Dispatch() != 1 || !heard) return 6;
+  return 0;
+}
+
+TEST(TerminalSession, WaitWakesForAnOutsideSource) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
+  PtyProgram p(WaitForNews, "xterm-256color", PtyProgram::Answer::kLegacy);
+  int status = p.WaitExit(20);
+  ASSERT_TRUE(WIFEXITED(status)) << "still waiting: " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(TerminalSession, NoTerminalIsRefusedInOneLine) {

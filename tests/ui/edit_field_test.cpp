@@ -22,7 +22,6 @@ struct FieldCase {
 };
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
-
 Key C(char c) { return Key::Char(uint8_t(c)); }
 Key X(uint8_t scan) { return Key::Ext(scan); }
 

@@ -60,7 +60,6 @@ struct AskCase {
 };
 void PrintTo(const AskCase& c, std::ostream* os) { *os << c.name; }
 
-
 class AskKeyCases : public ::testing::TestWithParam<AskCase> {};
 
 TEST_P(AskKeyCases, Answer) {

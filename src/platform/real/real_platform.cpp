@@ -19,21 +19,22 @@ class TerminalPlatform : public RealPlatform {
   TerminalPlatform(std::unique_ptr<TerminalSession> session, const RealOptions& options)
       : session_(std::move(session)),
         display_(*session_),
-        keyboard_(*session_, display_),
+        keyboard_(*session_, display_, events_),
         speaker_(MakeSpeaker(options.audio, clock_)),
         keyer_(MakeKeyingLine(options.keyerDevice, options.keyingPort)),
         printer_(MakePrinter(options.printer)),
         shell_(MakeShell(display_)) {}
 
   Devices devices() override {
-    return Devices{&display_, &keyboard_, &clock_, speaker_.get(),
-                   keyer_.get(), printer_.get(), shell_.get()};
+    return Devices{&display_,     &keyboard_,      &clock_,      speaker_.get(),
+                   keyer_.get(),  printer_.get(),  shell_.get(), &events_};
   }
 
  private:
   // Declared in the order of construction; the devices go before the
   // terminal is given back.
   std::unique_ptr<TerminalSession> session_;
+  EventSources events_;
   TerminalDisplay display_;
   TerminalKeyboard keyboard_;
   RealClock clock_;

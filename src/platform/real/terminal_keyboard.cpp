@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <vector>
 
 #include "platform/real/precise_sleep.h"
 
@@ -34,8 +35,9 @@ constexpr double kConsolePoll = 0.05;
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalDisplay& display)
-    : session_(session), display_(display) {
+TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalDisplay& display,
+                                   EventSources& events)
+    : session_(session), display_(display), events_(events) {
   DecoderOptions options;
   options.shiftedFKeysAsF11 = session.caps().shiftedFKeysAsF11;
   consoleShift_ = !session.kitty() && ConsoleModifiers() >= 0;
@@ -107,9 +109,11 @@ void TerminalKeyboard::Wait(double seconds) {
     double deadline = decoder_.Deadline();
     if (deadline >= 0) until = std::min(until, deadline);
     if (consoleShift_) until = std::min(until, now + kConsolePoll);
-    pollfd fds[2] = {{TerminalSession::kInputFd, POLLIN, 0}, {session_.wakeFd(), POLLIN, 0}};
+    std::vector<pollfd> fds = {{TerminalSession::kInputFd, POLLIN, 0},
+                               {session_.wakeFd(), POLLIN, 0}};
+    events_.AppendPollFds(fds);
     int ms = int(std::ceil((until - now) * 1000.0));
-    int r = poll(fds, 2, std::max(ms, 0));
+    int r = poll(fds.data(), fds.size(), std::max(ms, 0));
     if (r < 0 && errno != EINTR) return;
     if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
       // The terminal is gone. A hung-up terminal also reports input, which
@@ -121,6 +125,10 @@ void TerminalKeyboard::Wait(double seconds) {
     if (r > 0 && (fds[1].revents & POLLIN)) {
       display_.Service();
       return;
+    }
+    if (r > 0 && fds.size() > 2) {
+      events_.Noticed(fds, 2);
+      if (events_.HasNews()) return;
     }
   }
 }

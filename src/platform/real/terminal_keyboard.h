@@ -13,7 +13,7 @@ namespace kelvor {
 
 class TerminalKeyboard : public Keyboard {
  public:
-  TerminalKeyboard(TerminalSession& session, TerminalDisplay& display);
+  TerminalKeyboard(TerminalSession& session, TerminalDisplay& display, EventSources& events);
   std::optional<Key> Read() override;
   ShiftState Shift() override;
   void Wait(double seconds) override;
@@ -27,6 +27,7 @@ class TerminalKeyboard : public Keyboard {
 
   TerminalSession& session_;
   TerminalDisplay& display_;
+  EventSources& events_;
   KeyDecoder decoder_;
   std::deque<KeyEvent> queue_;  // decoded, not yet delivered
   ShiftState shift_;

@@ -146,7 +146,7 @@ struct SimPlatform {
   explicit SimPlatform(LocalTime start = {1991, 12, 1, 14, 5, 0})
       : clock(start), keyboard(clock), speaker(clock), keyer(clock) {}
   Devices devices() {
-    return Devices{&display, &keyboard, &clock, &speaker, &keyer, &printer, &shell};
+    return Devices{&display, &keyboard, &clock, &speaker, &keyer, &printer, &shell, &events};
   }
   SimClock clock;
   SimKeyboard keyboard;
@@ -155,6 +155,9 @@ struct SimPlatform {
   SimPrinter printer;
   SimShell shell;
   SimDisplay display;
+  // Scripted news: a test Posts a source's id in a Then() step; sources
+  // with real descriptors are seen at the program's next Dispatch.
+  EventSources events;
 };
 
 }  // namespace kelvor::sim
