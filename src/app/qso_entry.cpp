@@ -194,6 +194,9 @@ Step EntryForm::Band() {
 }
 
 Step EntryForm::Mode() {
+  // The one-character field sits on the working mode's whole text.
+  UseColour(p_, 2);
+  ShowMode(workingMode_);
   std::string text;
   int16_t code =
       Edit(19, 28, 1, ModeText(workingMode_).substr(0, 1), kModeFlags, " ", "CMODE", text);

@@ -425,5 +425,36 @@ TEST(QsoEntry, EscAndClearStillDropTheTypedText) {
   }
 }
 
+// The mode field is one character wide; the screen shows the working
+// mode's whole text under it, the cursor on its first character.
+TEST(QsoEntry, ModeFieldShowsTheWorkingModeWhole) {
+  LogHarness h;
+  h.Setup();
+  h.Type("B\r");
+  auto shows = [&](const char* text, const char* after) {
+    h.Then([&h, text, after] {
+      EXPECT_EQ(h.program->helpKey, "CMODE") << after;
+      EXPECT_EQ(h.Text(19, 28, 3), text) << after;
+      EXPECT_EQ(h.program->screen.cursor.row, 19) << after;
+      EXPECT_EQ(h.program->screen.cursor.col, 28) << after;
+    });
+  };
+  shows("SSB", "entering the field");
+  h.Type(" ");
+  shows("AM ", "Space");
+  h.Esc();
+  shows("AM ", "Esc keeps the working value");
+  h.Type(" ");
+  shows("FM ", "Space again");
+  h.Key(FKey(1));
+  h.Type(" ");
+  shows("SSB", "a command: the stored mode again");
+  h.Type("  \r");  // AM, FM, stored
+  h.Key(Key::Ext(scan::Up));
+  shows("FM ", "back from the call field");
+  h.Exit();
+  h.Run();
+}
+
 }  // namespace
 }  // namespace kelvor::test
