@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/dispatcher.h"
 #include "app/duplicate_search.h"
@@ -70,6 +71,13 @@ class EntryForm {
   Program& p_;
   bool gridVisited_ = false;
   int workingMode_ = 0;
+  // Text typed but not accepted when a command key ended the edit, and the
+  // stored value the field had started from.
+  struct Kept {
+    std::string typed, stored;
+  };
+  std::optional<Kept> kept_;
+  std::string startedFrom_;  // the stored value of the last field edited
 };
 
 void EntryForm::Run() {
@@ -115,8 +123,17 @@ int16_t EntryForm::Edit(int row, int col, int width, const std::string& initial,
   UseColour(p_, 2);
   ShowKeyBar(p_, bar::kLogging);
   p_.helpKey = helpKey;
+  startedFrom_ = initial;
+  std::string start = initial;
+  // Back from a command: the operator goes on typing where they were,
+  // unless the command itself put another value into the field.
+  if (kept_ && (initial == kept_->stored || initial == kept_->typed)) {
+    start = kept_->typed;
+    flags |= field::kAppend;
+  }
+  kept_.reset();
   int16_t code = 0;
-  EditField(p_, int16_t(row), int16_t(col), int16_t(width), initial, text, flags, list, code);
+  EditField(p_, int16_t(row), int16_t(col), int16_t(width), start, text, flags, list, code);
   return code;
 }
 
@@ -131,7 +148,9 @@ Step EntryForm::NotAccepted(int16_t code, Step here, Step up, const std::string&
   if (IsCommand(code)) {
     p_.fieldText = text;
     DoCommand(p_, code);
-    return code == 42 ? Step::kNewEntry : here;
+    if (code == 42) return Step::kNewEntry;
+    if (here != Step::kMode && text != startedFrom_) kept_ = Kept{text, startedFrom_};
+    return here;
   }
   Alert(p_, 1);
   return here;
@@ -175,6 +194,9 @@ Step EntryForm::Band() {
 }
 
 Step EntryForm::Mode() {
+  // The one-character field sits on the working mode's whole text.
+  UseColour(p_, 2);
+  ShowMode(workingMode_);
   std::string text;
   int16_t code =
       Edit(19, 28, 1, ModeText(workingMode_).substr(0, 1), kModeFlags, " ", "CMODE", text);

@@ -22,47 +22,67 @@ double Clamp1(double v) {
   return v;
 }
 
+// One end of a path: west longitude and latitude in radians, and the
+// latitude's sine and cosine.
+struct End {
+  double lon, lat, sinLat, cosLat;
+};
+
+End EndAt(const std::string& grid) {
+  const double lat = GridLatitude(grid + "LL") * kRadiansPerDegree;
+  return {GridLongitude(grid + "LL") * kRadiansPerDegree, lat, std::sin(lat), std::cos(lat)};
+}
+
+// Cosine and sine of the central angle, reckoned from `from`.
+struct Arc {
+  double c, s;
+};
+
+Arc ArcBetween(const End& from, const End& to) {
+  // For one position the sum of squares can come out a rounding step below
+  // 1, which would leave a tiny sine and a meaningless bearing: the same
+  // position is exactly no angle at all.
+  double c = from.sinLat * to.sinLat + std::cos(to.lon - from.lon) * from.cosLat * to.cosLat;
+  if (to.lon == from.lon && to.lat == from.lat) c = 1;
+  c = Clamp1(c);
+  return {c, std::sqrt(1 - c * c)};
+}
+
+// Great-circle bearing at `from` towards `to`, degrees to thousandths;
+// 0 when the two are one position.
+float BearingAt(const End& from, const End& to) {
+  const Arc a = ArcBetween(from, to);
+  if (a.s == 0) return 0;
+  // cosLat is never 0: no subsquare centre lies on a pole.
+  const double cosBearing = Clamp1((to.sinLat - from.sinLat * a.c) / (from.cosLat * a.s));
+  const double q = std::fabs(cosBearing);
+  float b = q == 0
+                ? 90.0f
+                : float(std::atan(std::sqrt(1 - cosBearing * cosBearing) / q) / kRadiansPerDegree);
+  // Longitudes count westwards: a negative sine puts `to` west of `from`.
+  if (std::sin(from.lon - to.lon) < 0) b = -b;
+  if (cosBearing < 0) b = 180 - b;
+  if (b < 0) b += 360;
+  b = float(std::trunc(double(b) * 1000 + 0.5) / 1000);
+  if (b >= 360) b -= 360;
+  return b;
+}
+
 }  // namespace
 
 Course GridCourse(const std::string& stationGrid, const std::string& targetGrid) {
-  const double k = kRadiansPerDegree;
-  const double lonT = GridLongitude(targetGrid + "LL") * k;
-  const double latT = GridLatitude(targetGrid + "LL") * k;
-  const double lonS = GridLongitude(stationGrid + "LL") * k;
-  const double latS = GridLatitude(stationGrid + "LL") * k;
-  const double sinT = std::sin(latT), cosT = std::cos(latT);
-  const double sinS = std::sin(latS), cosS = std::cos(latS);
-
-  // Cosine of the central angle. For one position the sum of squares can
-  // come out a rounding step below 1, which would leave a tiny sine and a
-  // meaningless bearing: the same position is exactly no angle at all.
-  double c = sinS * sinT + std::cos(lonT - lonS) * cosS * cosT;
-  if (lonT == lonS && latT == latS) c = 1;
-  c = Clamp1(c);
-  const double s = std::sqrt(1 - c * c);
-
-  double angle = c == 0 ? kPi / 2 : std::atan(s / c);
-  if (c < 0) angle += kPi;
+  const End station = EndAt(stationGrid), target = EndAt(targetGrid);
+  const Arc a = ArcBetween(station, target);
+  double angle = a.c == 0 ? kPi / 2 : std::atan(a.s / a.c);
+  if (a.c < 0) angle += kPi;
 
   Course r;
   r.miles = float(angle * kEarthMiles);
-
-  float b = 0;
-  if (s != 0) {
-    // cosS is never 0: no subsquare centre lies on a pole.
-    const double cosBearing = Clamp1((sinT - sinS * c) / (cosS * s));
-    const double q = std::fabs(cosBearing);
-    b = q == 0 ? 90.0f : float(std::atan(std::sqrt(1 - cosBearing * cosBearing) / q) / k);
-    // Longitudes count westwards: a negative sine puts the target west.
-    if (std::sin(lonS - lonT) < 0) b = -b;
-    if (cosBearing < 0) b = 180 - b;
-    if (b < 0) b += 360;
-    b = float(std::trunc(double(b) * 1000 + 0.5) / 1000);
-    if (b >= 360) b -= 360;
-  }
-  r.bearing = b;
-  r.reverse = b - 180;
-  if (r.reverse < 0) r.reverse += 360;
+  r.bearing = BearingAt(station, target);
+  // The other station's heading is its own great-circle bearing, not the
+  // opposite of ours: on a long path those differ by many degrees. One
+  // position has no path: north from here, and back the opposite way.
+  r.reverse = a.s == 0 ? 180 : BearingAt(target, station);
   return r;
 }
 

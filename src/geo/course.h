@@ -7,7 +7,7 @@ namespace kelvor {
 
 struct Course {
   float bearing = 0;  // degrees from north at the station, to thousandths
-  float reverse = 0;  // bearing + 180 (the way back seen from the station)
+  float reverse = 0;  // degrees from north at the target towards the station
   float miles = 0;    // statute miles on a sphere of radius 3956.09
 };
 

@@ -50,8 +50,9 @@ void StartSchedule(Program& p) {
 
 // An overflowing frequency ("%10368.10000") is wider than its 10 columns;
 // the blanks up to the "Date" heading keep no digits of an earlier one.
+void ClearFrequency(Program& p) { Blank(p, 19, 48, 14); }
 void ShowFrequency(Program& p) {
-  Blank(p, 19, 48, 14);
+  ClearFrequency(p);
   WriteAt(p, 19, 48, FrequencyDisplay(p.scheduleFile.record.frequency));
 }
 void ShowCall(Program& p) { WriteAt(p, 20, 48, GetText(p.scheduleFile.record.call)); }
@@ -108,6 +109,8 @@ Step FrequencyField(Program& p) {
   ScheduleRecord& r = p.scheduleFile.record;
   std::string text;
   int16_t code = 0;
+  UseColour(p, 2);
+  ClearFrequency(p);
   EditScheduleField(p, 19, 48, 10, FrequencyFieldText(r.frequency), kFlagsFrequency,
                     "0123456789.", text, code);
   if (code == exitcode::kEnter) r.frequency = LeadingNumber(text);

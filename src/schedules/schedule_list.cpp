@@ -166,6 +166,7 @@ ScheduleList::Result ScheduleList::Edit(KeyedFile<ScheduleRecord>& saved) {
   }
   saved.record = chosen;
   UseColour(p_, 2);
+  Blank(p_, 19, 48, 14);  // the form may show a wider, overflowing frequency
   WriteAt(p_, 19, 48, FrequencyDisplay(chosen.frequency));
   WriteAt(p_, 20, 48, GetText(chosen.call));
   WriteAt(p_, 21, 48, GetText(chosen.grid));

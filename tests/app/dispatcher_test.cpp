@@ -145,6 +145,7 @@ TEST(Dispatcher, AbandonedRoverChangeLeavesTheEntryWhereItWas) {
       EXPECT_EQ(h.Text(1, 49, 2), "NC");
       EXPECT_EQ(GetText(h.program->config.stationGrid), "FM05");
       EXPECT_EQ(h.Text(19, 8, 12), "B    144 mhz");  // still the same entry
+      EXPECT_EQ(h.Text(20, 8, 10), "K1A_______");    // with the call as far as typed
       EXPECT_EQ(h.Text(25, 1, 80), Blanks(80));
       EXPECT_EQ(h.program->mapOtherGrid, "");
     });

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
+#include <vector>
+
 #include "app/logging_script.h"
 #include "core/calendar.h"
 
@@ -302,6 +305,155 @@ TEST(QsoEntry, RefusedInsertWritesNothingAndKeepsTheEntry) {
   h.Exit();
   h.Run();
   EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n");
+}
+
+// A command key pressed halfway through a field comes back to what was
+// typed, the cursor after it, whatever the command: the operator goes on
+// typing. The grid is typed over one filled in from an earlier contact.
+TEST(QsoEntry, HalfTypedCallAndGridSurviveEveryCommandKey) {
+  struct Case {
+    Key key;
+    std::string leave;  // what closes the command again
+  };
+  std::vector<Case> cases = {
+      {FKey(1), " "},      {FKey(2), "\x1b"},  {FKey(3), "\x1b"},    {FKey(4), "\x1b"},
+      {FKey(5), "\x1b"},   {FKey(6), "\x1b"},  {FKey(7), "\x1b"},    {FKey(8), "\x1b"},
+      {FKey(9), "\x1b"},   {FKey(10), "n"},    {AltFKey(1), " "},    {AltFKey(2), "\x1b"},
+      {AltFKey(3), ""},    {AltFKey(4), "a"},  {AltFKey(5), "\x1b"}, {AltFKey(6), ""},
+      {AltFKey(7), ""},    {AltFKey(8), ""},   {AltFKey(10), ""},
+  };
+  for (int n = 1; n <= 10; ++n) {
+    cases.push_back({ShiftFKey(n), ""});
+    cases.push_back({CtrlFKey(n), ""});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE("key " + std::to_string(int(c.key.code)));
+    LogHarness h;
+    h.Setup();
+    TypeContact(h, 'A', 0, "W1AW", "FN31");
+    h.Type("B\r\rW1A");
+    h.Key(c.key);
+    h.Type(c.leave);
+    h.Then([&] {
+      EXPECT_EQ(h.program->helpKey, "CCALL");
+      EXPECT_EQ(h.Text(20, 8, 10), "W1A_______");
+      EXPECT_EQ(h.program->screen.cursor.col, 11);
+    });
+    h.Type("W\r");
+    h.Then([&] { EXPECT_EQ(h.Text(21, 8, 4), "FN31"); });  // from the contact on A
+    h.Type("FN3");
+    h.Key(c.key);
+    h.Type(c.leave);
+    h.Then([&] {
+      EXPECT_EQ(h.program->helpKey, "CGRID");
+      EXPECT_EQ(h.Text(20, 8, 4), "W1AW");
+      EXPECT_EQ(h.Text(21, 8, 4), "FN3_");
+    });
+    h.Type("2\r");
+    h.Enter();
+    h.Exit();
+    h.Run();
+    const std::string log = ReadFile(h.File("TEST.DT5"));
+    EXPECT_EQ(log.size(), 2 * 48u);
+    if (log.size() >= 2 * 48u) {
+      EXPECT_EQ(log.substr(48, 27), "FM05 NC B 4 FN32 W1AW      ");
+    }
+  }
+}
+
+TEST(QsoEntry, BandDateAndTimeTypedTextSurvivesACommand) {
+  struct Case {
+    const char* reach;  // keys from the band field of a fresh entry...
+    int ups;            // ...then this many times Up
+    const char* typed;
+    int row, col;
+    const char* shown;     // back from the command
+    const char* rest;      // finishes the field
+    const char* accepted;  // shown at the same place
+  };
+  const Case cases[] = {
+      {"", 0, "C", 19, 8, "C", "\r", "C    220 mhz"},
+      {"B\r\rK1ABC\r", 2, "0704", 21, 22, "0704__", "91\r", "07/04/91"},
+      {"B\r\rK1ABC\r", 1, "93", 21, 31, "93__", "0\r", "09:30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LogHarness h;
+    h.Setup();
+    h.Type(c.reach);
+    for (int i = 0; i < c.ups; ++i) h.Key(Key::Ext(scan::Up));
+    h.Type(c.typed);
+    h.Key(FKey(1));
+    h.Type(" ");  // closes the help window
+    h.Then([&] { EXPECT_EQ(h.Text(c.row, c.col, int(std::strlen(c.shown))), c.shown); });
+    h.Type(c.rest);
+    h.Then([&] { EXPECT_EQ(h.Text(c.row, c.col, int(std::strlen(c.accepted))), c.accepted); });
+    h.Exit();
+    h.Run();
+  }
+}
+
+// Esc still undoes what was typed, also after a command kept it; Alt-F9
+// still starts the entry afresh.
+TEST(QsoEntry, EscAndClearStillDropTheTypedText) {
+  struct Case {
+    Key key;
+    const char* field;
+  };
+  const Case cases[] = {{Key::Char(27), "CCALL"}, {AltFKey(9), "CBAND"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    LogHarness h;
+    h.Setup();
+    h.Type("B\r\rW1A");
+    h.Key(FKey(1));
+    h.Type(" ");
+    h.Key(c.key);
+    h.Then([&] {
+      EXPECT_EQ(h.program->helpKey, c.field);
+      EXPECT_EQ(GetTrimmed(h.program->logFile.record.call), "");
+    });
+    if (std::string(c.field) == "CCALL") {
+      h.Then([&] { EXPECT_EQ(h.Text(20, 8, 10), "__________"); });
+      h.Type("K");  // the field starts afresh: the first key replaces
+      h.Then([&] { EXPECT_EQ(h.Text(20, 8, 10), "K_________"); });
+    } else {
+      h.Then([&] { EXPECT_EQ(h.Text(20, 8, 10), Blanks(10)); });
+    }
+    h.Exit();
+    h.Run();
+  }
+}
+
+// The mode field is one character wide; the screen shows the working
+// mode's whole text under it, the cursor on its first character.
+TEST(QsoEntry, ModeFieldShowsTheWorkingModeWhole) {
+  LogHarness h;
+  h.Setup();
+  h.Type("B\r");
+  auto shows = [&](const char* text, const char* after) {
+    h.Then([&h, text, after] {
+      EXPECT_EQ(h.program->helpKey, "CMODE") << after;
+      EXPECT_EQ(h.Text(19, 28, 3), text) << after;
+      EXPECT_EQ(h.program->screen.cursor.row, 19) << after;
+      EXPECT_EQ(h.program->screen.cursor.col, 28) << after;
+    });
+  };
+  shows("SSB", "entering the field");
+  h.Type(" ");
+  shows("AM ", "Space");
+  h.Esc();
+  shows("AM ", "Esc keeps the working value");
+  h.Type(" ");
+  shows("FM ", "Space again");
+  h.Key(FKey(1));
+  h.Type(" ");
+  shows("SSB", "a command: the stored mode again");
+  h.Type("  \r");  // AM, FM, stored
+  h.Key(Key::Ext(scan::Up));
+  shows("FM ", "back from the call field");
+  h.Exit();
+  h.Run();
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(BearingRoutine, ShowsLabelsAndValuesInTheirColours) {
   Program& p = Ready(h, "FM19");
   h.Type("FN20\r");
   BearingDistance(p, p.lastGrid);
-  EXPECT_EQ(WorkArea(h), Result("FN20", "   56:14 Deg.", "  236:14 Deg.", "  126.35 Miles"));
+  EXPECT_EQ(WorkArea(h), Result("FN20", "   56:14 Deg.", "  237:31 Deg.", "  126.35 Miles"));
   EXPECT_EQ(p.lastGrid, "FN20");
   EXPECT_EQ(h.Beeps(), 0);
   const uint8_t label = AttrOf(p, 1), value = AttrOf(p, 2);
@@ -75,7 +75,7 @@ TEST(BearingRoutine, PromptsWithTheHelpOnlyBarAndTheOfferedGrid) {
   });
   h.Enter();
   BearingDistance(p, p.lastGrid);
-  EXPECT_EQ(WorkArea(h), Result("FN42", "   46:38 Deg.", "  226:38 Deg.", "  980.95 Miles"));
+  EXPECT_EQ(WorkArea(h), Result("FN42", "   46:38 Deg.", "  235:18 Deg.", "  980.95 Miles"));
 }
 
 TEST(BearingRoutine, RefusedEntriesBeepAndOfferTheLastGridAgain) {
@@ -128,8 +128,8 @@ TEST(BearingCommand, F4ShowsBearingsAndDistance) {
   struct Case {
     const char *station, *typed, *grid, *to, *from, *miles;
   } cases[] = {
-      {"FM19", "FN20", "FN20", "   56:14 Deg.", "  236:14 Deg.", "  126.35 Miles"},
-      {"FN42", "jo01", "JO01", "   52:57 Deg.", "  232:57 Deg.", " 3308.02 Miles"},  // upper-cased
+      {"FM19", "FN20", "FN20", "   56:14 Deg.", "  237:31 Deg.", "  126.35 Miles"},
+      {"FN42", "jo01", "JO01", "   52:57 Deg.", "  289:03 Deg.", " 3308.02 Miles"},  // upper-cased
       {"FN42", "", "FN42", "    0:00 Deg.", "  180:00 Deg.", "    0.00 Miles"},  // own grid offered
   };
   for (const auto& c : cases) {

@@ -51,9 +51,10 @@ TEST(GridCourse, PublishedExamplesToTheDigit) {
   struct Case {
     const char *station, *target, *to, *from, *miles;
   } cases[] = {
-      {"FM19", "FN20", "   56:14 Deg.", "  236:14 Deg.", "  126.35 Miles"},
-      {"EM73", "FN42", "   46:38 Deg.", "  226:38 Deg.", "  980.95 Miles"},
-      {"FN42", "JO01", "   52:57 Deg.", "  232:57 Deg.", " 3308.02 Miles"},
+      // The way back is the other station's own heading, not ours turned round.
+      {"FM19", "FN20", "   56:14 Deg.", "  237:31 Deg.", "  126.35 Miles"},
+      {"EM73", "FN42", "   46:38 Deg.", "  235:18 Deg.", "  980.95 Miles"},
+      {"FN42", "JO01", "   52:57 Deg.", "  289:03 Deg.", " 3308.02 Miles"},
       {"FN42", "FN42", "    0:00 Deg.", "  180:00 Deg.", "    0.00 Miles"},
   };
   for (const auto& c : cases) {
@@ -115,8 +116,14 @@ TEST(GridCourse, AgreesWithHaversineAcrossTheGlobe) {
     EXPECT_NEAR(r.miles, HaversineMiles(s, t), kMileTolerance);
     EXPECT_LE(AngleBetween(r.bearing, InitialBearing(s, t)), kBearingTolerance)
         << "bearing " << r.bearing << " against " << InitialBearing(s, t);
-    // The way back is the opposite direction, not the bearing at the target.
-    EXPECT_NEAR(AngleBetween(r.reverse, r.bearing), 180, 1e-3);
+    // The way back is the bearing at the target towards the station.
+    EXPECT_LE(AngleBetween(r.reverse, InitialBearing(t, s)), kBearingTolerance)
+        << "reverse " << r.reverse << " against " << InitialBearing(t, s);
+    // ... and exactly what the target's own display would show as its bearing.
+    const Course back = GridCourse(c.target, c.station);
+    EXPECT_EQ(r.reverse, back.bearing);
+    EXPECT_EQ(back.reverse, r.bearing);
+    EXPECT_NEAR(back.miles, r.miles, 0.005);
     EXPECT_GE(r.bearing, 0);
     EXPECT_LT(r.bearing, 360);
     EXPECT_GE(r.reverse, 0);
@@ -127,6 +134,7 @@ TEST(GridCourse, AgreesWithHaversineAcrossTheGlobe) {
 TEST(GridCourse, MeridiansGiveExactNorthAndSouth) {
   EXPECT_EQ(BearingText(GridCourse("FN20", "FN29").bearing), "    0:00 Deg.");
   EXPECT_EQ(BearingText(GridCourse("FN29", "FN20").bearing), "  180:00 Deg.");
+  EXPECT_EQ(BearingText(GridCourse("FN20", "FN29").reverse), "  180:00 Deg.");
   EXPECT_EQ(BearingText(GridCourse("FN29", "FN20").reverse), "    0:00 Deg.");
 }
 

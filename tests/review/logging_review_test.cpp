@@ -98,9 +98,10 @@ TEST(ReviewOnTheLoggingScreen, BrowserAndLookupsLeaveTheEntryAsItWas) {
   h.Esc();
   h.Then([&] {
     EXPECT_EQ(h.Text(15, 46, 31), map);
-    EXPECT_EQ(h.Text(20, 8, 10), "__________");  // the call field again, nothing stored
+    EXPECT_EQ(h.Text(20, 8, 10), "W1A_______");  // the call field again, as far as typed
+    EXPECT_EQ(GetText(h.program->logFile.record.call), std::string(10, ' '));  // nothing stored
   });
-  h.Type("W1AW");
+  h.Type("W");  // goes on with the call
   h.Key(FKey(6));
   h.Then([&] { EXPECT_EQ(h.Text(3, 55, 10), "W1AW______"); });
   h.Enter();

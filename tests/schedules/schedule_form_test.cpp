@@ -177,5 +177,18 @@ TEST(ScheduleFormTest, NarrowerFrequencyLeavesNoDigitsOfAnOverflowingOne) {
   EXPECT_EQ(h.Run(), 0);
 }
 
+TEST(ScheduleFormTest, FrequencyFieldAfterAnOverflowShowsOnlyTheFrequency) {
+  test::Harness h;
+  h.Setup();
+  h.Key(FKey(5));
+  h.Type("10368.1\r");
+  h.Then([&] { EXPECT_EQ(h.Text(19, 48, 14), "%10368.10000  "); });
+  h.Key(Key::Ext(scan::Up));  // from the call back to the frequency
+  h.Then([&] { EXPECT_EQ(h.Text(19, 48, 14), "10368.1___    "); });
+  h.Esc();
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
 }  // namespace
 }  // namespace kelvor

@@ -205,6 +205,25 @@ TEST(ScheduleListTest, EditHandsTheScheduleBackAndEscLosesIt) {
   h.Run();
 }
 
+TEST(ScheduleListTest, HandedBackFrequencyLeavesNoDigitsOfAnOverflowingOne) {
+  Harness h;
+  StartAt(h, kSunday1405);
+  h.Setup();
+  h.Key(FKey(5));
+  TypeSchedule(h, "50", "W1AW", "120291", "0905");
+  h.Type("10368.1\r");
+  h.Then([&] { EXPECT_EQ(h.Text(19, 48, 14), "%10368.10000  "); });
+  h.Key(FKey(2));  // from the call field
+  h.Key(FKey(2));
+  h.Then([&] {
+    EXPECT_EQ(h.Text(20, 48, 10), "W1AW______");  // back in the call field
+    EXPECT_EQ(h.Text(19, 48, 14), "  50.00000    ");
+  });
+  h.Esc();
+  h.Exit();
+  h.Run();
+}
+
 TEST(ScheduleListTest, EditedScheduleIsStoredAgainWhenConfirmed) {
   Harness h;
   StartAt(h, kSunday1405);
