@@ -1,14 +1,13 @@
 // ADIF 3.1 for logbook programs.
 #include <cstdio>
 
+#include "export/band_names.h"
 #include "export/formats.h"
 
 namespace kelvor {
 
 namespace {
 
-constexpr const char* kAdifBands[13] = {"6m",  "2m",  "1.25m",  "70cm", "33cm", "23cm", "13cm",
-                                        "9cm", "6cm", "3cm", "1.25cm", "6mm", nullptr};
 constexpr const char* kAdifModes[5] = {"", "AM", "FM", "CW", "SSB"};
 
 // <NAME:length>data; the length counts bytes. Empty values are left out.
@@ -28,13 +27,15 @@ std::string Digits(int width, int value) {
 }  // namespace
 
 void WriteAdif(const ContestLog& log, const ExportFields& fields, std::time_t created,
-               std::string& text) {
+               std::string& text, std::ostream& warnings) {
   std::tm utc{};
   gmtime_r(&created, &utc);
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d%02d%02d", utc.tm_year + 1900,
                 utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-  const std::string contest = ContestOf(log, fields).value_or("");
+  const ContestRules* rules = ContestOf(log, fields);
+  const std::string contest = rules ? rules->id : "";
+  const std::string call = fields.call.empty() ? log.stationCall : fields.call;
 
   std::string out = "KELVOR log of contest " + log.name + "\r\n";
   Field(out, "ADIF_VER", "3.1.0");
@@ -42,19 +43,35 @@ void WriteAdif(const ContestLog& log, const ExportFields& fields, std::time_t cr
   Field(out, "PROGRAMVERSION", KELVOR_VERSION);
   Field(out, "CREATED_TIMESTAMP", stamp);
   out += "<EOH>\r\n";
+  // A record without BAND or FREQ is refused by strict readers, and the
+  // log holds no frequencies: a contact without an ADIF band stays out.
+  int unnamed = 0, light = 0;
   for (const ExportQso& q : log.qsos) {
+    std::optional<BandNames> band = NamesOfBand(q.band, fields.otherBand);
+    if (!band) {
+      ++unnamed;
+      continue;
+    }
+    if (!band->adif) {
+      ++light;
+      continue;
+    }
     Field(out, "CALL", q.call);
     Field(out, "QSO_DATE", Digits(4, q.year) + Digits(2, q.month) + Digits(2, q.dayOfMonth));
     Field(out, "TIME_ON", Digits(2, q.hour) + Digits(2, q.minute));
-    if (kAdifBands[q.band]) Field(out, "BAND", kAdifBands[q.band]);
+    Field(out, "BAND", band->adif);
     Field(out, "MODE", kAdifModes[q.mode]);
     Field(out, "GRIDSQUARE", q.grid);
     Field(out, "MY_GRIDSQUARE", q.stationGrid);
-    Field(out, "STATION_CALLSIGN", log.stationCall);
+    Field(out, "STATION_CALLSIGN", call);
     Field(out, "MY_STATE", q.stationState);
     Field(out, "CONTEST_ID", contest);
     out += "<EOR>\r\n";
   }
+  WarnOtherBandLeftOut(warnings, unnamed, "ADIF");
+  if (light > 0)
+    warnings << "kelvor: warning: " << light << (light == 1 ? " contact" : " contacts")
+             << " by light left out of the ADIF file, which has no band for light\n";
   text = std::move(out);
 }
 

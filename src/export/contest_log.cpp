@@ -16,9 +16,6 @@ namespace kelvor {
 
 namespace {
 
-// Points per contact by band index, as the score table counts them.
-constexpr std::array<int, 13> kQsoPoints{1, 1, 2, 2, 3, 3, 4, 4, 4, 4, 4, 4, 4};
-
 bool Printable(const std::string& s) {
   for (unsigned char c : s)
     if (c <= ' ' || c > '~') return false;
@@ -162,21 +159,6 @@ bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, C
     return std::tie(a.day, a.hour, a.minute) < std::tie(b.day, b.hour, b.minute);
   });
   return true;
-}
-
-int64_t ClaimedScore(const std::vector<ExportQso>& qsos) {
-  std::array<int64_t, 13> count{}, grids{};
-  std::set<std::tuple<std::string, int, std::string>> worked;  // station grid, band, square
-  for (const ExportQso& q : qsos) {
-    ++count[size_t(q.band)];
-    if (worked.emplace(q.stationGrid, q.band, q.grid).second) ++grids[size_t(q.band)];
-  }
-  int64_t points = 0, multipliers = 0;
-  for (size_t b = 0; b < 13; ++b) {
-    points += count[b] * kQsoPoints[b];
-    multipliers += grids[b];
-  }
-  return points * multipliers;
 }
 
 }  // namespace kelvor

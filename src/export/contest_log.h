@@ -42,8 +42,4 @@ bool ToExportQso(const QsoRecord& q, ExportQso& out, std::string& why);
 // Gregorian calendar date of a day number (day 1 = 1 January 1900).
 void CivilDate(int32_t day, int& year, int& month, int& dayOfMonth);
 
-// The all-grids score as the score table computes it: the QSO points of
-// every band, times the grid squares worked per band and station grid.
-int64_t ClaimedScore(const std::vector<ExportQso>& qsos);
-
 }  // namespace kelvor

@@ -1,41 +1,44 @@
 // The two export formats, written from a ContestLog.
 #pragma once
 #include <ctime>
-#include <optional>
 #include <ostream>
 #include <string>
 
 #include "export/contest_log.h"
+#include "export/contest_rules.h"
 
 namespace kelvor {
 
 // What the operator gives for the sponsor; empty means not given.
 struct ExportFields {
-  std::string contest;           // ARRL-VHF-JAN, ARRL-VHF-JUN, ARRL-VHF-SEP
+  std::string contest;           // a CONTEST of contest_rules.h
   std::string operators;
   std::string name;
   std::string email;
   std::string power;             // HIGH, LOW, QRP
   std::string categoryOperator;  // SINGLE-OP, MULTI-OP, CHECKLOG
+  std::string otherBand;         // the band of the Other contacts: 75G ... LIGHT
+  std::string location;          // ARRL/RAC section, or DX
+  std::string call;              // the call signed, in place of the station call
 };
 
-// The ARRL VHF contest of a month (1..12), if one is held in it.
-std::optional<std::string> ContestOfMonth(int month);
+// The contest the log belongs to: the one given, else the ARRL VHF contest
+// of the month of the first contact (or of the setup day for an empty
+// log); nullptr when neither tells.
+const ContestRules* ContestOf(const ContestLog& log, const ExportFields& fields);
 
-// The contest the log belongs to: the one given, else the one of the
-// month of the first contact (or of the setup day for an empty log).
-std::optional<std::string> ContestOf(const ContestLog& log, const ExportFields& fields);
-
-// False with a reason when the log cannot be written as Cabrillo. Contacts
-// on the "Other" band are left out with a warning.
+// False with a one-line reason when the log cannot be written as Cabrillo.
+// Contacts the file cannot carry (the Other band without --other-band,
+// bands the contest does not use) are left out with a warning.
 bool WriteCabrillo(const ContestLog& log, const ExportFields& fields, std::string& text,
                    std::string& error, std::ostream& warnings);
 
-// created: the moment written as CREATED_TIMESTAMP (UTC).
+// created: the moment written as CREATED_TIMESTAMP (UTC). Contacts
+// without an ADIF band are left out with a warning.
 void WriteAdif(const ContestLog& log, const ExportFields& fields, std::time_t created,
-               std::string& text);
+               std::string& text, std::ostream& warnings);
 
 // One QSO line, in the columns the sponsors' log checkers read.
-std::string CabrilloQsoLine(const std::string& ownCall, const ExportQso& q);
+std::string CabrilloQsoLine(const std::string& ownCall, const char* band, const ExportQso& q);
 
 }  // namespace kelvor

@@ -3,11 +3,15 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/calendar.h"
 #include "core/contest_files.h"
 #include "export/atomic_file.h"
+#include "export/band_names.h"
 #include "export/contest_log.h"
+#include "export/contest_rules.h"
 #include "export/formats.h"
 #include "export/run_export.h"
+#include "export/sections.h"
 
 namespace kelvor {
 
@@ -57,6 +61,9 @@ bool ParseArgs(const std::vector<std::string>& args, ExportRequest& r, std::stri
                           : a == "--email"              ? &r.fields.email
                           : a == "--power"              ? &r.fields.power
                           : a == "--category-operator"  ? &r.fields.categoryOperator
+                          : a == "--other-band"         ? &r.fields.otherBand
+                          : a == "--location"           ? &r.fields.location
+                          : a == "--call"               ? &r.fields.call
                                                         : nullptr;
     if (target) {
       if (!hasValue) {
@@ -87,12 +94,28 @@ bool ParseArgs(const std::vector<std::string>& args, ExportRequest& r, std::stri
   f.contest = Upper(f.contest);
   f.power = Upper(f.power);
   f.categoryOperator = Upper(f.categoryOperator);
+  f.otherBand = Upper(f.otherBand);
+  f.location = Upper(f.location);
+  const std::string call = f.call = Upper(f.call);
+  CheckCall(f.call);
   if (r.format != "CABRILLO" && r.format != "ADIF")
     error = "unknown export format " + positional[0] + " (cabrillo or adif)";
   else if (!ContestNameAccepted(r.name))
     error = "'" + positional[1] + "' is not a contest name";
-  else if (!f.contest.empty() && !OneOf(f.contest, {"ARRL-VHF-JAN", "ARRL-VHF-JUN", "ARRL-VHF-SEP"}))
-    error = "--contest must be ARRL-VHF-JAN, ARRL-VHF-JUN or ARRL-VHF-SEP";
+  else if (OneOf(f.contest, {"ARRL-222", "ARRL-10-GHZ"}))
+    error = "--contest " + f.contest + " is not written: its points are distances between " +
+            "six-character locators, and the log keeps four";
+  else if (!f.contest.empty() && !FindContest(f.contest))
+    error = "--contest must be " + ContestChoices();
+  else if (!f.otherBand.empty() && !OtherBandDesignator(f.otherBand))
+    error = "--other-band must be 75G, 122G, 134G, 241G or LIGHT";
+  else if (!f.location.empty() && !IsSection(f.location) && f.location != "DX")
+    error = SectionsOfState(f.location).size() > 1
+                ? "--location " + f.location + " is a state of several sections: " +
+                      ChoiceList(SectionsOfState(f.location))
+                : "--location must be DX or an ARRL/RAC section: " + SectionList();
+  else if (!call.empty() && f.call.empty())
+    error = "--call " + call + " is not a plausible call";
   else if (!f.power.empty() && !OneOf(f.power, {"HIGH", "LOW", "QRP"}))
     error = "--power must be HIGH, LOW or QRP";
   else if (!f.categoryOperator.empty() &&
@@ -144,7 +167,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
       return 1;
     }
   } else {
-    WriteAdif(log, r.fields, std::time(nullptr), text);
+    WriteAdif(log, r.fields, std::time(nullptr), text, warnings);
   }
   if (!r.outFile.empty()) {
     if (!WriteFileAtomically(r.outFile, text, error)) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -105,6 +106,14 @@ Adif ParseAdif(const std::string& text) {
     size_t next = close + 1;
     if (tag == "EOH" || tag == "EOR") {
       EXPECT_EQ(inHeader, tag == "EOH");
+      if (tag == "EOR") {
+        // What a strict reader needs of every record.
+        auto has = [&](const char* f) { return fields.count(f) && !fields.at(f).empty(); };
+        for (const char* f : {"CALL", "QSO_DATE", "TIME_ON", "MODE"})
+          EXPECT_TRUE(has(f)) << f << " missing in record " << a.records.size();
+        EXPECT_TRUE(has("BAND") || has("FREQ"))
+            << "neither BAND nor FREQ in record " << a.records.size();
+      }
       if (tag == "EOH") a.header = fields;
       else a.records.push_back(fields);
       fields.clear();
@@ -252,10 +261,13 @@ TEST_F(ExportTest, CabrilloOfARoverOnEveryBandAndMode) {
       {"CATEGORY-POWER", "LOW"},
       {"GRID-LOCATOR", "FM05"},
       {"LOCATION", "NC"},
-      // Points 2+3+2+2+3+3+4*7 = 43 (the Other band counts, as in the
-      // score table), grids 2+2+11 = 15: the second station grid counts
-      // FN31 on 2 m again.
-      {"CLAIMED-SCORE", "645"},
+      // The 15 lines only (the Other contact is left out): points
+      // 50 MHz 2, 144 MHz 3, 222 2, 432 2, 902 3, 1.2G 3, six bands from
+      // 2.3G up 6*4 = 24, together 39. Squares counted once per band
+      // whatever the station grid: 50 FN31 FM18, 144 FN31, one on each of
+      // the other eleven bands = 13, plus the two station grids = 15.
+      // 39 * 15 = 585.
+      {"CLAIMED-SCORE", "585"},
       {"OPERATORS", "W4ABC K4XYZ"},
       {"NAME", "Al Baker"},
       {"EMAIL", "w4abc@example.org"},
@@ -291,8 +303,7 @@ TEST_F(ExportTest, CabrilloOfARoverOnEveryBandAndMode) {
               want[i])
         << qsos[i];
   }
-  EXPECT_NE(r.err.find("K0MM"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("Other"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 contact on the Other band"), std::string::npos) << r.err;
 }
 
 TEST_F(ExportTest, CabrilloCategoriesFollowTheLog) {
@@ -369,7 +380,7 @@ TEST_F(ExportTest, AdifOfARoverOnEveryBandAndMode) {
       {"N7JJ", "19910610", "1810", "3cm", "CW", "EM98", "FM05", "NC"},
       {"N8KK", "19910610", "1811", "1.25cm", "CW", "EM99", "FM05", "NC"},
       {"N9LL/P", "19910610", "1812", "6mm", "CW", "FN00", "FM05", "NC"},
-      {"K0MM", "19910610", "1813", "", "SSB", "FN31", "FM05", "NC"},  // Other: no BAND
+      // K0MM on the Other band has no ADIF band: left out.
       {"K4NN", "19910611", "0305", "6m", "FM", "FM18", "FM06", "VA"},
       {"K1AA", "19910611", "0310", "2m", "SSB", "FN31", "FM06", "VA"},
   };
@@ -386,9 +397,11 @@ TEST_F(ExportTest, AdifOfARoverOnEveryBandAndMode) {
     EXPECT_EQ(got, want[i]) << "record " << i;
     EXPECT_EQ(field("STATION_CALLSIGN"), "W4ABC");
     EXPECT_EQ(field("CONTEST_ID"), "ARRL-VHF-JUN");
-    EXPECT_EQ(rec.size(), want[i][3].empty() ? 9u : 10u) << "record " << i;
+    EXPECT_EQ(rec.size(), 10u) << "record " << i;
   }
-  EXPECT_EQ(a.records[13].count("BAND"), 0u);
+  EXPECT_NE(r.err.find("1 contact on the Other band left out of the ADIF file"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(ExportTest, DatesAcrossAYearBoundary) {
@@ -523,6 +536,15 @@ TEST_F(ExportTest, BadRequestsAndUnreadableFilesFailWithOneLine) {
       {{"cabrillo", "JUNE", "--name", "Al\nCLAIMED-SCORE: 999999"}, "one line"},
       {{"cabrillo", "JUNE", "-o"}, "-o needs"},
       {{"cabrillo", "JUNE", "--soapbox", "x"}, "--soapbox"},
+      {{"cabrillo", "JUNE", "--contest", "ARRL-UHF"}, "ARRL-UHF-AUG or CQ-VHF"},
+      {{"cabrillo", "JUNE", "--contest", "arrl-222"}, "six-character"},
+      {{"adif", "JUNE", "--contest", "ARRL-10-GHZ"}, "six-character"},
+      {{"cabrillo", "JUNE", "--other-band", "47G"}, "75G, 122G, 134G, 241G or LIGHT"},
+      {{"adif", "JUNE", "--other-band"}, "--other-band needs"},
+      {{"cabrillo", "JUNE", "--location", "tx"}, "NTX, STX or WTX"},
+      {{"cabrillo", "JUNE", "--location", "XYZ"}, "WWA"},
+      {{"cabrillo", "JUNE", "--call", "K4"}, "not a plausible call"},
+      {{"cabrillo", "JUNE", "--call", "W4 ABC"}, "not a plausible call"},
   };
   for (const Case& c : cases) {
     std::string all;
@@ -543,13 +565,229 @@ TEST_F(ExportTest, DamagedRecordsAreLeftOutWithAWarning) {
   QsoRecord badText = Qso("FM05", "NC", 'B', 3, "K3\x01" "CC", "FN31", 61091, 1800);
   MakeContest("DAMAGE", {badBand, badTime, badText,
                          Qso("FM05", "NC", 'B', 3, "K4DD", "FN31", 61091, 1801)});
-  Result r = Export({"cabrillo", "DAMAGE"});
+  Result r = Export({"cabrillo", "DAMAGE", "--power", "LOW"});
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<std::string> q = QsoLines(Lines(r.out));
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(Columns(q[0]).call, "K4DD");
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
   EXPECT_EQ(Tags(Lines(r.out))["CLAIMED-SCORE"], "1");
+}
+
+// Small logs scored by hand for every contest the export writes. Points:
+// January VHF 1 (50, 144 MHz), 2 (222, 432), 4 (902, 1296), 8 (2.3 GHz
+// and up); June and September VHF 1, 2, 3, 4 in the same steps; August
+// UHF 3 (222, 432), 6 (902, 1296), 12 (2.3 GHz and up), nothing below
+// 222 MHz; CQ VHF 1 (50 MHz), 2 (144 MHz), nothing else. Multipliers are
+// the squares per band; a rover (more than one station grid among the
+// lines written) counts each square once per band and adds its station
+// grids in the ARRL contests, and counts the squares anew from every
+// station grid in CQ VHF.
+struct ScoredLog {
+  const char* what;
+  std::vector<QsoRecord> qsos;
+  std::string state, grid;
+  std::vector<std::string> args;
+  const char* location;  // LOCATION written; "" for none
+  // score and QSO lines for ARRL-VHF-JAN, -JUN, -SEP, ARRL-UHF-AUG,
+  // CQ-VHF; a score of -1: the export is refused
+  std::array<std::pair<int64_t, size_t>, 5> want;
+};
+
+const std::array<const char*, 5> kContests = {"ARRL-VHF-JAN", "ARRL-VHF-JUN", "ARRL-VHF-SEP",
+                                              "ARRL-UHF-AUG", "CQ-VHF"};
+
+std::vector<ScoredLog> ScoredLogs() {
+  const std::vector<QsoRecord> other = {
+      Qso("FM05", "NC", 'B', 3, "K1AA", "FN31", 61091, 1800),
+      Qso("FM05", "NC", 'D', 3, "K2BB", "FN20", 61091, 1801),
+      Qso("FM05", "NC", 'L', 3, "K3CC", "FN31", 61091, 1802),
+      Qso("FM05", "NC", 'L', 3, "K4DD", "FN32", 61091, 1803),
+  };
+  const std::vector<QsoRecord> texas = {
+      Qso("EM12", "TX", 'A', 4, "K5AA", "EM13", 61091, 1800),
+      Qso("EM12", "TX", 'B', 4, "K5BB", "EM12", 61091, 1801),
+      Qso("EM12", "TX", 'C', 4, "K5CC", "EM13", 61091, 1802),
+  };
+  return {
+      // One station grid on six bands. Jun/Sep points 50: 3, 144: 1,
+      // 222: 2, 432: 2, 1.2G: 3, 10G: 4 = 15; squares 50: FN31 FN20, one
+      // on each other band = 7; 105. Jan: 3+1+2+2+4+8 = 20 * 7 = 140.
+      // UHF: 222, 432, 1.2G, 10G: 3+3+6+12 = 24 * 4 = 96. CQ: 50 and
+      // 144 only: 3*1 + 1*2 = 5 * 3 squares = 15.
+      {"fixed, one station grid",
+       {Qso("FM05", "NC", 'A', 4, "K1AA", "FN31", 61091, 1800),
+        Qso("FM05", "NC", 'A', 4, "K2BB", "FN31", 61091, 1801),
+        Qso("FM05", "NC", 'A', 3, "K3CC", "FN20", 61091, 1802),
+        Qso("FM05", "NC", 'B', 3, "K1AA", "FN31", 61091, 1803),
+        Qso("FM05", "NC", 'C', 2, "K4DD", "FM18", 61091, 1804),
+        Qso("FM05", "NC", 'D', 1, "K1AA", "FN31", 61091, 1805),
+        Qso("FM05", "NC", 'E', 3, "W1EE", "FN42", 61091, 1806),
+        Qso("FM05", "NC", 'J', 3, "W2FF", "FM19", 61091, 1807)},
+       "NC", "FM05", {}, "NC",
+       {{{140, 8}, {105, 8}, {105, 8}, {96, 4}, {15, 4}}}},
+      // FM05 in NC: 50 FN31, 144 FN31, 432 FN20; FM06 in VA: 50 FN31
+      // again, 50 FM07, 144 FN31, 902 FM08. Jun/Sep points 3+2+2+3 = 10,
+      // squares 50: FN31 FM07, 144: FN31, 432: FN20, 902: FM08 = 5, plus
+      // 2 grids = 7; 70. Jan 3+2+2+4 = 11 * 7 = 77. UHF: 432 from FM05,
+      // 902 from FM06: 3+6 = 9 * (2 squares + 2 grids) = 36. CQ: 3*1 +
+      // 2*2 = 7; squares FM05: 50 FN31, 144 FN31; FM06: 50 FN31, 50 FM07,
+      // 144 FN31; 5; 35. LOCATION: the first state's section.
+      {"rover, two station grids",
+       {Qso("FM05", "NC", 'A', 3, "K1AA", "FN31", 61091, 1800),
+        Qso("FM05", "NC", 'B', 3, "K1AA", "FN31", 61091, 1801),
+        Qso("FM05", "NC", 'D', 3, "K2BB", "FN20", 61091, 1802),
+        Qso("FM06", "VA", 'A', 3, "K1AA", "FN31", 61191, 100),
+        Qso("FM06", "VA", 'A', 3, "K3CC", "FM07", 61191, 101),
+        Qso("FM06", "VA", 'B', 3, "K4DD", "FN31", 61191, 102),
+        Qso("FM06", "VA", '9', 3, "W1EE", "FM08", 61191, 103)},
+       "NC", "FM05", {}, "NC",
+       {{{77, 7}, {70, 7}, {70, 7}, {36, 2}, {35, 5}}}},
+      // 144 FN31 from FM05, FM06 and FM07; from FM07 also 50 FN20 and
+      // 432 FN20. VHF (all three): points 3+1+2 = 6, squares 144 FN31,
+      // 50 FN20, 432 FN20 = 3, plus 3 grids = 6; 36. UHF: the 432
+      // contact alone, from one grid, so a fixed log: 3 * 1 = 3. CQ: 3*2
+      // + 1 = 7 * (1 + 1 + 2) = 28.
+      {"rover, three station grids",
+       {Qso("FM05", "NC", 'B', 3, "K1AA", "FN31", 61091, 1800),
+        Qso("FM06", "NC", 'B', 3, "K1AA", "FN31", 61091, 1900),
+        Qso("FM07", "NC", 'B', 3, "K1AA", "FN31", 61091, 2000),
+        Qso("FM07", "NC", 'A', 3, "K2BB", "FN20", 61091, 2001),
+        Qso("FM07", "NC", 'D', 3, "K3CC", "FN20", 61091, 2002)},
+       "NC", "FM05", {}, "NC",
+       {{{36, 5}, {36, 5}, {36, 5}, {3, 1}, {28, 4}}}},
+      // The two Other contacts are left out: VHF 1+2 = 3 * 2 = 6; UHF
+      // 432 alone 3 * 1; CQ 144 alone 2 * 1.
+      {"Other contacts without --other-band", other, "NC", "FM05", {}, "NC",
+       {{{6, 2}, {6, 2}, {6, 2}, {3, 1}, {2, 1}}}},
+      // As 122G they score as 2.3 GHz and up, squares FN31 and FN32 on
+      // it: Jun/Sep 1+2+4+4 = 11 * 4 = 44; Jan 1+2+8+8 = 19 * 4 = 76;
+      // UHF 3+12+12 = 27 * 3 = 81; CQ still 144 alone.
+      {"Other contacts on 122G", other, "NC", "FM05", {"--other-band", "122g"}, "NC",
+       {{{76, 4}, {44, 4}, {44, 4}, {81, 3}, {2, 1}}}},
+      // Texas has three sections: the ARRL contests need --location; CQ
+      // VHF goes without LOCATION: 50 and 144, 1 + 2 = 3 * 2 = 6.
+      {"a state of several sections", texas, "TX", "EM12", {}, "",
+       {{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {6, 2}}}},
+      // VHF 1+1+2 = 4 * 3 = 12; UHF 222 alone 3 * 1.
+      {"a state of several sections, --location", texas, "TX", "EM12", {"--location", "stx"},
+       "STX", {{{12, 3}, {12, 3}, {12, 3}, {3, 1}, {6, 2}}}},
+  };
+}
+
+TEST_F(ExportTest, ClaimedScoreFollowsTheContestsRules) {
+  for (const ScoredLog& c : ScoredLogs()) {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      std::filesystem::remove(e.path());
+    MakeContest("SCORE", c.qsos, c.grid, c.state);
+    for (size_t i = 0; i < kContests.size(); ++i) {
+      SCOPED_TRACE(std::string(c.what) + ", " + kContests[i]);
+      std::vector<std::string> args = {"cabrillo", "SCORE", "--contest", kContests[i]};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      Result r = Export(args);
+      if (c.want[i].first < 0) {
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("give --location NTX, STX or WTX"), std::string::npos) << r.err;
+        continue;
+      }
+      ASSERT_EQ(r.code, 0) << r.err;
+      std::vector<std::string> lines = Lines(r.out);
+      auto tags = Tags(lines);
+      EXPECT_EQ(tags["CONTEST"], kContests[i]);
+      EXPECT_EQ(tags["CLAIMED-SCORE"], std::to_string(c.want[i].first));
+      EXPECT_EQ(QsoLines(lines).size(), c.want[i].second) << r.out;
+      EXPECT_EQ(tags.count("LOCATION") ? tags["LOCATION"] : "", c.location);
+    }
+  }
+}
+
+TEST_F(ExportTest, AdifCarriesEveryContactThatHasABand) {
+  for (const ScoredLog& c : ScoredLogs()) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      std::filesystem::remove(e.path());
+    MakeContest("SCORE", c.qsos, c.grid, c.state);
+    std::vector<std::string> args = {"adif", "SCORE", "--contest", "CQ-VHF"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = Export(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    Adif a = ParseAdif(r.out);  // checks BAND, MODE, CALL, QSO_DATE, TIME_ON
+    size_t others = 0;
+    for (const QsoRecord& q : c.qsos) others += q.band == 'L';
+    const bool otherNamed = !c.args.empty() && c.args[0] == "--other-band";
+    // ADIF keeps the contacts of every band, whatever the contest scores.
+    EXPECT_EQ(a.records.size(), c.qsos.size() - (otherNamed ? 0 : others));
+    size_t on122G = 0;
+    for (const auto& rec : a.records) on122G += rec.at("BAND") == "2.5mm";
+    EXPECT_EQ(on122G, otherNamed ? others : 0u);
+  }
+}
+
+// The warnings of a finished export, one line each.
+TEST_F(ExportTest, WarningsSayWhatTheSponsorWillSee) {
+  const std::vector<QsoRecord> rover = {
+      Qso("FM05", "NC", 'B', 3, "K1AA", "FN31", 61091, 1800),
+      Qso("FM05", "NC", 'L', 3, "K2BB", "FN31", 61091, 1801),
+      Qso("FM05", "NC", 'L', 3, "K3CC", "FN32", 61091, 1802),
+      Qso("FM06", "VA", 'B', 3, "K4DD", "FN31", 61091, 1900),
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> warnings;  // a piece of each warning line
+    std::map<std::string, std::string> tags;
+  };
+  const std::vector<Case> cases = {
+      {{"cabrillo", "ROVE"},
+       {"2 contacts on the Other band left out of the Cabrillo file", "may class it as high power",
+        "call W4ABC lacks /R; give --call W4ABC/R", "(NC to VA); LOCATION is NC"},
+       {{"CALLSIGN", "W4ABC"}, {"LOCATION", "NC"}, {"CATEGORY-STATION", "ROVER"}}},
+      {{"cabrillo", "ROVE", "--call", "w4abc/r", "--power", "low", "--location", "va",
+        "--other-band", "light"},
+       {},
+       {{"CALLSIGN", "W4ABC/R"}, {"LOCATION", "VA"}, {"CATEGORY-POWER", "LOW"}}},
+      {{"cabrillo", "ROVE", "--contest", "CQ-VHF", "--other-band", "75G", "--power", "QRP"},
+       {"2 contacts on bands CQ-VHF does not score", "lacks /R", "(NC to VA)"},
+       {{"CONTEST", "CQ-VHF"}}},
+      {{"adif", "ROVE"}, {"2 contacts on the Other band left out of the ADIF file"}, {}},
+      {{"adif", "ROVE", "--other-band", "LIGHT"}, {"2 contacts by light left out"}, {}},
+      {{"adif", "ROVE", "--other-band", "241G"}, {}, {}},
+  };
+  MakeContest("ROVE", rover);
+  for (const Case& c : cases) {
+    std::string all;
+    for (const auto& a : c.args) all += a + " ";
+    SCOPED_TRACE(all);
+    Result r = Export(c.args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), ptrdiff_t(c.warnings.size()))
+        << r.err;
+    for (const std::string& w : c.warnings)
+      EXPECT_NE(r.err.find(w), std::string::npos) << w << " not in " << r.err;
+    if (c.args[0] == "adif") continue;
+    auto tags = Tags(Lines(r.out));
+    for (const auto& [tag, value] : c.tags) EXPECT_EQ(tags[tag], value) << tag;
+    for (const std::string& q : QsoLines(Lines(r.out)))
+      EXPECT_EQ(Columns(q).ownCall, tags["CALLSIGN"]) << q;
+  }
+}
+
+TEST_F(ExportTest, OtherBandAndCallReachBothFiles) {
+  MakeContest("ROVE", {Qso("FM05", "NC", 'L', 3, "K2BB", "FN31", 61091, 1801),
+                       Qso("FM06", "NC", 'B', 3, "K4DD", "FN31", 61091, 1900)});
+  Result r = Export({"cabrillo", "ROVE", "--other-band", "134g", "--call", "W4ABC/R"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> q = QsoLines(Lines(r.out));
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(Columns(q[0]).band, "134G");
+  EXPECT_EQ(Columns(q[0]).ownCall, "W4ABC/R");
+  r = Export({"adif", "ROVE", "--other-band", "134G", "--call", "W4ABC/R"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  Adif a = ParseAdif(r.out);
+  ASSERT_EQ(a.records.size(), 2u);
+  EXPECT_EQ(a.records[0]["BAND"], "2mm");
+  EXPECT_EQ(a.records[0]["STATION_CALLSIGN"], "W4ABC/R");
+  EXPECT_EQ(a.records[1]["BAND"], "2m");
 }
 
 TEST(ExportCalendar, DayNumbersBecomeGregorianDates) {

@@ -1,0 +1,83 @@
+#include "export/sections.h"
+
+#include <string_view>
+
+namespace kelvor {
+
+namespace {
+
+struct StateSections {
+  std::string_view state;
+  std::vector<std::string_view> sections;
+};
+
+// The codes whose sections are not the code itself: the states and the
+// province split into sections, and the codes a section takes in with
+// others. "KN" of the first setups is no postal code: its section cannot
+// be told.
+const std::vector<StateSections>& Exceptions() {
+  static const std::vector<StateSections> kTable = {
+      {"CA", {"EB", "LAX", "ORG", "SB", "SCV", "SDG", "SF", "SJV", "SV"}},
+      {"FL", {"NFL", "SFL", "WCF"}},
+      {"MA", {"EMA", "WMA"}},
+      {"NJ", {"NNJ", "SNJ"}},
+      {"NY", {"ENY", "NLI", "NNY", "WNY"}},
+      {"PA", {"EPA", "WPA"}},
+      {"TX", {"NTX", "STX", "WTX"}},
+      {"WA", {"EWA", "WWA"}},
+      {"ON", {"GH", "ONE", "ONN", "ONS"}},
+      {"DC", {"MDC"}},
+      {"MD", {"MDC"}},
+      {"HI", {"PAC"}},
+      {"NT", {"TER"}},
+      {"NU", {"TER"}},
+      {"YT", {"TER"}},
+  };
+  return kTable;
+}
+
+// The sponsor's list: the 71 ARRL sections, then the 14 of RAC.
+constexpr std::string_view kSections[] = {
+    "CT",  "EMA", "ME",  "NH",  "RI",  "VT", "WMA", "ENY", "NLI", "NNJ", "NNY", "SNJ", "WNY",
+    "DE",  "EPA", "MDC", "WPA", "AL",  "GA", "KY",  "NC",  "NFL", "PR",  "SC",  "SFL", "TN",
+    "VA",  "VI",  "WCF", "AR",  "LA",  "MS", "NM",  "NTX", "OK",  "STX", "WTX", "EB",  "LAX",
+    "ORG", "PAC", "SB",  "SCV", "SDG", "SF", "SJV", "SV",  "AK",  "AZ",  "EWA", "ID",  "MT",
+    "NV",  "OR",  "UT",  "WWA", "WY",  "MI", "OH",  "WV",  "IL",  "IN",  "WI",  "CO",  "IA",
+    "KS",  "MN",  "MO",  "ND",  "NE",  "SD", "AB",  "BC",  "GH",  "MB",  "NB",  "NL",  "NS",
+    "ONE", "ONN", "ONS", "PE",  "QC",  "SK", "TER",
+};
+
+}  // namespace
+
+bool IsSection(const std::string& s) {
+  for (std::string_view c : kSections)
+    if (s == c) return true;
+  return false;
+}
+
+std::string SectionList() {
+  std::string out;
+  for (std::string_view c : kSections) {
+    if (!out.empty()) out += ", ";
+    out += c;
+  }
+  return out;
+}
+
+std::vector<std::string> SectionsOfState(const std::string& state) {
+  for (const StateSections& s : Exceptions())
+    if (s.state == state) return {s.sections.begin(), s.sections.end()};
+  if (state.size() == 2 && IsSection(state)) return {state};
+  return {};
+}
+
+std::string ChoiceList(const std::vector<std::string>& choices) {
+  std::string out;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) out += i + 1 == choices.size() ? " or " : ", ";
+    out += choices[i];
+  }
+  return out;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,23 @@
+// The ARRL and RAC sections, which ARRL contests take as the Cabrillo
+// LOCATION, and the sections of each state and province.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+// True for an ARRL or RAC section abbreviation.
+bool IsSection(const std::string& s);
+
+// Every section, in the order of the sponsor's list, as "AB, AK, ...".
+std::string SectionList();
+
+// The sections a two-letter state or province code lies in (one for most,
+// several for CA, FL, MA, NJ, NY, PA, TX, WA and ON); empty for a code
+// that is none.
+std::vector<std::string> SectionsOfState(const std::string& state);
+
+// "NTX, STX or WTX"
+std::string ChoiceList(const std::vector<std::string>& choices);
+
+}  // namespace kelvor
