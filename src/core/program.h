@@ -41,6 +41,7 @@ struct ProgramExit {
 struct ProgramError {
   int number;
   std::string what;
+  std::filesystem::path file;  // the file that could not be used, if any
 };
 
 // Error numbers shown by the error trap.
