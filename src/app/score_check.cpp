@@ -151,7 +151,9 @@ int16_t Rebuild(Program& p, const DerivedCounts& want, const Stored& have) {
 
 int16_t Increment(int16_t v) { return int16_t(v + 1); }
 
-void Count(DerivedCounts& out, const QsoRecord& q) {
+}  // namespace
+
+void CountContact(DerivedCounts& out, const QsoRecord& q) {
   const int b = BandIndex(q.band);
   if (b < 0) return;  // not a contact the logging could have counted
   const std::string station = GetText(q.stationGrid);
@@ -171,11 +173,9 @@ void Count(DerivedCounts& out, const QsoRecord& q) {
   all[size_t(b)].grids = Increment(all[size_t(b)].grids);
 }
 
-}  // namespace
-
 int16_t CountLog(Program& p, DerivedCounts& out) {
   const KeyedFile<QsoRecord> saved = p.logFile;
-  int16_t status = ForEach(p, p.logFile, 19, [&](const QsoRecord& q) { Count(out, q); });
+  int16_t status = ForEach(p, p.logFile, 19, [&](const QsoRecord& q) { CountContact(out, q); });
   p.logFile = saved;
   return status;
 }
