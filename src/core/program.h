@@ -130,6 +130,10 @@ class Program {
   // The process exit status ShutDown hands to the entry.
   int exitStatus = 0;
 
+  // The outside sources this run added (EventSources ids): they go with
+  // the run, as their routines work on it.
+  std::vector<int> eventSources;
+
   // Paths of the contest's files.
   std::filesystem::path ContestPath(const std::string& extension) const;
 
