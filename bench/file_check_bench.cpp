@@ -75,9 +75,9 @@ std::filesystem::path LogFile(int contacts) {
                  length, key, 0);
   Require(st == 0, "create");
   FileLayout fs;
-  Require(ParseFileLayout({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()}, fs) ==
-              0,
-          "layout");
+  Require(
+      ParseFileLayout({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()}, fs) == 0,
+      "layout");
 
   sqlite3* db = nullptr;
   Require(sqlite3_open((dir / name).c_str(), &db) == SQLITE_OK, "open");

@@ -53,8 +53,7 @@ void PrinterNews(Program& p) {
 
 void WatchPrinter(Program& p) {
   if (!p.dev.printer || !p.dev.events) return;
-  p.eventSources.push_back(
-      p.dev.events->Add(p.dev.printer->NewsFd(), [&p] { PrinterNews(p); }));
+  p.eventSources.push_back(p.dev.events->Add(p.dev.printer->NewsFd(), [&p] { PrinterNews(p); }));
 }
 
 void PrintLogLine(Program& p, const std::string& line) {

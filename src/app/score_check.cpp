@@ -268,9 +268,9 @@ int16_t Compare(Program& p, bool rebuild, Findings& found) {
 
 // What was done to the log text file, for row 24.
 std::string LogTextNote(const Findings& found) {
-  const std::string added =
-      std::to_string(found.added) + (found.added == 1 ? " missing line" : " missing lines") +
-      " added to the log text file";
+  const std::string added = std::to_string(found.added) +
+                            (found.added == 1 ? " missing line" : " missing lines") +
+                            " added to the log text file";
   if (found.torn && found.added > 0) return "The cut-off last line was ended; " + added;
   if (found.torn) return "The cut-off last line of the log text file was ended.";
   return found.added > 0 ? added : "";

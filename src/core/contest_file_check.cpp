@@ -74,8 +74,8 @@ ContestFileProblem FindNotAFile(const std::filesystem::path& dir, const std::str
 int16_t VerifyKeyedFile(RecordManager& rm, PositionInfo& position, std::string spec) {
   std::string key;
   int16_t st = 0, length = int16_t(spec.size());
-  rm.BtrieveCall(op::kVerify, st, position,
-                 {reinterpret_cast<uint8_t*>(spec.data()), spec.size()}, length, key, 0);
+  rm.BtrieveCall(op::kVerify, st, position, {reinterpret_cast<uint8_t*>(spec.data()), spec.size()},
+                 length, key, 0);
   return st;
 }
 

@@ -14,9 +14,9 @@ namespace kelvor {
 
 struct ContestFileProblem {
   enum Kind { kNone, kNotAFile, kDamaged, kLogMissing } kind = kNone;
-  std::string file;     // the file's name, e.g. "TEST.DT3"
-  std::string what;     // kNotAFile: what stands there instead
-  int16_t status = 0;   // kDamaged: the record manager's status
+  std::string file;                  // the file's name, e.g. "TEST.DT3"
+  std::string what;                  // kNotAFile: what stands there instead
+  int16_t status = 0;                // kDamaged: the record manager's status
   std::vector<std::string> present;  // kLogMissing: the files that are left
 };
 

@@ -22,7 +22,8 @@ const char* KindOf(mode_t mode) {
 }  // namespace
 
 std::string NotARegularFile(const std::filesystem::path& path) {
-  struct stat link {}, target {};
+  struct stat link {
+  }, target{};
   if (lstat(path.c_str(), &link) != 0) return {};
   std::string to;
   if (S_ISLNK(link.st_mode)) {

@@ -18,8 +18,7 @@ bool Fails(const std::string& what, std::string& error) {
 }
 
 // Where a chain of links ends; the path itself when it is no link.
-bool Resolve(const std::filesystem::path& path, std::filesystem::path& target,
-             std::string& error) {
+bool Resolve(const std::filesystem::path& path, std::filesystem::path& target, std::string& error) {
   target = path;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
@@ -48,8 +47,10 @@ bool WriteAllTo(int fd, const std::string& text) {
   bool ok = true;
   for (size_t done = 0; ok && done < text.size();) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n > 0) done += size_t(n);
-    else if (!(n < 0 && errno == EINTR)) ok = false;
+    if (n > 0)
+      done += size_t(n);
+    else if (!(n < 0 && errno == EINTR))
+      ok = false;
   }
   const int saved = errno;
   if (!ok && errno == EPIPE) {
@@ -140,7 +141,8 @@ bool WriteOutput(const std::filesystem::path& path, const std::string& text, std
   if (S_ISREG(st.st_mode)) return WriteFileAtomically(target, text, error);
   if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return WriteInPlace(path, target, text, error);
   error = "cannot write " + path.string() + ": " +
-          (S_ISDIR(st.st_mode) ? "it is a directory" : "it is neither a file, a FIFO nor a character device");
+          (S_ISDIR(st.st_mode) ? "it is a directory"
+                               : "it is neither a file, a FIFO nor a character device");
   return false;
 }
 

@@ -31,8 +31,8 @@ bool Printable(const std::string& s) {
 bool ReadConfig(const std::filesystem::path& path, ContestConfig& c, std::string& error) {
   int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) {
-    error = errno == ENOENT ? "no contest of that name here (" + path.filename().string() +
-                                  " is missing)"
+    error = errno == ENOENT
+                ? "no contest of that name here (" + path.filename().string() + " is missing)"
             : errno == EINVAL ? path.filename().string() + " is not a file"
                               : "cannot read " + path.string() + ": " + std::strerror(errno);
     return false;

@@ -166,8 +166,10 @@ int16_t Fill(RecordManager& rm, const std::string& name, const std::vector<QsoRe
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     st = insert(lines[i], tally.fromText);
-    if (st == status::kDuplicateKey) repeated.push_back(i);
-    else if (st != status::kOk) return st;
+    if (st == status::kDuplicateKey)
+      repeated.push_back(i);
+    else if (st != status::kOk)
+      return st;
   }
   for (const QsoRecord& q : kept) {
     st = insert(q, tally.fromOldLog);
@@ -203,8 +205,8 @@ bool ParseLogLine(const std::string& line, QsoRecord& out) {
   int month, day, year, hour, minute;
   if (BandIndex(q.band) < 0 || q.mode < 1 || q.mode > 4 || !Digits(line, 28, 2, month) ||
       !Digits(line, 31, 2, day) || !Digits(line, 34, 2, year) || !Digits(line, 37, 2, hour) ||
-      !Digits(line, 40, 2, minute) || month < 1 || month > 12 || day < 1 || day > 31 ||
-      hour > 23 || minute > 59)
+      !Digits(line, 40, 2, minute) || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+      minute > 59)
     return false;
   q.date = DateToDay(month * 10000 + day * 100 + year);
   q.time = int16_t(hour * 100 + minute);
@@ -234,8 +236,8 @@ int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::string textFile = name + ".DT5";
   std::string text;
   if (!ReadRegularFile(dir / textFile, text)) {
-    err << "kelvor: cannot read " << textFile << ", the log text file the log is rebuilt from: "
-        << std::strerror(errno) << "\n";
+    err << "kelvor: cannot read " << textFile
+        << ", the log text file the log is rebuilt from: " << std::strerror(errno) << "\n";
     return 1;
   }
 
@@ -292,8 +294,8 @@ int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (tally.fromOldLog > 0)
     out << ", and " << tally.fromOldLog << " more from the old log that " << textFile << " lacks";
   out << "; " << name << ".DT3 and " << name << ".DT4 counted from it.\n";
-  for (const Moved& m : moved) out << "kelvor: the old " << m.from.string() << " is now "
-                                   << m.to.string() << "\n";
+  for (const Moved& m : moved)
+    out << "kelvor: the old " << m.from.string() << " is now " << m.to.string() << "\n";
   err << warnings.str();
   return 0;
 }

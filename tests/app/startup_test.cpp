@@ -1,11 +1,12 @@
 // The start-up as an operator meets it: credits, the five setup prompts,
 // the configuration record on disk, and the exit.
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "app/startup.h"
 #include "core/config_file.h"
 #include "core/program.h"
 #include "review/main_screen.h"

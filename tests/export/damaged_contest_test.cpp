@@ -104,10 +104,14 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (e.is_symlink()) files[name] = "link to " + std::filesystem::read_symlink(e.path()).string();
-    else if (e.is_fifo()) files[name] = "fifo";
-    else if (e.is_directory()) files[name] = "directory";
-    else files[name] = ReadFile(e.path());
+    if (e.is_symlink())
+      files[name] = "link to " + std::filesystem::read_symlink(e.path()).string();
+    else if (e.is_fifo())
+      files[name] = "fifo";
+    else if (e.is_directory())
+      files[name] = "directory";
+    else
+      files[name] = ReadFile(e.path());
   }
   return files;
 }
@@ -230,11 +234,13 @@ TEST_F(DamagedContest, StartUpAndExportEndAsStatedAndChangeNothingElse) {
   std::vector<Case> cases = {
       {"log file missing", [&] { std::filesystem::remove(d / "TEST.DT2"); }, true,
        "TEST.DT2 is missing; TEST.DT3, .DT4, .DT5 still there.",
-       "kelvor --rebuild TEST rebuilds it from TEST.DT5. Press \x11\xbd ENTER ",
-       "--rebuild TEST", ""},
+       "kelvor --rebuild TEST rebuilds it from TEST.DT5. Press \x11\xbd ENTER ", "--rebuild TEST",
+       ""},
       {"score file a copy of the log file",
-       [&] { std::filesystem::copy_file(d / "TEST.DT2", d / "TEST.DT3",
-                                        std::filesystem::copy_options::overwrite_existing); },
+       [&] {
+         std::filesystem::copy_file(d / "TEST.DT2", d / "TEST.DT3",
+                                    std::filesystem::copy_options::overwrite_existing);
+       },
        true, "Unknown Btrieve error. STATUS= 2",
        "TEST.DT3 is damaged; kelvor --rebuild TEST rebuilds it. Press \x11\xbd ENTER ", "", ""},
       {"cut off in the middle of the last line",
@@ -274,7 +280,8 @@ TEST_F(DamagedContest, StartUpAndExportEndAsStatedAndChangeNothingElse) {
     const Odd odds[] = {
         {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
          "a FIFO"},
-        {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+        {"a directory",
+         [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
          "a directory"},
         {"a link to /dev/zero",
          [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
@@ -341,9 +348,11 @@ TEST_F(DamagedContest, RebuildGivesBackTheLogItsExportAndTheOldFiles) {
     std::vector<std::string> movedAside;  // the old files kept
   };
   const std::vector<Case> cases = {
-      {"log file deleted", [&] { std::filesystem::remove(d / "TEST.DT2"); },
+      {"log file deleted",
+       [&] { std::filesystem::remove(d / "TEST.DT2"); },
        {"TEST.DT3", "TEST.DT4"}},
-      {"zeroed page in the log file", [&] { ZeroLastPage(d / "TEST.DT2"); },
+      {"zeroed page in the log file",
+       [&] { ZeroLastPage(d / "TEST.DT2"); },
        {"TEST.DT2", "TEST.DT3", "TEST.DT4"}},
       {"score file a copy of the log file, the log text file a line short",
        [&] {
@@ -406,14 +415,19 @@ TEST_F(DamagedContest, RebuildRefusesWhatItCannotUse) {
     std::string says;
   };
   const std::vector<Case> cases = {
-      {"no log text file", [&] { std::filesystem::remove(d / "TEST.DT5"); }, {"TEST"}, 1,
+      {"no log text file",
+       [&] { std::filesystem::remove(d / "TEST.DT5"); },
+       {"TEST"},
+       1,
        "TEST.DT5"},
       {"the log text file a FIFO",
        [&] {
          std::filesystem::remove(d / "TEST.DT5");
          mkfifo((d / "TEST.DT5").c_str(), 0644);
        },
-       {"TEST"}, 1, "TEST.DT5 is a FIFO"},
+       {"TEST"},
+       1,
+       "TEST.DT5 is a FIFO"},
       {"no name", [] {}, {}, 2, "one contest name"},
       {"not a name", [] {}, {"../TEST"}, 2, "not a contest name"},
   };

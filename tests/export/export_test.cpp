@@ -1,7 +1,5 @@
 // The Cabrillo and ADIF export, run as `kelvor --export` runs it, on
 // contests whose files are made here record by record.
-#include "export/run_export.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,14 +9,15 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "core/calendar.h"
 #include "core/contest_file_specs.h"
 #include "core/records.h"
 #include "export/contest_log.h"
+#include "export/run_export.h"
 #include "storage/record_manager.h"
 #include "support/harness.h"
 
@@ -550,8 +549,10 @@ TEST_F(ExportTest, OutputGoesIntoWhatThePathIs) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 5000) <= 0) break;
         ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0) got.append(buf, size_t(n));
-        else if (n == 0 || errno != EAGAIN) break;
+        if (n > 0)
+          got.append(buf, size_t(n));
+        else if (n == 0 || errno != EAGAIN)
+          break;
       }
     });
     Result r = Export({"cabrillo", "JUNE", "-o", "out/pipe"});

@@ -137,8 +137,10 @@ TEST(PrinterDevice, APrinterThatTakesNothingStallsAndGoesOnWhereItStopped) {
       pollfd p{reader, POLLIN, 0};
       if (poll(&p, 1, 3000) <= 0) break;
       ssize_t n = ::read(reader, buf, sizeof buf);
-      if (n > 0) got.append(buf, size_t(n));
-      else if (n == 0) break;
+      if (n > 0)
+        got.append(buf, size_t(n));
+      else if (n == 0)
+        break;
     }
   });
   printer->TakeNews();

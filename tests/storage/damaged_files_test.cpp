@@ -144,12 +144,11 @@ TEST(DamagedFiles, VerifyReadsTheWholeFileAndKnowsItsLayout) {
       {"good, as a log file", good, LogFileSpec(), 0},
       {"good, any layout", good, "", 0},
       {"a log file where the score file should be", good, ScoreFileSpec(), status::kIoError},
-      {"a log file where the schedule file should be", good, ScheduleFileSpec(),
-       status::kIoError},
+      {"a log file where the schedule file should be", good, ScheduleFileSpec(), status::kIoError},
   };
   for (size_t n = 1; n < pages; ++n)
-    cases.push_back({"page " + std::to_string(n) + " zeroed", zeroed(n), LogFileSpec(),
-                     status::kIoError});
+    cases.push_back(
+        {"page " + std::to_string(n) + " zeroed", zeroed(n), LogFileSpec(), status::kIoError});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(dir / "TEST.DT2", c.bytes);

@@ -75,9 +75,9 @@ class PrintSpooler : public Printer {
   bool stalled_ = false;           // told, and not yet answered
   bool failed_ = false;            // the first line failed: wait for Retry
   bool stop_ = false;
-  long generation_ = 0;            // one more with every Drop
-  long printing_ = 0;              // the generation of the line printing
-  Clock::time_point since_;        // last progress or retry
+  long generation_ = 0;      // one more with every Drop
+  long printing_ = 0;        // the generation of the line printing
+  Clock::time_point since_;  // last progress or retry
 
   std::thread thread_;
 };

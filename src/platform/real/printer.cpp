@@ -139,9 +139,12 @@ bool IsDevicePath(const std::string& choice) {
 
 std::unique_ptr<PrintSpooler> MakePrintSpooler(const std::string& choice) {
   std::unique_ptr<PrintSink> sink;
-  if (choice.empty()) sink = std::make_unique<FirstLineSink>();
-  else if (IsDevicePath(choice)) sink = std::make_unique<DeviceSink>(choice);
-  else sink = std::make_unique<CommandSink>(choice);
+  if (choice.empty())
+    sink = std::make_unique<FirstLineSink>();
+  else if (IsDevicePath(choice))
+    sink = std::make_unique<DeviceSink>(choice);
+  else
+    sink = std::make_unique<CommandSink>(choice);
   return std::make_unique<PrintSpooler>(std::move(sink));
 }
 

@@ -136,8 +136,8 @@ class SimPrinter : public Printer {
   void TakeNews() override;
 
   bool ready = true;
-  std::vector<std::string> lines;     // printed, in order
-  std::deque<std::string> waiting;    // queued, not yet printed
+  std::vector<std::string> lines;   // printed, in order
+  std::deque<std::string> waiting;  // queued, not yet printed
 
  private:
   void Pump();
