@@ -11,6 +11,7 @@
 #include "app/conveniences.h"
 #include "app/startup.h"
 #include "core/program.h"
+#include "export/rebuild.h"
 #include "export/run_export.h"
 #include "platform/real/real_platform.h"
 
@@ -27,6 +28,8 @@ const char* const kUsage =
     "                       default /media/$USER/KELVOR, a stick labelled KELVOR)\n"
     "  --printer DEV|CMD    line printer device or print command (Alt-F3)\n"
     "  --export FORMAT NAME write the contest's log as cabrillo or adif\n"
+    "  --rebuild NAME       make the log, score and grid files again from NAME.DT5\n"
+    "                       (the old ones are kept as NAME.DT2.damaged-TIME ...)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -51,6 +54,8 @@ int main(int argc, char** argv) {
   // The export runs without a terminal and never touches the screen.
   if (!args.empty() && args[0] == "--export")
     return kelvor::RunExport({args.begin() + 1, args.end()}, std::cout, std::cerr);
+  if (!args.empty() && args[0] == "--rebuild")
+    return kelvor::RunRebuild({args.begin() + 1, args.end()}, std::cout, std::cerr);
   kelvor::ProgramOptions options;
   options.backupDir = kelvor::DefaultBackupDir();
   kelvor::RealOptions real;

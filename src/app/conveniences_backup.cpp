@@ -48,7 +48,8 @@ bool CopyLog(Program& p) {
   // A reader of its own: the log text file stays open for appending, so a
   // failure here cannot leave the log itself closed.
   TextFile log;
-  if (!log.Open(p.ContestPath(".DT5"), "rb")) Fail(error::kLogText, "log text file unreadable");
+  if (!log.Open(p.ContestPath(".DT5"), "rb"))
+    Fail(error::kLogText, "log text file unreadable", p.ContestPath(".DT5"));
 
   UseColour(p, 3);
   Blank(p, 24, 1, 80);

@@ -1,6 +1,7 @@
 // The last steps of the start-up: the logging screen comes alive.
 #include "app/logging_screen.h"
 
+#include "app/conveniences.h"
 #include "app/qso_entry.h"
 #include "app/score_check.h"
 #include "review/grid_map.h"
@@ -10,6 +11,7 @@
 namespace kelvor {
 
 void EnterLoggingScreen(Program& p) {
+  WatchPrinter(p);
   CheckScoreFiles(p);
   ShowScoreTable(p);
   p.mapBand = 'A';

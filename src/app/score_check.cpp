@@ -3,14 +3,17 @@
 // same (logging inserts the empty record before counting into it).
 #include "app/score_check.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
 
 #include "core/contest_files.h"
+#include "core/program_exit.h"
+#include "core/regular_file.h"
 #include "core/wrappers.h"
 #include "ui/ask_key.h"
 #include "ui/colour.h"
@@ -148,7 +151,9 @@ int16_t Rebuild(Program& p, const DerivedCounts& want, const Stored& have) {
 
 int16_t Increment(int16_t v) { return int16_t(v + 1); }
 
-void Count(DerivedCounts& out, const QsoRecord& q) {
+}  // namespace
+
+void CountContact(DerivedCounts& out, const QsoRecord& q) {
   const int b = BandIndex(q.band);
   if (b < 0) return;  // not a contact the logging could have counted
   const std::string station = GetText(q.stationGrid);
@@ -168,31 +173,53 @@ void Count(DerivedCounts& out, const QsoRecord& q) {
   all[size_t(b)].grids = Increment(all[size_t(b)].grids);
 }
 
-}  // namespace
-
 int16_t CountLog(Program& p, DerivedCounts& out) {
   const KeyedFile<QsoRecord> saved = p.logFile;
-  int16_t status = ForEach(p, p.logFile, 19, [&](const QsoRecord& q) { Count(out, q); });
+  int16_t status = ForEach(p, p.logFile, 19, [&](const QsoRecord& q) { CountContact(out, q); });
   p.logFile = saved;
   return status;
 }
 
 namespace {
 
+// The log text file as it is now; a file that is there but cannot be read
+// ends in the error trap.
+std::string LogText(Program& p) {
+  const std::filesystem::path path = p.ContestPath(".DT5");
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes) && std::filesystem::exists(path))
+    Fail(error::kLogText, "log text file unreadable", path);
+  return bytes;
+}
+
 // The log text file has a line for every contact of the log, unless a run
 // ended between the insert and the line.
-size_t CountLines(Program& p) {
-  std::ifstream in(p.ContestPath(".DT5"), std::ios::binary);
-  return size_t(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+size_t CountLines(const std::string& text) {
+  return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A last line without its end (power lost or the disk full in the middle
+// of a line) would have the next contact's line glued to it.
+bool Torn(const std::string& text) { return !text.empty() && text.back() != '\n'; }
+
+void EndTornLine(Program& p, const std::string& text) {
+  const std::filesystem::path path = p.ContestPath(".DT5");
+  const std::string end = text.back() == '\r' ? "\n" : "\r\n";
+  int fd = OpenRegularFile(path, O_WRONLY | O_APPEND);
+  bool ok = fd >= 0 && write(fd, end.data(), end.size()) == ssize_t(end.size()) && fsync(fd) == 0;
+  if (fd >= 0) ok = close(fd) == 0 && ok;
+  if (!ok) Fail(error::kLogText, "append", path);
 }
 
 // Appends the line of every contact the log text file lacks.
-int16_t AddMissingLines(Program& p, int& added) {
+int16_t AddMissingLines(Program& p, const std::string& text, int& added) {
   std::multiset<std::string> lines;
-  std::ifstream in(p.ContestPath(".DT5"), std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.insert(line);
+    at = end == std::string::npos ? text.size() : end + 1;
   }
   std::vector<std::string> missing;
   const KeyedFile<QsoRecord> saved = p.logFile;
@@ -213,7 +240,9 @@ int16_t AddMissingLines(Program& p, int& added) {
 struct Findings {
   bool counts = false;  // score or worked-grid records differ from the log
   bool lines = false;   // the log text file lacks lines
+  bool torn = false;    // its last line has no end
   int added = 0;        // lines written
+  bool Any() const { return counts || lines || torn; }
 };
 
 // Counts the log and compares; with `rebuild`, puts right what differs.
@@ -225,11 +254,26 @@ int16_t Compare(Program& p, bool rebuild, Findings& found) {
   if (status == status::kOk) status = ReadStored(p, have);
   // Never rebuild from a log that could not be read to its end.
   if (status != status::kOk) return status;
+  const std::string text = LogText(p);
   found.counts = !InStep(want, have);
-  found.lines = CountLines(p) < size_t(want.contacts);
+  found.lines = CountLines(text) < size_t(want.contacts);
+  found.torn = Torn(text);
   if (rebuild && found.counts) status = Rebuild(p, want, have);
-  if (rebuild && found.lines && status == status::kOk) status = AddMissingLines(p, found.added);
+  // The cut-off line is ended first: the lines put back come after it.
+  if (rebuild && found.torn && status == status::kOk) EndTornLine(p, text);
+  if (rebuild && found.lines && status == status::kOk)
+    status = AddMissingLines(p, text, found.added);
   return status;
+}
+
+// What was done to the log text file, for row 24.
+std::string LogTextNote(const Findings& found) {
+  const std::string added = std::to_string(found.added) +
+                            (found.added == 1 ? " missing line" : " missing lines") +
+                            " added to the log text file";
+  if (found.torn && found.added > 0) return "The cut-off last line was ended; " + added;
+  if (found.torn) return "The cut-off last line of the log text file was ended.";
+  return found.added > 0 ? added : "";
 }
 
 // The ALL record's lock. A workstation that logs a contact holds it from
@@ -256,7 +300,7 @@ bool CheckScoreFiles(Program& p) {
   // A first look without a lock: all is usually in step.
   Findings found;
   int16_t status = Compare(p, false, found);
-  if (status == status::kOk && !found.counts && !found.lines) return false;
+  if (status == status::kOk && !found.Any()) return false;
   // Something differs, perhaps only a contact another workstation is just
   // logging: look again while no workstation can be between the steps.
   status = LockAllRecord(p);
@@ -269,14 +313,9 @@ bool CheckScoreFiles(Program& p) {
     ShowStorageError(p, status);
     return false;
   }
-  if (!found.counts && !found.lines) return false;
-  const std::string added =
-      found.added == 0 ? ""
-                       : std::to_string(found.added) +
-                             (found.added == 1 ? " missing line" : " missing lines") +
-                             " added to the log text file";
+  if (!found.Any()) return false;
   int16_t answer = 0;
-  AskKey(p, added,
+  AskKey(p, LogTextNote(found),
          std::string(found.counts ? "Score and grid files rebuilt from the log. " : "") +
              "Press  " + kEnterSymbol + " ENTER  to continue. ",
          "", "", answer);

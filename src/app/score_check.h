@@ -19,6 +19,10 @@ struct DerivedCounts {
   int32_t contacts = 0;
 };
 
+// Counts one contact as logging it does: its band on the station grid's
+// and the ALL key, and a multiplier when its square is new on that band.
+void CountContact(DerivedCounts& out, const QsoRecord& q);
+
 // Counts every contact of the log file as logging it would have. Returns
 // the first storage status other than end of file (0 when the whole log
 // was read).

@@ -55,6 +55,7 @@ void StartUp(Program& p) {
   ShowKeyBar(p, bar::kStartup);
 
   AskContestName(p);
+  RefuseUnusableContest(p);
   bool known = LoadConfig(p);
   if (!known) NewContestConfig(p.config);
   AskUtcOffset(p);
@@ -101,7 +102,7 @@ int RunProgram(Program& p) {
       StartUp(p);
       EnterLoggingScreen(p);
     } catch (const ProgramError& e) {
-      ErrorTrap(p, e.number);
+      ErrorTrap(p, e.number, e.file);
     } catch (const std::exception& e) {
       ErrorTrap(p, error::kInternal);
     }

@@ -11,6 +11,11 @@ int RunProgram(Program& p);
 // does this first.
 void InstallHooks(Program& p);
 
+// Right after the contest name: a contest whose files cannot be used
+// (not files, damaged, or a log that is gone) is refused and the program
+// ends with status 1, nothing of the contest written.
+void RefuseUnusableContest(Program& p);
+
 // The legacy command line.
 void ParseCommandLine(Program& p);
 int16_t KeyingPortFor(const std::string& commandLine);

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "core/regular_file.h"
+
 namespace kelvor {
 
 void NewContestConfig(ContestConfig& c) {
@@ -19,7 +21,7 @@ void NewContestConfig(ContestConfig& c) {
 }
 
 bool LoadConfig(Program& p) {
-  int fd = open(p.ContestPath(".DT0").c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(p.ContestPath(".DT0"), O_RDONLY);
   if (fd < 0) return false;
   ContestConfig c;
   ssize_t n = pread(fd, &c, sizeof c, 0);
@@ -33,7 +35,7 @@ bool LoadConfig(Program& p) {
 void SaveConfig(Program& p) {
   // The record's write reports nothing to the operator; a later start
   // finds the contest new if it did not reach the disk.
-  int fd = open(p.ContestPath(".DT0").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  int fd = OpenRegularFile(p.ContestPath(".DT0"), O_WRONLY | O_CREAT);
   if (fd < 0) return;
   char block[kConfigFileRecord];
   std::memset(block, ' ', sizeof block);

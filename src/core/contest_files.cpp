@@ -46,7 +46,8 @@ void OpenContestFiles(Program& p) {
       ShutDown(p);
     }
   }
-  if (!p.logText.Open(p.ContestPath(".DT5"), "ab")) Fail(error::kLogText, "open");
+  if (!p.logText.Open(p.ContestPath(".DT5"), "ab"))
+    Fail(error::kLogText, "open", p.ContestPath(".DT5"));
 }
 
 void CloseContestFiles(Program& p) {
@@ -70,7 +71,7 @@ void AppendLogLine(Program& p, const std::string& line) {
   // disk before the next contact is entered.
   if (!p.logText.WriteLine(line) || !p.logText.Close() ||
       !p.logText.Open(p.ContestPath(".DT5"), "ab"))
-    Fail(error::kLogText, "append");
+    Fail(error::kLogText, "append", p.ContestPath(".DT5"));
 }
 
 }  // namespace kelvor

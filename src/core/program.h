@@ -41,6 +41,7 @@ struct ProgramExit {
 struct ProgramError {
   int number;
   std::string what;
+  std::filesystem::path file;  // the file that could not be used, if any
 };
 
 // Error numbers shown by the error trap.
@@ -128,6 +129,10 @@ class Program {
 
   // The process exit status ShutDown hands to the entry.
   int exitStatus = 0;
+
+  // The outside sources this run added (EventSources ids): they go with
+  // the run, as their routines work on it.
+  std::vector<int> eventSources;
 
   // Paths of the contest's files.
   std::filesystem::path ContestPath(const std::string& extension) const;

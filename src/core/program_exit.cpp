@@ -20,6 +20,8 @@ void ShutDown(Program& p) {
   throw ProgramExit{p.exitStatus};
 }
 
-void Fail(int number, const std::string& what) { throw ProgramError{number, what}; }
+void Fail(int number, const std::string& what, const std::filesystem::path& file) {
+  throw ProgramError{number, what, file};
+}
 
 }  // namespace kelvor

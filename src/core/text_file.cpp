@@ -1,16 +1,30 @@
 #include "core/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "core/regular_file.h"
 
 namespace kelvor {
 
 bool TextFile::Open(const std::filesystem::path& path, const char* mode) {
   Close();
   path_ = path;
-  f_ = std::fopen(path.c_str(), mode);
+  const std::string m = mode;
+  const bool plus = m.find('+') != std::string::npos;
+  int flags = plus ? O_RDWR : O_WRONLY;
+  if (m[0] == 'r') flags = plus ? O_RDWR : O_RDONLY;
+  if (m[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (m[0] == 'a') flags |= O_CREAT | O_APPEND;
+  // Only a regular file: a FIFO or a device in its place would block the
+  // program or feed it without end.
+  int fd = OpenRegularFile(path, flags);
+  if (fd < 0) return false;
+  f_ = fdopen(fd, mode);
+  if (!f_) close(fd);
   return f_ != nullptr;
 }
 

@@ -13,7 +13,8 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  // mode as for fopen ("ab", "rb", "wb"). False when it cannot be opened.
+  // mode as for fopen ("ab", "rb", "wb"). False when it cannot be opened
+  // or is not a regular file.
   bool Open(const std::filesystem::path& path, const char* mode);
   // Writes the line and CR LF; flushes and syncs. False on failure.
   bool WriteLine(const std::string& line);

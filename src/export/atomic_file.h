@@ -1,4 +1,6 @@
-// Writing an export file so that it is either complete or not there.
+// Writing an export to what -o names: a file is replaced whole or not at
+// all; a FIFO or a character device (a printer, a terminal) is written in
+// place.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -8,4 +10,10 @@ namespace kelvor {
 // path. On failure nothing is left behind and error says why.
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text,
                          std::string& error);
+
+// Writes text into what path is: a regular file, a link to one, or nothing
+// yet is replaced atomically (at the link's target); a FIFO or a character
+// device is opened and written as it is. Anything else is refused. False
+// with the reason in error when not all of text was written.
+bool WriteOutput(const std::filesystem::path& path, const std::string& text, std::string& error);
 }  // namespace kelvor

@@ -10,6 +10,9 @@
 #include <set>
 #include <tuple>
 
+#include "core/contest_file_check.h"
+#include "core/contest_file_specs.h"
+#include "core/regular_file.h"
 #include "storage/record_manager.h"
 
 namespace kelvor {
@@ -23,11 +26,12 @@ bool Printable(const std::string& s) {
 }
 
 bool ReadConfig(const std::filesystem::path& path, ContestConfig& c, std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) {
-    error = errno == ENOENT ? "no contest of that name here (" + path.filename().string() +
-                                  " is missing)"
-                            : "cannot read " + path.string() + ": " + std::strerror(errno);
+    error = errno == ENOENT
+                ? "no contest of that name here (" + path.filename().string() + " is missing)"
+            : errno == EINVAL ? path.filename().string() + " is not a file"
+                              : "cannot read " + path.string() + ": " + std::strerror(errno);
     return false;
   }
   ssize_t n = pread(fd, &c, sizeof c, 0);
@@ -54,10 +58,19 @@ std::string StatusText(int16_t st) {
   }
 }
 
+// What puts a missing or damaged log right, when the log text file can.
+std::string Mend(const std::filesystem::path& dir, const std::string& name) {
+  return LogTextCanRebuild(dir, name)
+             ? " (kelvor --rebuild " + name + " rebuilds it from " + name + ".DT5)"
+             : "";
+}
+
 // Every record of the log file in key 0 order, by the record manager's
-// reads only: nothing is inserted, updated or locked.
-bool ReadLogFile(const std::filesystem::path& dir, const std::string& fileName,
+// reads only: nothing is inserted, updated or locked. The whole file is
+// checked first, so that a damaged log never gives part of an export.
+bool ReadLogFile(const std::filesystem::path& dir, const std::string& name,
                  std::vector<QsoRecord>& out, std::string& error) {
+  const std::string fileName = name + ".DT2";
   RecordManager records(dir);
   PositionInfo pos;
   QsoRecord rec{};
@@ -66,8 +79,17 @@ bool ReadLogFile(const std::filesystem::path& dir, const std::string& fileName,
   std::string key = fileName;
   key.push_back('\0');
   records.BtrieveCall(op::kOpen, st, pos, buffer, length, key, 0);
+  if (st == status::kOk) {
+    st = VerifyKeyedFile(records, pos, LogFileSpec());
+    if (st != status::kOk) {
+      int16_t closed = 0;
+      length = 0;
+      records.BtrieveCall(op::kClose, closed, pos, buffer, length, key, 0);
+    }
+  }
   if (st != status::kOk) {
-    error = "cannot open the log " + (dir / fileName).string() + ": " + StatusText(st);
+    error = "cannot open the log " + (dir / fileName).string() + ": " + StatusText(st) +
+            Mend(dir, name);
     return false;
   }
   for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
@@ -130,6 +152,13 @@ bool ToExportQso(const QsoRecord& q, ExportQso& out, std::string& why) {
 
 bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, ContestLog& log,
                     std::string& error, std::ostream& warnings) {
+  // Nothing of the contest is read while something else stands in a
+  // file's place: a FIFO would block the export, a device feed it forever.
+  ContestFileProblem odd = FindNotAFile(dir, name);
+  if (odd.kind != ContestFileProblem::kNone) {
+    error = odd.file + " is " + odd.what + ", not a file";
+    return false;
+  }
   ContestConfig c{};
   if (!ReadConfig(dir / (name + ".DT0"), c, error)) return false;
   log.name = name;
@@ -143,7 +172,7 @@ bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, C
   }
 
   std::vector<QsoRecord> records;
-  if (!ReadLogFile(dir, name + ".DT2", records, error)) return false;
+  if (!ReadLogFile(dir, name, records, error)) return false;
   log.qsos.clear();
   for (size_t i = 0; i < records.size(); ++i) {
     ExportQso e;

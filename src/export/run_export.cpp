@@ -170,7 +170,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     WriteAdif(log, r.fields, std::time(nullptr), text, warnings);
   }
   if (!r.outFile.empty()) {
-    if (!WriteFileAtomically(r.outFile, text, error)) {
+    if (!WriteOutput(r.outFile, text, error)) {
       err << "kelvor: " << error << "\n";
       return 1;
     }

@@ -72,11 +72,24 @@ class KeyingLine {
   virtual std::string Problem() { return {}; }
 };
 
+// Lines are queued and printed in order on the printer's own time, so that
+// a printer out of paper never holds up the logging.
 class Printer {
  public:
   virtual ~Printer() = default;
-  // Prints one line (the line ending is added). False when not ready.
-  virtual bool PrintLine(const std::string& line) = 0;
+  // Queues one line (the line ending is added); never waits.
+  virtual void Queue(const std::string& line) = 0;
+  // True while printing has stopped: the printer took nothing for a few
+  // seconds, or it failed. The queued lines wait for Retry or Drop.
+  virtual bool Stalled() = 0;
+  // Goes on from where printing stopped; no line is printed twice.
+  virtual void Retry() = 0;
+  // Forgets every line not yet printed.
+  virtual void Drop() = 0;
+  // A descriptor that becomes readable when printing stalls (an outside
+  // source for EventSources); TakeNews empties it.
+  virtual int NewsFd() = 0;
+  virtual void TakeNews() = 0;
 };
 
 class Shell {

@@ -29,6 +29,21 @@ std::string FileName(const std::string& keyBuffer) {
   return keyBuffer.substr(0, keyBuffer.find('\0'));
 }
 
+// The same records under the same keys (the page size means nothing here).
+bool SameRecords(const FileLayout& a, const FileLayout& b) {
+  if (a.recordLength != b.recordLength || a.keys.size() != b.keys.size()) return false;
+  for (size_t k = 0; k < a.keys.size(); ++k) {
+    const KeyDef &x = a.keys[k], &y = b.keys[k];
+    if (x.modifiable != y.modifiable || x.segments.size() != y.segments.size()) return false;
+    for (size_t s = 0; s < x.segments.size(); ++s)
+      if (x.segments[s].offset != y.segments[s].offset ||
+          x.segments[s].length != y.segments[s].length ||
+          x.segments[s].isUnsigned != y.segments[s].isUnsigned)
+        return false;
+  }
+  return true;
+}
+
 // A write by one process must not land on a record another holds locked;
 // it waits a moment for a holder that is itself only writing.
 constexpr std::chrono::milliseconds kWriteWait{1000};
@@ -270,6 +285,19 @@ struct RecordManager::Impl {
     return status::kOk;
   }
 
+  int16_t Verify(OpenFileState& f, std::span<uint8_t> data, int16_t dataLength) {
+    if (dataLength < 0 || size_t(dataLength) > data.size()) return status::kDataLength;
+    if (dataLength > 0) {
+      FileLayout wanted;
+      int16_t st = ParseFileLayout(data.first(size_t(dataLength)), wanted);
+      if (st != status::kOk) return st;
+      // One file of the family copied over another opens and reads, but
+      // its records are not the ones the caller means.
+      if (!SameRecords(wanted, f.store->Layout())) return status::kIoError;
+    }
+    return f.store->Check();
+  }
+
   int16_t Unlock(OpenFileState& f, const PositionInfo& pos, int16_t keyNumber) {
     if (keyNumber == 0) {
       if (f.singleLock) f.locks->Release(f.singleLock);
@@ -356,6 +384,9 @@ void RecordManager::BtrieveCall(int16_t operation, int16_t& st, PositionInfo& po
       return;
     case op::kUnlock:
       st = m.Unlock(*f, pos, keyNumber);
+      return;
+    case op::kVerify:
+      st = m.Verify(*f, data, dataLength);
       return;
     default:
       break;

@@ -31,6 +31,10 @@ constexpr int16_t kGetLast = 13;
 constexpr int16_t kCreate = 14;
 constexpr int16_t kUnlock = 27;
 constexpr int16_t kReset = 28;
+// This record manager's own: checks an open file against the file layout
+// in the data buffer (data length 0: any layout will do) and reads the
+// whole file once. 0, or 2 for a file of another layout or a damaged one.
+constexpr int16_t kVerify = 60;
 // Lock biases, added to a read.
 constexpr int16_t kSingleWaitLock = 100;
 constexpr int16_t kSingleNoWaitLock = 200;

@@ -45,6 +45,15 @@ class RecordStore {
   virtual int16_t Delete(int64_t id) = 0;
   // The index bytes of every key of a stored record: 0 or 4.
   virtual int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) = 0;
+  // Reads the whole file once, as a start-up does before it trusts the
+  // file: 0, or the status of the first part that cannot be read (2 for
+  // damage). Unless a store knows a cheaper way, every key is walked from
+  // first to last (ReadEveryKey).
+  virtual int16_t Check();
 };
+
+// Every record along every key; the keys must all hold the same number of
+// records, each of the layout's length.
+int16_t ReadEveryKey(RecordStore& store);
 
 }  // namespace kelvor

@@ -167,6 +167,28 @@ class SqliteStore final : public RecordStore {
     return sqlite3_changes(db_.get()) == 1 ? status::kOk : status::kKeyNotFound;
   }
 
+  // SQLite's own check reads every page of the file once, in file order;
+  // the record lengths are what it does not know about.
+  int16_t Check() override {
+    Statement check, lengths;
+    if (!db_.Prepare("PRAGMA quick_check(1)", check)) return StatusOf(db_.LastCode());
+    {
+      Use use(check);
+      int rc = sqlite3_step(check.get());
+      if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? status::kIoError : StatusOf(rc);
+      const unsigned char* text = sqlite3_column_text(check.get(), 0);
+      if (!text || std::string(reinterpret_cast<const char*>(text)) != "ok")
+        return status::kIoError;
+    }
+    if (!db_.Prepare("SELECT count(*) FROM records WHERE length(data) != ?1", lengths))
+      return StatusOf(db_.LastCode());
+    Use use(lengths);
+    sqlite3_bind_int(lengths.get(), 1, layout_.recordLength);
+    int rc = sqlite3_step(lengths.get());
+    if (rc != SQLITE_ROW) return StatusOf(rc);
+    return sqlite3_column_int64(lengths.get(), 0) == 0 ? status::kOk : status::kIoError;
+  }
+
   int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) override {
     Use use(indexKeys_);
     sqlite3_bind_int64(indexKeys_.get(), 1, id);

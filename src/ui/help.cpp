@@ -48,8 +48,9 @@ int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 }  // namespace
 
 void ShowHelp(Program& p, const std::string& helpKey) {
-  std::ifstream in(FindHelpFile(p), std::ios::binary);
-  if (!in) Fail(error::kHelpFile, "help file missing");
+  const std::filesystem::path path = FindHelpFile(p);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(error::kHelpFile, "help file missing", path);
   std::vector<std::string> lines;
   std::string key = helpKey;
   // A display holds at most kMaxLines lines, so following continuations
@@ -63,13 +64,13 @@ void ShowHelp(Program& p, const std::string& helpKey) {
     in.seekg(0);
     std::string line;
     for (;;) {
-      if (!ReadLine(in, line)) Fail(error::kHelpFile, "help topic missing");
+      if (!ReadLine(in, line)) Fail(error::kHelpFile, "help topic missing", path);
       if (line == header || line == "NONE:") break;
     }
-    if (!ReadLine(in, line)) Fail(error::kHelpFile, "help file cut short");
+    if (!ReadLine(in, line)) Fail(error::kHelpFile, "help file cut short", path);
     long count = std::lround(std::atof(line.c_str()));
     for (long i = 0; i < std::max(1L, count); ++i) {
-      if (!ReadLine(in, line)) Fail(error::kHelpFile, "help file cut short");
+      if (!ReadLine(in, line)) Fail(error::kHelpFile, "help file cut short", path);
       if (!line.empty() && line[0] == ':') {
         key = line.substr(1);
         more = true;

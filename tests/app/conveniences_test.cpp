@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "app/logging_script.h"
+#include "platform/real/device_factory.h"
+#include "platform/real/print_spooler.h"
 #include "support/harness.h"
 
 namespace kelvor::test {
@@ -307,7 +309,13 @@ TEST_F(Conveniences, PrinterGetsEveryLoggedLine) {
 TEST_F(Conveniences, PrinterNotReadyAsksInsteadOfEndingTheProgram) {
   h.Setup();
   h.Key(AltFKey(3));
-  h.Then([&] { h.sim.printer.ready = false; });
+  std::string waiting;  // the band field as it waits, key bar and all
+  CursorState cursor;
+  h.Then([&] {
+    h.sim.printer.ready = false;
+    waiting = h.Snapshot();
+    cursor = h.program->screen.cursor;
+  });
   Contact("K1AA");
   h.Then([&] {
     EXPECT_EQ(h.Row(24), Padded("Printer not ready."));
@@ -319,6 +327,13 @@ TEST_F(Conveniences, PrinterNotReadyAsksInsteadOfEndingTheProgram) {
   h.Enter();  // printed now
   h.Then([&] {
     EXPECT_EQ(h.sim.printer.lines.size(), 1u);
+    // The question gave the waiting band field back as it was: the key
+    // bar, an empty row 25, the cursor in the field.
+    for (int row : {24, 25})
+      EXPECT_EQ(h.Snapshot().substr(size_t(row - 1) * 160, 160),
+                waiting.substr(size_t(row - 1) * 160, 160))
+          << row;
+    EXPECT_EQ(h.program->screen.cursor, cursor);
     h.sim.printer.ready = false;
   });
   Contact("K2BB");
@@ -334,6 +349,38 @@ TEST_F(Conveniences, PrinterNotReadyAsksInsteadOfEndingTheProgram) {
   std::vector<std::string> log = FileLines(Log());
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(h.sim.printer.lines, (std::vector<std::string>{log[0]}));
+}
+
+// A print command that takes its time holds up nothing: the next contacts
+// are logged while it sleeps, and every line reaches the printer once, in
+// order.
+TEST(PrinterQueue, ASleepingPrintCommandHoldsUpNoContact) {
+  Harness h;
+  const std::filesystem::path printed = h.File("printed.txt");
+  auto spooler = MakePrintSpooler("sleep 2; cat >> '" + printed.string() + "'");
+  Devices d = h.sim.devices();
+  d.printer = spooler.get();
+  h.program = std::make_unique<Program>(d, h.options);
+  h.Setup();
+  h.Key(AltFKey(3));
+  auto start = std::chrono::steady_clock::now();
+  h.Then([&] { start = std::chrono::steady_clock::now(); });
+  TypeContact(h, 'B', 0, "K1AA", "FN31");
+  TypeContact(h, 'B', 0, "K2BB", "FN32");
+  TypeContact(h, 'B', 0, "K3CC", "FN33");
+  h.Then([&] {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.5);
+    EXPECT_EQ(FileLines(h.File("TEST.DT5")).size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(printed));  // the first command still sleeps
+    EXPECT_TRUE(spooler->Drain(20));
+    EXPECT_FALSE(spooler->Stalled());
+  });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  h.program.reset();
+  EXPECT_EQ(FileLines(printed), FileLines(h.File("TEST.DT5")));
 }
 
 TEST_F(Conveniences, ShellComesBackToExactlyTheSameScreen) {

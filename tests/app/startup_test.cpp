@@ -1,10 +1,12 @@
 // The start-up as an operator meets it: credits, the five setup prompts,
 // the configuration record on disk, and the exit.
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
-#include "app/startup.h"
 #include "core/config_file.h"
 #include "core/program.h"
 #include "review/main_screen.h"
@@ -176,17 +178,45 @@ TEST(Startup, HelpWindowRestoresWhatItCovered) {
   EXPECT_EQ(h.Run(), 0);
 }
 
-TEST(Startup, MissingHelpFileEndsInTheErrorTrap) {
-  Harness h;
-  h.options.helpDirs.clear();
-  h.Type(" ");
-  h.Key(FKey(1));
-  h.Then([&] {
-    EXPECT_EQ(h.Text(24, 1, 39), "A program error has occured. Error # 53");
-    EXPECT_EQ(h.Text(25, 1, 33), "Press  \x11\xbd ENTER  to end program. ");
-  });
-  h.Enter();
-  EXPECT_EQ(h.Run(), 1);
+// A text file that cannot be used ends in the error trap, which names the
+// file on the row below its number.
+TEST(Startup, ErrorTrapNamesTheTextFileItCouldNotUse) {
+  const std::string end = "Press  \x11\xbd ENTER  to end program. ";
+  struct Case {
+    const char* what;
+    std::function<void(Harness&)> script;
+    std::string line24, line25;
+  };
+  const Case cases[] = {
+      {"help file missing",
+       [](Harness& h) {
+         h.options.helpDirs.clear();
+         h.Type(" ");
+         h.Key(FKey(1));
+       },
+       "A program error has occured. Error # 53", "File KELVOR.HLP.  " + end},
+      {"log text file turned into a directory while logging",
+       [](Harness& h) {
+         h.Setup();
+         h.Then([&h] {
+           std::filesystem::remove(h.File("TEST.DT5"));
+           std::filesystem::create_directory(h.File("TEST.DT5"));
+         });
+         h.Type("B\r\rW1AW\rFN31\r\r");
+       },
+       "A program error has occured. Error # 61", "File TEST.DT5.  " + end},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    c.script(h);
+    h.Then([&] {
+      EXPECT_EQ(h.Text(24, 1, 80), c.line24 + std::string(80 - c.line24.size(), ' '));
+      EXPECT_EQ(h.Text(25, 1, int(c.line25.size())), c.line25);
+    });
+    h.Enter();
+    EXPECT_EQ(h.Run(), 1);
+  }
 }
 
 TEST(Startup, UtcClockFromLocalTimeAndOffset) {

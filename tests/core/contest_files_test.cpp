@@ -3,6 +3,8 @@
 #include "core/contest_files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -59,14 +61,23 @@ TEST(LogText, EachLineIsOnDiskAndTheFileStaysOpen) {
   EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "first\r\nsecond\r\n");
   EXPECT_TRUE(p.logText.IsOpen());
 
-  // A line that cannot be written is a run-time failure of its own number.
-  ASSERT_TRUE(p.logText.Open("/dev/full", "ab"));
+  // A line that cannot be written (the file may grow no more, as on a
+  // full disk) is a run-time failure of its own number, naming the file.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = ReadFile(h.File("TEST.DT5")).size();
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   try {
     AppendLogLine(p, "third");
     ADD_FAILURE() << "no failure raised";
   } catch (const ProgramError& e) {
     EXPECT_EQ(e.number, error::kLogText);
+    EXPECT_EQ(e.file, h.File("TEST.DT5"));
   }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
   p.logText.Close();
   EXPECT_THROW(AppendLogLine(p, "fourth"), ProgramError);
   EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "first\r\nsecond\r\n");

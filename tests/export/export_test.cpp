@@ -1,20 +1,24 @@
 // The Cabrillo and ADIF export, run as `kelvor --export` runs it, on
 // contests whose files are made here record by record.
-#include "export/run_export.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "core/calendar.h"
 #include "core/contest_file_specs.h"
 #include "core/records.h"
 #include "export/contest_log.h"
+#include "export/run_export.h"
 #include "storage/record_manager.h"
 #include "support/harness.h"
 
@@ -501,6 +505,105 @@ TEST_F(ExportTest, OutputFileIsWrittenWholeOrNotAtAll) {
     EXPECT_NE(f.err.find(c.says), std::string::npos) << f.err;
     EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << f.err;
     EXPECT_EQ(Files(), before);  // no partial or temporary file
+  }
+}
+
+// What -o names decides how the export is written: a file (or a link's
+// target) is replaced whole, a FIFO or a character device is written in
+// place and stays what it is, and a failed write is exit status 1.
+TEST_F(ExportTest, OutputGoesIntoWhatThePathIs) {
+  MakeContest("JUNE", RoverLog());
+  const std::string want = Export({"cabrillo", "JUNE"}).out;
+  ASSERT_FALSE(want.empty());
+  const std::filesystem::path out = dir / "out";
+  std::filesystem::create_directory(out);
+
+  // Device nodes are made here, never taken from /dev: a mistake may then
+  // replace only a copy. Without the right to make them, /dev's own.
+  auto device = [&](const char* name, unsigned major, unsigned minor) {
+    std::filesystem::path p = out / name;
+    if (mknod(p.c_str(), S_IFCHR | 0666, makedev(major, minor)) == 0) return p;
+    return std::filesystem::path("/dev") / name;
+  };
+  auto isDevice = [](const std::filesystem::path& p, unsigned major, unsigned minor) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(major, minor);
+  };
+  auto isFifo = [](const std::filesystem::path& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+  };
+
+  {  // a link to a file: the file gets the export, the link stays
+    WriteBytes("out/target.log", "older\n");
+    std::filesystem::create_symlink("target.log", out / "link.log");
+    Result r = Export({"cabrillo", "JUNE", "-o", "out/link.log"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(out / "link.log"));
+    EXPECT_EQ(ReadFile(out / "target.log"), want);
+  }
+  {  // a link to nothing yet: its target is made
+    std::filesystem::create_symlink("new.log", out / "dangling.log");
+    EXPECT_EQ(Export({"cabrillo", "JUNE", "-o", "out/dangling.log"}).code, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(out / "dangling.log"));
+    EXPECT_EQ(ReadFile(out / "new.log"), want);
+  }
+  {  // a FIFO with a reader gets every byte and stays a FIFO
+    ASSERT_EQ(mkfifo((out / "pipe").c_str(), 0644), 0);
+    // The reader is there before the export opens the FIFO, and gives up
+    // after a few seconds without a byte (a FIFO replaced by a file gets no
+    // writer at all).
+    int fd = open((out / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    std::string got;
+    std::thread reader([&] {
+      char buf[4096];
+      for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0) break;
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0)
+          got.append(buf, size_t(n));
+        else if (n == 0 || errno != EAGAIN)
+          break;
+      }
+    });
+    Result r = Export({"cabrillo", "JUNE", "-o", "out/pipe"});
+    reader.join();
+    close(fd);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(isFifo(out / "pipe"));
+  }
+  {  // a FIFO nobody reads fails at once
+    Result r = Export({"cabrillo", "JUNE", "-o", "out/pipe"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("nothing reads"), std::string::npos) << r.err;
+    EXPECT_TRUE(isFifo(out / "pipe"));
+  }
+  {  // a character device that takes everything
+    const std::filesystem::path null = device("null", 1, 3);
+    Result r = Export({"adif", "JUNE", "-o", null.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(isDevice(null, 1, 3));
+  }
+  {  // a directory is no place for an export
+    Result r = Export({"cabrillo", "JUNE", "-o", "out"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("directory"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(out));
+  }
+  // A full device: the write error is the export's failure. The copy is
+  // tried first; /dev/full itself only once the copy stayed a device.
+  const std::filesystem::path full = device("full", 1, 7);
+  for (const std::filesystem::path& p : {full, std::filesystem::path("/dev/full")}) {
+    SCOPED_TRACE(p.string());
+    ASSERT_TRUE(isDevice(p, 1, 7));
+    Result r = Export({"cabrillo", "JUNE", "-o", p.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(std::strerror(ENOSPC)), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    ASSERT_TRUE(isDevice(p, 1, 7));
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "storage/record_store.h"
+#include "storage/sqlite_store.h"
 #include "storage/storage_support.h"
 
 namespace kelvor::test {
@@ -109,6 +111,57 @@ TEST(DamagedFiles, AreReportedAndLeftAsTheyWere) {
   // The same bytes undamaged are a good file.
   WriteBytes(dir / "TEST.DT2", good);
   EXPECT_EQ(UseFile(dir), (std::vector<int16_t>{0, status::kEndOfFile, status::kEndOfFile, 0, 0}));
+}
+
+// The whole-file check a start-up runs: damage that a single read may
+// never reach, and a file of the family in another's place.
+TEST(DamagedFiles, VerifyReadsTheWholeFileAndKnowsItsLayout) {
+  TempDir dir;
+  const std::string good = GoodLogFile(dir);
+  const size_t page = 4096, pages = good.size() / page;
+  ASSERT_GE(pages, 6u);
+  auto zeroed = [&](size_t n) {
+    std::string bytes = good;
+    std::fill(bytes.begin() + long(n * page), bytes.begin() + long((n + 1) * page), '\0');
+    return bytes;
+  };
+  auto verify = [&](const std::string& spec) {
+    RecordManager rm(dir.path());
+    KeyedFile<QsoRecord> f;
+    int16_t st = OpenFile(rm, f, "TEST.DT2");
+    if (st != 0) return st;
+    std::string layout = spec, key;
+    int16_t length = int16_t(layout.size());
+    rm.BtrieveCall(op::kVerify, st, f.position,
+                   {reinterpret_cast<uint8_t*>(layout.data()), layout.size()}, length, key, 0);
+    return st;
+  };
+  struct Case {
+    std::string what, bytes, spec;
+    int16_t status;
+  };
+  std::vector<Case> cases = {
+      {"good, as a log file", good, LogFileSpec(), 0},
+      {"good, any layout", good, "", 0},
+      {"a log file where the score file should be", good, ScoreFileSpec(), status::kIoError},
+      {"a log file where the schedule file should be", good, ScheduleFileSpec(), status::kIoError},
+  };
+  for (size_t n = 1; n < pages; ++n)
+    cases.push_back(
+        {"page " + std::to_string(n) + " zeroed", zeroed(n), LogFileSpec(), status::kIoError});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(dir / "TEST.DT2", c.bytes);
+    EXPECT_EQ(verify(c.spec), c.status);
+    EXPECT_EQ(ReadFile(dir / "TEST.DT2"), c.bytes);
+    // Walking every key finds the same damage, for stores without a check
+    // of their own.
+    std::unique_ptr<RecordStore> store;
+    if (c.spec == LogFileSpec() && c.status != 0 &&
+        sqlite_store::Open(dir / "TEST.DT2", store) == 0) {
+      EXPECT_EQ(ReadEveryKey(*store), status::kIoError);
+    }
+  }
 }
 
 TEST(DamagedFiles, ADirectoryInPlaceOfTheFileIsNotOurs) {

@@ -14,6 +14,9 @@ std::unique_ptr<KeyingLine> MakeKeyingLine(const std::string& device, int16_t ke
 std::unique_ptr<Speaker> MakeSpeaker(const std::string& audio, Clock& clock);
 // choice: a device path or a print command; empty for the default printer.
 std::unique_ptr<Printer> MakePrinter(const std::string& choice);
+class PrintSpooler;
+// The same with the spooler's own calls (tests wait for it to drain).
+std::unique_ptr<PrintSpooler> MakePrintSpooler(const std::string& choice);
 // The user's command interpreter; the display is handed over while it runs.
 std::unique_ptr<Shell> MakeShell(Display& display);
 }  // namespace kelvor

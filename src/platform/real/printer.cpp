@@ -1,125 +1,130 @@
 // The printer: a line printer device, or a print command of the user's
-// choice that gets each line on its standard input. Neither may hold up
-// the logging for long: a printer that takes no data within a few seconds
-// is not ready.
+// choice that gets each line on its standard input, behind the spooler's
+// queue so that neither holds up the logging.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 #include "platform/real/child_process.h"
 #include "platform/real/device_factory.h"
+#include "platform/real/print_spooler.h"
 
 namespace kelvor {
 
 namespace {
 
-constexpr int kTimeoutMs = 5000;
+using Outcome = PrintSink::Outcome;
 
-// Writes all of data to a non-blocking descriptor; false on error or when
-// the device accepts nothing for kTimeoutMs. SIGPIPE from a reader that
-// went away is taken here instead of ending the program.
-bool WriteAll(int fd, const std::string& data) {
-  sigset_t pipe, old;
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe, &old);
-  bool ok = true;
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
+// The rest of line to a non-blocking descriptor.
+Outcome WriteRest(int fd, const std::string& line, size_t& done, PrintSpooler& spooler) {
+  while (done < line.size()) {
+    ssize_t n = write(fd, line.data() + done, line.size() - done);
     if (n > 0) {
       done += size_t(n);
+      spooler.Progress();
+    } else if (n < 0 && errno == EINTR) {
       continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!spooler.WaitFor(fd, POLLOUT)) return Outcome::kAbandoned;
+    } else {
+      return Outcome::kFailed;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd pfd{fd, POLLOUT, 0};
-      int r = poll(&pfd, 1, kTimeoutMs);
-      if (r > 0 && !(pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
-      if (r < 0 && errno == EINTR) continue;
-    }
-    ok = false;
-    break;
   }
-  if (!ok && errno == EPIPE) {
-    timespec zero{0, 0};
-    sigtimedwait(&pipe, nullptr, &zero);
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  return ok;
+  return Outcome::kPrinted;
 }
 
-bool PrintToDevice(const std::string& path, const std::string& line) {
-  // Opened for each line, so a printer plugged in (or back) later works.
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, line + "\r\n");
-  return close(fd) == 0 && ok;
-}
-
-class DevicePrinter : public Printer {
+class DeviceSink : public PrintSink {
  public:
-  explicit DevicePrinter(std::string path) : path_(std::move(path)) {}
-  bool PrintLine(const std::string& line) override { return PrintToDevice(path_, line); }
+  explicit DeviceSink(std::string path) : path_(std::move(path)) {}
+  Outcome Print(const std::string& line, size_t& done, PrintSpooler& spooler) override {
+    return PrintTo(path_, line, done, spooler);
+  }
+
+  // Opened for each line, so a printer plugged in (or back) later works.
+  static Outcome PrintTo(const std::string& path, const std::string& line, size_t& done,
+                         PrintSpooler& spooler) {
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Outcome::kFailed;
+    Outcome o = WriteRest(fd, line, done, spooler);
+    if (close(fd) != 0 && o == Outcome::kPrinted) o = Outcome::kFailed;
+    return o;
+  }
 
  private:
   std::string path_;
 };
 
 // The first parallel or USB line printer there is when a line is printed.
-class FirstLinePrinter : public Printer {
+class FirstLineSink : public PrintSink {
  public:
-  bool PrintLine(const std::string& line) override {
+  Outcome Print(const std::string& line, size_t& done, PrintSpooler& spooler) override {
     for (const char* path : {"/dev/lp0", "/dev/usb/lp0"})
-      if (access(path, F_OK) == 0) return PrintToDevice(path, line);
-    return false;
+      if (access(path, F_OK) == 0) return DeviceSink::PrintTo(path, line, done, spooler);
+    return Outcome::kFailed;
   }
 };
 
 // Runs the command once per line, the line on its standard input; the
-// command's exit status 0 means printed.
-class CommandPrinter : public Printer {
+// command's exit status 0 means printed. A command that failed did not
+// print, so a retry runs it again with the whole line.
+class CommandSink : public PrintSink {
  public:
-  explicit CommandPrinter(std::string command) : command_(std::move(command)) {}
-  bool PrintLine(const std::string& line) override {
+  explicit CommandSink(std::string command) : command_(std::move(command)) {}
+  Outcome Print(const std::string& line, size_t& done, PrintSpooler& spooler) override {
+    done = 0;
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    if (pipe2(fds, O_CLOEXEC) != 0) return Outcome::kFailed;
     ChildIo io;
     io.stdinFd = fds[0];
     io.quiet = true;  // its messages must not land on the logging screen
     io.ownGroup = true;
     pid_t pid = StartChild({"/bin/sh", "-c", command_}, io);
     close(fds[0]);
-    bool ok = pid > 0 && WriteAll(fds[1], line + "\r\n");
+    if (pid <= 0) {
+      close(fds[1]);
+      return Outcome::kFailed;
+    }
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+    Outcome wrote = WriteRest(fds[1], line, done, spooler);
     close(fds[1]);
-    return pid > 0 && Finished(pid) && ok;
+    if (wrote == Outcome::kAbandoned) return Stop(pid);
+
+    // Its end is news on a descriptor of its own, so the wait can also
+    // end for the operator's answer.
+    int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    int status = 0;
+    for (;;) {
+      pid_t r = waitpid(pid, &status, pidfd >= 0 ? WNOHANG : 0);
+      if (r == pid) break;
+      if (r < 0 && errno != EINTR) {
+        if (pidfd >= 0) close(pidfd);
+        return Outcome::kFailed;
+      }
+      if (r == 0 && !spooler.WaitFor(pidfd, POLLIN)) {
+        close(pidfd);
+        return Stop(pid);
+      }
+    }
+    if (pidfd >= 0) close(pidfd);
+    return wrote == Outcome::kPrinted && WIFEXITED(status) && WEXITSTATUS(status) == 0
+               ? Outcome::kPrinted
+               : Outcome::kFailed;
   }
 
  private:
-  static bool Finished(pid_t pid) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    for (;;) {
-      int st = 0;
-      pid_t r = waitpid(pid, &st, WNOHANG);
-      if (r == pid) return WIFEXITED(st) && WEXITSTATUS(st) == 0;
-      if (r < 0 && errno != EINTR) return false;
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(-pid, SIGKILL);
-        kill(pid, SIGKILL);
-        while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-        }
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  static Outcome Stop(pid_t pid) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return Outcome::kAbandoned;
   }
   std::string command_;
 };
@@ -132,10 +137,17 @@ bool IsDevicePath(const std::string& choice) {
 
 }  // namespace
 
-std::unique_ptr<Printer> MakePrinter(const std::string& choice) {
-  if (choice.empty()) return std::make_unique<FirstLinePrinter>();
-  if (IsDevicePath(choice)) return std::make_unique<DevicePrinter>(choice);
-  return std::make_unique<CommandPrinter>(choice);
+std::unique_ptr<PrintSpooler> MakePrintSpooler(const std::string& choice) {
+  std::unique_ptr<PrintSink> sink;
+  if (choice.empty())
+    sink = std::make_unique<FirstLineSink>();
+  else if (IsDevicePath(choice))
+    sink = std::make_unique<DeviceSink>(choice);
+  else
+    sink = std::make_unique<CommandSink>(choice);
+  return std::make_unique<PrintSpooler>(std::move(sink));
 }
+
+std::unique_ptr<Printer> MakePrinter(const std::string& choice) { return MakePrintSpooler(choice); }
 
 }  // namespace kelvor

@@ -1,6 +1,10 @@
 #include "platform/sim/sim_platform.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 
 namespace kelvor::sim {
@@ -140,6 +144,30 @@ void SimSpeaker::Stop() {
   running_ = false;
   ToneRecord& t = tones.back();
   t.seconds = std::min(clock_.Seconds(), maxEnd_) - t.start;
+}
+
+SimPrinter::SimPrinter() : news_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+SimPrinter::~SimPrinter() { close(news_); }
+
+void SimPrinter::TakeNews() {
+  uint64_t n = 0;
+  ssize_t got = read(news_, &n, sizeof n);
+  (void)got;  // nothing there: no news
+}
+
+void SimPrinter::Pump() {
+  while (!stalled_ && !waiting.empty()) {
+    if (!ready) {
+      stalled_ = true;
+      uint64_t one = 1;
+      ssize_t told = write(news_, &one, sizeof one);
+      (void)told;  // an eventfd that cannot count higher has news already
+      return;
+    }
+    lines.push_back(waiting.front());
+    waiting.pop_front();
+  }
 }
 
 }  // namespace kelvor::sim

@@ -110,15 +110,39 @@ class SimKeyingLine : public KeyingLine {
   SimClock& clock_;
 };
 
+// Prints at once while `ready`; a line queued while not ready stalls the
+// queue until Retry (or Drop), as a printer out of paper does.
 class SimPrinter : public Printer {
  public:
-  bool PrintLine(const std::string& line) override {
-    if (!ready) return false;
-    lines.push_back(line);
-    return true;
+  SimPrinter();
+  ~SimPrinter() override;
+  SimPrinter(const SimPrinter&) = delete;
+  SimPrinter& operator=(const SimPrinter&) = delete;
+
+  void Queue(const std::string& line) override {
+    waiting.push_back(line);
+    Pump();
   }
+  bool Stalled() override { return stalled_; }
+  void Retry() override {
+    stalled_ = false;
+    Pump();
+  }
+  void Drop() override {
+    waiting.clear();
+    stalled_ = false;
+  }
+  int NewsFd() override { return news_; }
+  void TakeNews() override;
+
   bool ready = true;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;   // printed, in order
+  std::deque<std::string> waiting;  // queued, not yet printed
+
+ private:
+  void Pump();
+  int news_;
+  bool stalled_ = false;
 };
 
 class SimShell : public Shell {

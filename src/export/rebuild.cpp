@@ -1,0 +1,303 @@
+#include "export/rebuild.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+
+#include "app/score_check.h"
+#include "core/calendar.h"
+#include "core/contest_file_check.h"
+#include "core/contest_file_specs.h"
+#include "core/contest_files.h"
+#include "core/regular_file.h"
+#include "storage/record_manager.h"
+
+namespace kelvor {
+
+namespace {
+
+const char* const kRebuilt[] = {".DT2", ".DT3", ".DT4"};
+
+// One keyed file of the contest through the record manager.
+class Keyed {
+ public:
+  explicit Keyed(RecordManager& rm) : rm_(rm) {}
+  ~Keyed() { Close(); }
+
+  int16_t Create(const std::string& file, std::string spec) {
+    std::string key = file + '\0';
+    int16_t st = 0, length = int16_t(spec.size());
+    PositionInfo work;
+    rm_.BtrieveCall(op::kCreate, st, work, {reinterpret_cast<uint8_t*>(spec.data()), spec.size()},
+                    length, key, 0);
+    return st == status::kOk ? Open(file) : st;
+  }
+  int16_t Open(const std::string& file) {
+    std::string key = file + '\0';
+    int16_t st = 0, length = 0;
+    rm_.BtrieveCall(op::kOpen, st, pos_, {}, length, key, 0);
+    return st;
+  }
+  template <class R>
+  int16_t Call(int16_t operation, R& r) {
+    std::string key(64, ' ');
+    int16_t st = 0, length = int16_t(sizeof(R));
+    rm_.BtrieveCall(operation, st, pos_, {reinterpret_cast<uint8_t*>(&r), sizeof(R)}, length, key,
+                    0);
+    return st;
+  }
+  PositionInfo& position() { return pos_; }
+  void Close() {
+    if (pos_.handle < 0) return;
+    std::string key;
+    int16_t st = 0, length = 0;
+    rm_.BtrieveCall(op::kClose, st, pos_, {}, length, key, 0);
+  }
+
+ private:
+  RecordManager& rm_;
+  PositionInfo pos_;
+};
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return s;
+}
+
+bool Digits(const std::string& s, size_t at, size_t n, int& value) {
+  value = 0;
+  for (size_t i = at; i < at + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    value = value * 10 + (s[i] - '0');
+  }
+  return true;
+}
+
+// The contacts of the old log, when it is whole and a log file: they stay
+// even where the log text file lacks their lines.
+std::vector<QsoRecord> WholeLog(RecordManager& rm, const std::string& file) {
+  std::vector<QsoRecord> all;
+  Keyed log(rm);
+  if (log.Open(file) != status::kOk) return all;
+  if (VerifyKeyedFile(rm, log.position(), LogFileSpec()) != status::kOk) return all;
+  QsoRecord q{};
+  for (int16_t st = log.Call(op::kGetFirst, q); st == status::kOk; st = log.Call(op::kGetNext, q))
+    all.push_back(q);
+  return all;
+}
+
+struct Moved {
+  std::filesystem::path from, to;
+};
+
+bool Exists(const std::filesystem::path& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+// NAME.DT2 -> NAME.DT2.damaged-TIMESTAMP, and the same for the score and
+// worked-grid files and any journal beside them; a name already taken gets
+// a number after the time.
+bool MoveAside(const std::string& name, std::vector<Moved>& moved, std::string& error) {
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  std::vector<Moved> plan;
+  for (int n = 1;; ++n) {
+    const std::string suffix =
+        ".damaged-" + std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n));
+    bool taken = false;
+    plan.clear();
+    for (const char* ext : kRebuilt)
+      for (const char* journal : {"", "-journal"}) {
+        const std::filesystem::path from = name + ext + journal;
+        const std::filesystem::path to = name + ext + suffix + journal;
+        if (!Exists(from)) continue;
+        taken = taken || Exists(to);
+        plan.push_back({from, to});
+      }
+    if (!taken) break;
+  }
+  for (const Moved& m : plan) {
+    if (renameat2(AT_FDCWD, m.from.c_str(), AT_FDCWD, m.to.c_str(), RENAME_NOREPLACE) != 0) {
+      error = "cannot move " + m.from.string() + " aside: " + std::strerror(errno);
+      return false;
+    }
+    moved.push_back(m);
+  }
+  return true;
+}
+
+// After a failure: the new files go, the old ones come back.
+void PutBack(const std::string& name, const std::vector<Moved>& moved) {
+  std::error_code ec;
+  for (const char* ext : kRebuilt) std::filesystem::remove(name + ext, ec);
+  for (const Moved& m : moved) std::rename(m.to.c_str(), m.from.c_str());
+}
+
+struct Tally {
+  int fromText = 0, fromOldLog = 0;
+};
+
+// The new log, score and worked-grid files; the first failing status.
+int16_t Fill(RecordManager& rm, const std::string& name, const std::vector<QsoRecord>& lines,
+             const std::vector<QsoRecord>& kept, Tally& tally, std::vector<size_t>& repeated) {
+  Keyed log(rm), score(rm), grids(rm);
+  int16_t st = log.Create(name + ".DT2", LogFileSpec());
+  if (st == status::kOk) st = score.Create(name + ".DT3", ScoreFileSpec());
+  if (st == status::kOk) st = grids.Create(name + ".DT4", GridFileSpec());
+  if (st != status::kOk) return st;
+
+  DerivedCounts counts;
+  auto insert = [&](QsoRecord q, int& added) {
+    int16_t s = log.Call(op::kInsert, q);
+    if (s == status::kOk) {
+      CountContact(counts, q);
+      ++added;
+    }
+    return s;
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    st = insert(lines[i], tally.fromText);
+    if (st == status::kDuplicateKey)
+      repeated.push_back(i);
+    else if (st != status::kOk)
+      return st;
+  }
+  for (const QsoRecord& q : kept) {
+    st = insert(q, tally.fromOldLog);
+    if (st != status::kOk && st != status::kDuplicateKey) return st;
+  }
+  for (const auto& [key, counters] : counts.scores) {
+    ScoreRecord r{};
+    SetText(r.key, key);
+    std::memcpy(r.counters, counters.data(), sizeof r.counters);
+    if ((st = score.Call(op::kInsert, r)) != status::kOk) return st;
+  }
+  for (const auto& [key, masks] : counts.masks) {
+    WorkedGridRecord r{};
+    SetText(r.stationGrid, key.substr(0, 4));
+    SetText(r.field, key.substr(4, 2));
+    std::memcpy(r.bandMasks, masks.data(), sizeof r.bandMasks);
+    if ((st = grids.Call(op::kInsert, r)) != status::kOk) return st;
+  }
+  return status::kOk;
+}
+
+}  // namespace
+
+bool ParseLogLine(const std::string& line, QsoRecord& out) {
+  if (line.size() != 46) return false;
+  QsoRecord q{};
+  std::memcpy(q.stationGrid, line.data(), 4);
+  std::memcpy(q.stationState, line.data() + 5, 2);
+  q.band = line[8];
+  q.mode = uint8_t(line[10] - '0');
+  std::memcpy(q.grid, line.data() + 12, 4);
+  std::memcpy(q.call, line.data() + 17, 10);
+  int month, day, year, hour, minute;
+  if (BandIndex(q.band) < 0 || q.mode < 1 || q.mode > 4 || !Digits(line, 28, 2, month) ||
+      !Digits(line, 31, 2, day) || !Digits(line, 34, 2, year) || !Digits(line, 37, 2, hour) ||
+      !Digits(line, 40, 2, minute) || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+      minute > 59)
+    return false;
+  q.date = DateToDay(month * 10000 + day * 100 + year);
+  q.time = int16_t(hour * 100 + minute);
+  // Only a line the logging could have written: the separators, " ADD",
+  // and a date that exists all come back the same.
+  if (FormatLogLine(q) != line) return false;
+  out = q;
+  return true;
+}
+
+int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) {
+    err << "kelvor: --rebuild takes one contest name\n";
+    return 2;
+  }
+  const std::string name = Upper(args[0]);
+  if (!ContestNameAccepted(name)) {
+    err << "kelvor: '" << args[0] << "' is not a contest name\n";
+    return 2;
+  }
+  const std::filesystem::path dir = ".";
+  const ContestFileProblem odd = FindNotAFile(dir, name);
+  if (odd.kind != ContestFileProblem::kNone) {
+    err << "kelvor: " << odd.file << " is " << odd.what << ", not a file\n";
+    return 1;
+  }
+  const std::string textFile = name + ".DT5";
+  std::string text;
+  if (!ReadRegularFile(dir / textFile, text)) {
+    err << "kelvor: cannot read " << textFile
+        << ", the log text file the log is rebuilt from: " << std::strerror(errno) << "\n";
+    return 1;
+  }
+
+  std::vector<QsoRecord> lines;
+  std::vector<size_t> lineNumbers;
+  std::ostringstream warnings;
+  size_t number = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    QsoRecord q;
+    if (ParseLogLine(line, q)) {
+      lines.push_back(q);
+      lineNumbers.push_back(number);
+    } else if (end == std::string::npos) {
+      warnings << "kelvor: warning: the cut-off last line of " << textFile << " left out\n";
+    } else {
+      warnings << "kelvor: warning: line " << number << " of " << textFile
+               << " left out (not a log line)\n";
+    }
+  }
+
+  RecordManager rm(dir);
+  if (!rm.Loaded()) {
+    err << "kelvor: the record manager is not available\n";
+    return 1;
+  }
+  const std::vector<QsoRecord> kept = WholeLog(rm, name + ".DT2");
+  std::vector<Moved> moved;
+  std::string error;
+  if (!MoveAside(name, moved, error)) {
+    PutBack(name, moved);
+    err << "kelvor: " << error << "\n";
+    return 1;
+  }
+  Tally tally;
+  std::vector<size_t> repeated;
+  const int16_t st = Fill(rm, name, lines, kept, tally, repeated);
+  if (st != status::kOk) {
+    PutBack(name, moved);
+    err << "kelvor: " << name << ": the log could not be rebuilt (record manager status " << st
+        << "); the files are as they were\n";
+    return 1;
+  }
+  for (size_t i : repeated)
+    warnings << "kelvor: warning: line " << lineNumbers[i] << " of " << textFile
+             << " repeats an earlier contact\n";
+
+  out << "kelvor: " << name << ".DT2 rebuilt from " << textFile << ": " << tally.fromText
+      << (tally.fromText == 1 ? " contact" : " contacts");
+  if (tally.fromOldLog > 0)
+    out << ", and " << tally.fromOldLog << " more from the old log that " << textFile << " lacks";
+  out << "; " << name << ".DT3 and " << name << ".DT4 counted from it.\n";
+  for (const Moved& m : moved)
+    out << "kelvor: the old " << m.from.string() << " is now " << m.to.string() << "\n";
+  err << warnings.str();
+  return 0;
+}
+
+}  // namespace kelvor
