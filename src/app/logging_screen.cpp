@@ -2,6 +2,7 @@
 #include "app/logging_screen.h"
 
 #include "app/qso_entry.h"
+#include "app/radio.h"
 #include "app/score_check.h"
 #include "review/grid_map.h"
 #include "review/main_screen.h"
@@ -18,6 +19,7 @@ void EnterLoggingScreen(Program& p) {
   ShowMapPanel(p);
   int16_t startUp = 1;
   CheckSchedules(p, startUp);
+  ListenToRadio(p);
   QsoEntryLoop(p);
 }
 

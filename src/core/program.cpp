@@ -7,7 +7,10 @@ Program::Program(Devices devices, ProgramOptions opts)
   records.SetLoaded(options.recordManagerLoaded);
 }
 
-Program::~Program() = default;
+Program::~Program() {
+  if (dev.events)
+    for (int id : sources) dev.events->Remove(id);
+}
 
 std::filesystem::path Program::ContestPath(const std::string& extension) const {
   return options.dataDir / (contestName + extension);

@@ -142,4 +142,16 @@ void SimSpeaker::Stop() {
   t.seconds = std::min(clock_.Seconds(), maxEnd_) - t.start;
 }
 
+uint32_t SimRotator::Turn(double azimuth) {
+  turns.push_back(azimuth);
+  const auto turn = uint32_t(turns.size());
+  news_.Put(answering ? RotatorReading{true, azimuth_, true, turn} : RotatorReading{false, 0, false, turn});
+  return turn;
+}
+
+void SimRotator::MoveTo(double azimuth, bool moving) {
+  azimuth_ = azimuth;
+  news_.Put({answering, answering ? azimuth : 0, answering && moving, uint32_t(turns.size())});
+}
+
 }  // namespace kelvor::sim
