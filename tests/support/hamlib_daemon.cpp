@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,7 @@ int FreePort() {
 HamlibDaemon::HamlibDaemon(const std::string& program, int port) : program_(program), port_(port) {
   pid_ = fork();
   if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that died
     const std::string p = std::to_string(port);
     execlp(program.c_str(), program.c_str(), "-m", "1", "-T", "127.0.0.1", "-t", p.c_str(),
            static_cast<char*>(nullptr));
