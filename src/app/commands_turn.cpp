@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/radio.h"
+#include "geo/bearing.h"
 #include "geo/course.h"
 #include "geo/grid.h"
 #include "ui/alert.h"
@@ -14,17 +15,14 @@ namespace kelvor {
 
 namespace {
 
-constexpr int kTop = 19;
+constexpr int kTop = 19;  // the work area: rows 19..22 from column 42
 constexpr int kLeft = 42;
 constexpr int kWidth = 38;
-constexpr int kValueColumn = 65;
 
 void ShowLine(Program& p, int row, const std::string& label, const std::string& value) {
   UseColour(p, 1);
   Blank(p, row, kLeft, kWidth);
-  WriteAt(p, row, kLeft, label);
-  UseColour(p, 2);
-  WriteAt(p, row, kValueColumn, value);
+  ShowWorkLine(p, row, label, value);
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ void TurnAntenna(Program& p) {
   for (;;) {
     if (p.dev.keyboard->Read()) break;
     if (p.dev.clock->Seconds() > idleRef) IdleTick(p, idleRef);
-    p.dev.events->Dispatch();
+    if (p.dev.events) p.dev.events->Dispatch();
     const RotatorReading r = p.rotator;
     if (r.turn == turn && !r.answering) {
       UseColour(p, 3);

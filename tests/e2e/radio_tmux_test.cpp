@@ -21,16 +21,6 @@ using test::TmuxPane;
 
 bool Ready() { return test::HaveTmux() && test::HaveHamlibTools(); }
 
-void SetUpContest(TmuxPane& pane) {
-  ASSERT_TRUE(pane.WaitForRow(17, "Press any key to begin.")) << pane.Screen();
-  pane.Keys("x");
-  for (const char* answer : {"TEST", "0", "FN20", "NC", "W4ABC"}) {
-    ASSERT_TRUE(pane.WaitForRow(25, "Enter ")) << pane.Screen();
-    pane.Keys(std::string(answer) + " Enter");
-  }
-  ASSERT_TRUE(pane.WaitForRow(24, "4Find")) << pane.Screen();
-}
-
 // Waits until row 19 (band, mode, antenna frequency) holds every piece.
 bool Row19Shows(TmuxPane& pane, const std::vector<std::string>& pieces) {
   return pane.WaitFor(
@@ -60,7 +50,7 @@ TEST(RadioEndToEnd, TheBandFieldFollowsRigctldThroughARestart) {
   ASSERT_TRUE(rigctld->Ready());
   TmuxPane pane(dir.path(), "", "--keyer none --rig rigctld:127.0.0.1:" + std::to_string(port));
   ASSERT_TRUE(pane.started());
-  SetUpContest(pane);
+  ASSERT_TRUE(pane.SetUpContest()) << pane.Screen();
 
   // hamlib's dummy radio starts on 145.000 FM.
   EXPECT_TRUE(Row19Shows(pane, {"Band: B    144 mhz", "Mode: FM ", "  145.000║"})) << pane.Screen();
@@ -92,7 +82,7 @@ TEST(RadioEndToEnd, AltF7TurnsRotctldToTheBearingOfTheGridFound) {
   ASSERT_TRUE(rotctld.Ready());
   TmuxPane pane(dir.path(), "", "--keyer none --rotator rotctld:127.0.0.1:" + std::to_string(port));
   ASSERT_TRUE(pane.started());
-  SetUpContest(pane);
+  ASSERT_TRUE(pane.SetUpContest()) << pane.Screen();
 
   pane.Keys("F4");
   ASSERT_TRUE(pane.WaitForRow(19, "Enter target grid:")) << pane.Screen();

@@ -77,6 +77,17 @@ class TmuxPane {
   bool WaitForRow(int r, const std::string& text, double seconds = 10) {
     return WaitFor([&](TmuxPane& p) { return p.Row(r).find(text) != std::string::npos; }, seconds);
   }
+  // Any key for the credits box and the five setup answers (contest TEST,
+  // UTC offset 0, FN20, NC, W4ABC); true once the logging screen is up.
+  bool SetUpContest() {
+    if (!WaitForRow(17, "Press any key to begin.")) return false;
+    Keys("x");
+    for (const char* answer : {"TEST", "0", "FN20", "NC", "W4ABC"}) {
+      if (!WaitForRow(25, "Enter ")) return false;
+      Keys(std::string(answer) + " Enter");
+    }
+    return WaitForRow(24, "4Find");
+  }
   void Keys(const std::string& keys) { std::system((tmux_ + "send-keys -t e2e " + keys).c_str()); }
 
  private:

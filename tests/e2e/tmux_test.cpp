@@ -63,13 +63,7 @@ TEST(EndToEnd, ShellStartsOnAClearedScreenInTmux) {
   test::TempDir dir;
   TmuxPane pane(dir.path(), "export SHELL=/bin/sh PS1='sh$ '; echo EARLIER-OUTPUT");
   ASSERT_TRUE(pane.started());
-  ASSERT_TRUE(pane.WaitForRow(17, "Press any key to begin.")) << pane.Screen();
-  pane.Keys("x");
-  for (const char* answer : {"TEST", "0", "FN20", "NC", "W4ABC"}) {
-    ASSERT_TRUE(pane.WaitForRow(25, "Enter ")) << pane.Screen();
-    pane.Keys(std::string(answer) + " Enter");
-  }
-  ASSERT_TRUE(pane.WaitForRow(24, "4Find")) << pane.Screen();
+  ASSERT_TRUE(pane.SetUpContest()) << pane.Screen();
 
   pane.Keys("M-F10");
   ASSERT_TRUE(pane.WaitForRow(2, "sh$")) << pane.Screen();
