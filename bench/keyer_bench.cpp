@@ -157,8 +157,12 @@ void SendMessage(benchmark::State& state, Timing timing, bool radio = false) {
     const int port = test::FreePort();
     rigctld = std::make_unique<test::HamlibDaemon>("rigctld", port);
     if (rigctld->Ready()) rig = MakeRig({2, "127.0.0.1:" + std::to_string(port), 0});
-    pollfd fd{rig ? rig->Descriptor() : -1, POLLIN, 0};
-    if (!rig || poll(&fd, 1, 5000) != 1 || !rig->Take().answering) {
+    bool answering = false;
+    for (int i = 0; rig && !answering && i < 50; ++i) {
+      pollfd fd{rig->Descriptor(), POLLIN, 0};
+      if (poll(&fd, 1, 100) == 1) answering = rig->Take().answering;
+    }
+    if (!answering) {
       state.SkipWithError("no radio behind rigctld");
       return;
     }
