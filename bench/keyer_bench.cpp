@@ -12,8 +12,11 @@
 //
 // Three timings: the keyer's sleep-and-spin with real-time priority while
 // sending (where permitted: root or an rtprio limit), the same without it,
-// and a plain absolute sleep for comparison.
+// and a plain absolute sleep for comparison. The first once more with a
+// radio polled on its own thread (hamlib's dummy behind a rigctld started
+// here) all the while.
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -22,14 +25,17 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "core/program.h"
 #include "morse/morse.h"
+#include "platform/real/device_factory.h"
 #include "platform/real/precise_sleep.h"
 #include "platform/real/serial_keyer.h"
 #include "platform/sim/sim_platform.h"
+#include "support/hamlib_daemon.h"
 
 namespace kelvor {
 namespace {
@@ -143,8 +149,24 @@ double Percentile(std::vector<double> v, double q) {
   return v[size_t(std::lround(q * double(v.size() - 1)))];
 }
 
-void SendMessage(benchmark::State& state, Timing timing) {
+void SendMessage(benchmark::State& state, Timing timing, bool radio = false) {
   const std::vector<double> ideal = IdealTransitions();
+  std::unique_ptr<test::HamlibDaemon> rigctld;
+  std::unique_ptr<Rig> rig;
+  if (radio) {
+    const int port = test::FreePort();
+    rigctld = std::make_unique<test::HamlibDaemon>("rigctld", port);
+    if (rigctld->Ready()) rig = MakeRig({2, "127.0.0.1:" + std::to_string(port), 0});
+    bool answering = false;
+    for (int i = 0; rig && !answering && i < 50; ++i) {
+      pollfd fd{rig->Descriptor(), POLLIN, 0};
+      if (poll(&fd, 1, 100) == 1) answering = rig->Take().answering;
+    }
+    if (!answering) {
+      state.SkipWithError("no radio behind rigctld");
+      return;
+    }
+  }
   for (auto _ : state) {
     std::vector<Edge> edges;
     edges.reserve(4096);
@@ -214,12 +236,19 @@ void BM_KeyerSpinAndRealTime(benchmark::State& state) {
 }
 void BM_KeyerSleepAndSpin(benchmark::State& state) { SendMessage(state, Timing::kSleepAndSpin); }
 void BM_KeyerPlainSleep(benchmark::State& state) { SendMessage(state, Timing::kPlainSleep); }
+void BM_KeyerSpinAndRealTimeRadioPolled(benchmark::State& state) {
+  SendMessage(state, Timing::kSpinAndRealTime, true);
+}
 
 // The plain sleep first: the keyer's sleep takes the thread's timer slack
 // away for good, and the plain one is measured as a program without it.
 BENCHMARK(BM_KeyerPlainSleep)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_KeyerSleepAndSpin)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_KeyerSpinAndRealTime)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_KeyerSpinAndRealTimeRadioPolled)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace kelvor

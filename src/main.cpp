@@ -10,9 +10,11 @@
 
 #include "app/conveniences.h"
 #include "app/startup.h"
+#include "core/band_plan.h"
 #include "core/program.h"
 #include "export/rebuild.h"
 #include "export/run_export.h"
+#include "platform/real/radio_choice.h"
 #include "platform/real/real_platform.h"
 
 namespace {
@@ -27,6 +29,12 @@ const char* const kUsage =
     "  --backup-dir DIR     directory of the running backup copy (Alt-F4;\n"
     "                       default /media/$USER/KELVOR, a stick labelled KELVOR)\n"
     "  --printer DEV|CMD    line printer device or print command (Alt-F3)\n"
+    "  --rig MODEL:DEVICE[:BAUD] | rigctld[:HOST[:PORT]] | none\n"
+    "                       radio whose band and mode new contacts take (hamlib)\n"
+    "  --transverter CODE:IF_MHZ:LO_MHZ\n"
+    "                       radio IF_MHZ plus LO_MHZ is band CODE (repeatable)\n"
+    "  --rotator MODEL:DEVICE[:BAUD] | rotctld[:HOST[:PORT]] | none\n"
+    "                       antenna rotator Alt-F7 turns to the last grid (hamlib)\n"
     "  --export FORMAT NAME write the contest's log as cabrillo or adif\n"
     "  --rebuild NAME       make the log, score and grid files again from NAME.DT5\n"
     "                       (the old ones are kept as NAME.DT2.damaged-TIME ...)\n"
@@ -81,6 +89,28 @@ int main(int argc, char** argv) {
       real.audio = value("--audio");
     } else if (a == "--printer") {
       real.printer = value("--printer");
+    } else if (a == "--rig" || a == "--rotator") {
+      const bool rig = a == "--rig";
+      const std::string text = value(a.c_str());
+      auto choice = rig ? kelvor::ParseRadioChoice(text, "rigctld", 4532)
+                        : kelvor::ParseRadioChoice(text, "rotctld", 4533);
+      if (!choice) {
+        std::fprintf(stderr,
+                     "kelvor: %s %s: expected MODEL:DEVICE[:BAUD], %s[:HOST[:PORT]] or none\n",
+                     a.c_str(), text.c_str(), rig ? "rigctld" : "rotctld");
+        return 2;
+      }
+      (rig ? real.rig : real.rotator) = *choice;
+    } else if (a == "--transverter") {
+      const std::string text = value("--transverter");
+      auto transverter = kelvor::ParseTransverter(text);
+      if (!transverter) {
+        std::fprintf(stderr,
+                     "kelvor: --transverter %s: expected CODE:IF_MHZ:LO_MHZ, e.g. E:144:1152\n",
+                     text.c_str());
+        return 2;
+      }
+      options.transverters.push_back(*transverter);
     } else if (a == "--backup-dir") {
       options.backupDir = value("--backup-dir");
     } else if (a.rfind("--", 0) == 0) {

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/conveniences.h"
 #include "app/exit.h"
+#include "app/radio.h"
 #include "core/config_file.h"
 #include "geo/bearing.h"
 #include "morse/morse.h"
@@ -87,6 +88,9 @@ void DoCommand(Program& p, int16_t& code) {
       p.scoreAllView = !p.scoreAllView;
       ShowScoreTable(p);
       break;
+    case 47:
+      TurnAntenna(p);  // the error beep without a rotator
+      break;
     case 49:
       code = 42;
       break;
@@ -97,7 +101,7 @@ void DoCommand(Program& p, int16_t& code) {
       if (command >= 31 && command <= 40) {
         SendKeyMessage(p, command - 30);  // takes the typed call or grid itself
       } else {
-        Alert(p, 1);  // Shift-F1..F10, Alt-F7, Alt-F8: no command
+        Alert(p, 1);  // Shift-F1..F10, Alt-F8: no command
       }
       break;
   }

@@ -3,6 +3,7 @@
 
 #include "app/conveniences.h"
 #include "app/qso_entry.h"
+#include "app/radio.h"
 #include "app/score_check.h"
 #include "review/grid_map.h"
 #include "review/main_screen.h"
@@ -20,6 +21,7 @@ void EnterLoggingScreen(Program& p) {
   ShowMapPanel(p);
   int16_t startUp = 1;
   CheckSchedules(p, startUp);
+  ListenToRadio(p);
   QsoEntryLoop(p);
 }
 

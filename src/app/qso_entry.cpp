@@ -9,6 +9,7 @@
 #include "app/dispatcher.h"
 #include "app/duplicate_search.h"
 #include "app/log_contact.h"
+#include "app/radio.h"
 #include "app/startup.h"
 #include "core/calendar.h"
 #include "ui/alert.h"
@@ -78,6 +79,7 @@ class EntryForm {
   };
   std::optional<Kept> kept_;
   std::string startedFrom_;  // the stored value of the last field edited
+  bool followRadio_ = true;  // band and mode come from the radio until typed
 };
 
 void EntryForm::Run() {
@@ -112,6 +114,7 @@ void EntryForm::NewEntry() {
   q().time = 0;
   UseColour(p_, 2);
   gridVisited_ = false;
+  followRadio_ = true;
   Blank(p_, 19, 8, 14);
   Blank(p_, 19, 28, 3);
   Blank(p_, 20, 8, 14);
@@ -179,8 +182,17 @@ void EntryForm::ShowTime() { WriteAt(p_, 21, 31, FormatDateTime(q().time, ":", 3
 void EntryForm::ShowGrid() { WriteAt(p_, 21, 8, GetText(q().grid)); }
 
 Step EntryForm::Band() {
+  if (followRadio_ && TakeRadioBandMode(p_, q())) {
+    ShowBand();
+    ShowMode(q().mode);
+  }
+  const std::string shown(1, q().band);
   std::string text;
-  int16_t code = Edit(19, 8, 1, std::string(1, q().band), kBandFlags, "ABCD9EFGHIJKL", "CBAND", text);
+  // News from the radio ends the field while it is untouched; it is then
+  // edited again with the radio's band.
+  int16_t code =
+      Edit(19, 8, 1, shown, kBandFlags | field::kNews, "ABCD9EFGHIJKL", "CBAND", text);
+  if (code == exitcode::kNews) return Step::kBand;
   if (code != exitcode::kEnter && code != exitcode::kDown)
     return NotAccepted(code, Step::kBand, Step::kBand, text);
   if (text.size() != 1) {
@@ -189,6 +201,10 @@ Step EntryForm::Band() {
     return Step::kBand;
   }
   q().band = text[0];
+  if (text != shown) {  // typed: this entry keeps it
+    followRadio_ = false;
+    ShowAntennaFrequency(p_);  // a transverter may go with the band typed
+  }
   ShowBand();
   return Step::kMode;
 }
@@ -201,6 +217,7 @@ Step EntryForm::Mode() {
   int16_t code =
       Edit(19, 28, 1, ModeText(workingMode_).substr(0, 1), kModeFlags, " ", "CMODE", text);
   if (code == exitcode::kFull) {  // the space bar: next mode
+    followRadio_ = false;
     workingMode_ = workingMode_ % 4 + 1;
     ShowMode(workingMode_);
     return Step::kMode;

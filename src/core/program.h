@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/band_plan.h"
 #include "core/records.h"
 #include "core/schedule_record.h"
 #include "core/text_file.h"
@@ -28,6 +29,8 @@ struct ProgramOptions {
   std::vector<std::filesystem::path> helpDirs;
   // Removable media for the running backup copy ("drive A:").
   std::filesystem::path backupDir = "/media/kelvor";
+  // What the radio's frequency goes through on its way to the antenna.
+  std::vector<Transverter> transverters;
   // Tests: start with the record manager absent.
   bool recordManagerLoaded = true;
 };
@@ -108,6 +111,16 @@ class Program {
   // The text of the logging-screen field being edited when a command key
   // was pressed (not yet accepted); commands may read it.
   std::string fieldText;
+
+  // Set by an event source's routine when its news changes what the field
+  // being edited should show; a field with field::kNews then ends untouched
+  // so that its caller can show the news and edit it again.
+  bool newsForField = false;
+
+  // The radio and the rotator as last heard (their event sources keep
+  // these current).
+  RigReading rig;
+  RotatorReading rotator;
 
   ContestConfig config{};
 

@@ -24,14 +24,14 @@ void ClearWorkRows(Program& p, int from, int to) {
   for (int row = from; row <= to; ++row) Blank(p, row, kLeft, kWidth);
 }
 
-void ShowLine(Program& p, int row, const std::string& label, const std::string& value) {
+}  // namespace
+
+void ShowWorkLine(Program& p, int row, const std::string& label, const std::string& value) {
   UseColour(p, 1);
   WriteAt(p, row, kLeft, label);
   UseColour(p, 2);
   WriteAt(p, row, kValueColumn, value);
 }
-
-}  // namespace
 
 void BearingDistance(Program& p, std::string& lastGrid) {
   std::string target;
@@ -63,10 +63,10 @@ void BearingDistance(Program& p, std::string& lastGrid) {
   // Whatever the work area held before must not show between the values.
   UseColour(p, 1);
   ClearWorkRows(p, kTop, kTop + 3);
-  ShowLine(p, kTop, "Target station's Grid: ", target);
-  ShowLine(p, kTop + 1, "Azimuth to   station : ", BearingText(course.bearing));
-  ShowLine(p, kTop + 2, "Azimuth from station : ", BearingText(course.reverse));
-  ShowLine(p, kTop + 3, "Distance             : ", MilesText(course.miles));
+  ShowWorkLine(p, kTop, "Target station's Grid: ", target);
+  ShowWorkLine(p, kTop + 1, "Azimuth to   station : ", BearingText(course.bearing));
+  ShowWorkLine(p, kTop + 2, "Azimuth from station : ", BearingText(course.reverse));
+  ShowWorkLine(p, kTop + 3, "Distance             : ", MilesText(course.miles));
 }
 
 }  // namespace kelvor

@@ -1,6 +1,7 @@
 // One interface per device. Each has a real implementation (platform/real)
 // and a simulated one (platform/sim); the program only sees these.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -99,6 +100,46 @@ class Shell {
   virtual void Run() = 0;
 };
 
+// The radio's frequency and mode as last heard. A radio that is off,
+// unplugged or answering nonsense reads as not answering.
+enum class RigMode : uint8_t { kOther, kAM, kFM, kCW, kSSB };
+struct RigReading {
+  bool answering = false;
+  int64_t hz = 0;
+  RigMode mode = RigMode::kOther;
+  bool operator==(const RigReading&) const = default;
+};
+
+// The radio, asked on a thread of the device's own (a slow serial radio
+// never holds up the program). Its descriptor is an event source.
+class Rig {
+ public:
+  virtual ~Rig() = default;
+  // Readable while a changed reading waits.
+  virtual int Descriptor() = 0;
+  // The newest reading; never blocks.
+  virtual RigReading Take() = 0;
+};
+
+// The antenna rotator's answer to the last turn asked for.
+struct RotatorReading {
+  bool answering = false;
+  double azimuth = 0;   // degrees, where the antenna points now
+  bool moving = false;  // still on its way
+  uint32_t turn = 0;    // the Turn this reading answers
+  bool operator==(const RotatorReading&) const = default;
+};
+
+class Rotator {
+ public:
+  virtual ~Rotator() = default;
+  virtual int Descriptor() = 0;
+  // Sends the antenna towards azimuth without waiting for the rotator;
+  // returns the number the readings about this turn carry.
+  virtual uint32_t Turn(double azimuth) = 0;
+  virtual RotatorReading Take() = 0;
+};
+
 // The devices a program runs on. Not owning.
 struct Devices {
   Display* display = nullptr;
@@ -109,6 +150,8 @@ struct Devices {
   Printer* printer = nullptr;
   Shell* shell = nullptr;
   EventSources* events = nullptr;  // outside news; the keyboard wakes for it
+  Rig* rig = nullptr;              // none unless asked for
+  Rotator* rotator = nullptr;      // none unless asked for
 };
 
 }  // namespace kelvor

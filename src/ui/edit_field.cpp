@@ -54,6 +54,7 @@ class Editor {
   bool firstKey_ = true;
   bool insert_ = false;
   bool accepted_ = false;
+  bool touched_ = false;  // a key was pressed in this field
   ShiftState shift_;
   int32_t idleRef_ = 0;
 };
@@ -188,6 +189,8 @@ int16_t Editor::Run(const std::string& initial, std::string& result) {
     firstKey_ = false;
   }
   Redraw();
+  // The caller shows what the news said before it edits: older news is done.
+  if (flags_ & field::kNews) p_.newsForField = false;
 
   int code = -1;
   while (code < 0) {
@@ -211,11 +214,17 @@ int16_t Editor::Run(const std::string& initial, std::string& result) {
       PlaceCursor();
       p_.screen.cursor.visible = true;
     }
+    if ((flags_ & field::kIdle) && (flags_ & field::kNews) && p_.newsForField && !touched_) {
+      p_.newsForField = false;
+      code = exitcode::kNews;
+      break;
+    }
     std::optional<Key> key = p_.dev.keyboard->Read();
     if (!key) {
       WaitForInput();
       continue;
     }
+    touched_ = true;
     if (!key->extended) {
       uint8_t c = key->code;
       if (flags_ & field::kUpper) c = Upper(c);

@@ -17,6 +17,9 @@ constexpr int16_t kFunctionKeys = 0x0400;
 constexpr int16_t kIdle = 0x0800;
 constexpr int16_t kAppend = 0x1000;
 constexpr int16_t kNoShiftWatch = 0x2000;
+// With kIdle: outside news for the field (Program::newsForField) ends the
+// edit with exitcode::kNews while no key has been pressed in it.
+constexpr int16_t kNews = 0x4000;
 }  // namespace field
 
 namespace exitcode {
@@ -29,6 +32,7 @@ constexpr int16_t kLeft = 5;
 constexpr int16_t kRight = 6;
 constexpr int16_t kPgUp = 7;
 constexpr int16_t kPgDn = 8;
+constexpr int16_t kNews = 9;  // only in fields with field::kNews
 constexpr int16_t kF1 = 11;  // F1..F10 = 11..20
 constexpr int16_t kShiftF1 = 21;
 constexpr int16_t kCtrlF1 = 31;

@@ -11,6 +11,8 @@ const char* const kNumbers =
     "1       2       3       4       5       6       7       8       9       0       ";
 const char* const kAlt =
     "1Help   2Grid   3Prt    4Disk   5Fkeys  6Score  7       8       9Clear  0DOS    ";
+const char* const kAltTurn =
+    "1Help   2Grid   3Prt    4Disk   5Fkeys  6Score  7Turn   8       9Clear  0DOS    ";
 const char* const kLoggingBar =
     "1Help   2Edit   3Map    4Find   5Sched  6QSOs/C 7QSOs/G 8Speed  9Key    0Exit   ";
 const char* const kListBar =
@@ -37,7 +39,8 @@ std::string KeyBarText(Program& p, int16_t screen, bool ctrl, bool alt) {
   switch (screen) {
     case bar::kLogging:
       if (ctrl) return MessageBar(p);
-      return alt ? kAlt : kLoggingBar;
+      if (alt) return p.dev.rotator ? kAltTurn : kAlt;
+      return kLoggingBar;
     case bar::kList:
       return kListBar;
     case bar::kStartup:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/real/radio_choice.h"
 
 namespace kelvor {
 // device: a path, "none", or empty for the serial port of keyingPort
@@ -19,4 +20,8 @@ class PrintSpooler;
 std::unique_ptr<PrintSpooler> MakePrintSpooler(const std::string& choice);
 // The user's command interpreter; the display is handed over while it runs.
 std::unique_ptr<Shell> MakeShell(Display& display);
+// The radio and the rotator through hamlib; null for no device. Throws
+// std::runtime_error for a model hamlib does not know.
+std::unique_ptr<Rig> MakeRig(const RadioChoice& choice);
+std::unique_ptr<Rotator> MakeRotator(const RadioChoice& choice);
 }  // namespace kelvor

@@ -23,11 +23,13 @@ class TerminalPlatform : public RealPlatform {
         speaker_(MakeSpeaker(options.audio, clock_)),
         keyer_(MakeKeyingLine(options.keyerDevice, options.keyingPort)),
         printer_(MakePrinter(options.printer)),
-        shell_(MakeShell(display_)) {}
+        shell_(MakeShell(display_)),
+        rig_(MakeRig(options.rig)),
+        rotator_(MakeRotator(options.rotator)) {}
 
   Devices devices() override {
-    return Devices{&display_,     &keyboard_,      &clock_,      speaker_.get(),
-                   keyer_.get(),  printer_.get(),  shell_.get(), &events_};
+    return Devices{&display_,      &keyboard_,   &clock_,  speaker_.get(), keyer_.get(),
+                   printer_.get(), shell_.get(), &events_, rig_.get(),     rotator_.get()};
   }
 
  private:
@@ -42,6 +44,8 @@ class TerminalPlatform : public RealPlatform {
   std::unique_ptr<KeyingLine> keyer_;
   std::unique_ptr<Printer> printer_;
   std::unique_ptr<Shell> shell_;
+  std::unique_ptr<Rig> rig_;
+  std::unique_ptr<Rotator> rotator_;
 };
 
 // The reason follows the program's name: "kelvor: needs an 80 x 25 ...".

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/real/radio_choice.h"
 
 namespace kelvor {
 
@@ -13,6 +14,8 @@ struct RealOptions {
   std::string audio;        // --audio
   std::string printer;      // --printer
   int16_t keyingPort = 1020;
+  RadioChoice rig;      // --rig
+  RadioChoice rotator;  // --rotator
 };
 
 class RealPlatform {

@@ -170,4 +170,16 @@ void SimPrinter::Pump() {
   }
 }
 
+uint32_t SimRotator::Turn(double azimuth) {
+  turns.push_back(azimuth);
+  const auto turn = uint32_t(turns.size());
+  news_.Put(answering ? RotatorReading{true, azimuth_, true, turn} : RotatorReading{false, 0, false, turn});
+  return turn;
+}
+
+void SimRotator::MoveTo(double azimuth, bool moving) {
+  azimuth_ = azimuth;
+  news_.Put({answering, answering ? azimuth : 0, answering && moving, uint32_t(turns.size())});
+}
+
 }  // namespace kelvor::sim

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "platform/news_box.h"
 
 namespace kelvor::sim {
 
@@ -165,12 +166,43 @@ class SimDisplay : public Display {
   int refreshes = 0, suspends = 0, resumes = 0;
 };
 
+// A radio the test tunes: each change is news on its descriptor, seen at
+// the program's next Dispatch.
+class SimRig : public Rig {
+ public:
+  int Descriptor() override { return news_.fd(); }
+  RigReading Take() override { return news_.Take(); }
+  void Tune(int64_t hz, RigMode mode) { news_.Put({true, hz, mode}); }
+  void StopAnswering() { news_.Put({}); }
+
+ private:
+  NewsBox<RigReading> news_;
+};
+
+// A rotator the test moves: Turn records the azimuth asked for and answers
+// at once from where the antenna is; MoveTo reports a new position.
+class SimRotator : public Rotator {
+ public:
+  int Descriptor() override { return news_.fd(); }
+  uint32_t Turn(double azimuth) override;
+  RotatorReading Take() override { return news_.Take(); }
+  void MoveTo(double azimuth, bool moving);
+  bool answering = true;
+  std::vector<double> turns;  // every azimuth asked for
+
+ private:
+  NewsBox<RotatorReading> news_;
+  double azimuth_ = 0;
+};
+
 // Everything a simulated run needs, wired together.
 struct SimPlatform {
   explicit SimPlatform(LocalTime start = {1991, 12, 1, 14, 5, 0})
       : clock(start), keyboard(clock), speaker(clock), keyer(clock) {}
   Devices devices() {
-    return Devices{&display, &keyboard, &clock, &speaker, &keyer, &printer, &shell, &events};
+    return Devices{&display, &keyboard, &clock,  &speaker,
+                   &keyer,   &printer,  &shell,  &events,
+                   rigOn ? &rig : nullptr, rotatorOn ? &rotator : nullptr};
   }
   SimClock clock;
   SimKeyboard keyboard;
@@ -182,6 +214,11 @@ struct SimPlatform {
   // Scripted news: a test Posts a source's id in a Then() step; sources
   // with real descriptors are seen at the program's next Dispatch.
   EventSources events;
+  // The radio and the rotator are there only when a test switches them on.
+  SimRig rig;
+  SimRotator rotator;
+  bool rigOn = false;
+  bool rotatorOn = false;
 };
 
 }  // namespace kelvor::sim

@@ -1,0 +1,72 @@
+#include "app/radio.h"
+
+#include "ui/colour.h"
+#include "ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+
+constexpr int kFrequencyRow = 19;
+constexpr int kFrequencyColumn = 32;
+constexpr int kFrequencyWidth = 9;
+
+// The program's mode numbers: 1 AM, 2 FM, 3 CW, 4 SSB; 0 for none.
+uint8_t ModeNumber(RigMode mode) {
+  switch (mode) {
+    case RigMode::kAM:
+      return 1;
+    case RigMode::kFM:
+      return 2;
+    case RigMode::kCW:
+      return 3;
+    case RigMode::kSSB:
+      return 4;
+    case RigMode::kOther:
+      break;
+  }
+  return 0;
+}
+
+void OnRigNews(Program& p) {
+  p.rig = p.dev.rig->Take();
+  ShowAntennaFrequency(p);
+  p.newsForField = true;
+}
+
+}  // namespace
+
+void ListenToRadio(Program& p) {
+  if (!p.dev.events) return;
+  if (p.dev.rig)
+    p.eventSources.push_back(p.dev.events->Add(p.dev.rig->Descriptor(), [&p] { OnRigNews(p); }));
+  if (p.dev.rotator)
+    p.eventSources.push_back(p.dev.events->Add(p.dev.rotator->Descriptor(),
+                                          [&p] { p.rotator = p.dev.rotator->Take(); }));
+}
+
+bool TakeRadioBandMode(Program& p, QsoRecord& entry) {
+  if (!p.dev.rig || !p.rig.answering) return false;
+  const AntennaFrequency a = AntennaFor(p.rig.hz, p.options.transverters, entry.band);
+  if (a.band) entry.band = a.band;
+  if (uint8_t mode = ModeNumber(p.rig.mode)) entry.mode = mode;
+  return true;
+}
+
+void ShowAntennaFrequency(Program& p) {
+  if (!p.dev.rig) return;
+  std::string text = "no rig";
+  if (p.rig.answering)
+    text = MegahertzText(AntennaFor(p.rig.hz, p.options.transverters, p.logFile.record.band).hz,
+                         kFrequencyWidth);
+  text = text.substr(0, kFrequencyWidth);
+  const CursorState cursor = p.screen.cursor;
+  int16_t before = 2;
+  SetColour(p, before);
+  WriteAt(p, kFrequencyRow, kFrequencyColumn,
+          std::string(kFrequencyWidth - text.size(), ' ') + text);
+  SetColour(p, before);
+  p.screen.cursor = cursor;
+}
+
+}  // namespace kelvor
