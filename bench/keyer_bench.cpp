@@ -10,7 +10,12 @@
 // after the first, which sets the time origin; the constant offset that
 // leaves is reported apart), the drift (mean error of the last 20 edges
 // less that of the first 20), the error of each element's length (median,
-// 99th percentile, mean in percent), and CPU used while sending.
+// 99th percentile, mean in percent), and CPU used while sending: by the
+// keyer (cpu_pct) and by the machine's idle loops polling instead of
+// sleeping (idle_poll_cpus, in CPUs' worth; what a latency request of 0
+// costs: no CPU enters an idle state it would wake from late). On a
+// virtual machine the host's own scheduling shows as stolen time
+// (steal_cpus), which no request inside the guest can prevent.
 //
 // Timings: the keyer's own clock (sleep-and-spin, real-time priority and
 // the CPU latency request while sending, each where permitted), the same
@@ -24,9 +29,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -204,6 +211,39 @@ double CpuSeconds() {
          double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// Seconds all CPUs have spent idle so far, in the polling state (the idle
+// loop spins) and in the others (from the kernel's cpuidle statistics).
+struct IdleTime {
+  double polling = 0, other = 0;
+};
+IdleTime IdleTimes() {
+  IdleTime t;
+  std::error_code ec;
+  for (const auto& cpu : std::filesystem::directory_iterator("/sys/devices/system/cpu", ec)) {
+    const std::string name = cpu.path().filename().string();
+    if (name.size() < 4 || name.compare(0, 3, "cpu") != 0 || !std::isdigit(uint8_t(name[3])))
+      continue;
+    for (const auto& state : std::filesystem::directory_iterator(cpu.path() / "cpuidle", ec)) {
+      std::ifstream stateName(state.path() / "name"), stateTime(state.path() / "time");
+      std::string n;
+      double us = 0;
+      if (!std::getline(stateName, n) || !(stateTime >> us)) continue;
+      (n == "POLL" ? t.polling : t.other) += us * 1e-6;
+    }
+  }
+  return t;
+}
+
+// Seconds of all CPUs stolen by a hypervisor so far (/proc/stat).
+double StolenSeconds() {
+  std::ifstream stat("/proc/stat");
+  std::string cpu;
+  double field[8] = {};
+  if (!(stat >> cpu) || cpu != "cpu") return 0;
+  for (double& f : field) stat >> f;
+  return field[7] / double(sysconf(_SC_CLK_TCK));
+}
+
 double Percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   return v[size_t(std::lround(q * double(v.size() - 1)))];
@@ -231,9 +271,13 @@ void SendRun(benchmark::State& state, Path path, Timing timing) {
     p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
     p.config.cwSpeed = 2020;
 
+    const IdleTime idle0 = IdleTimes();
+    const double stolen0 = StolenSeconds();
     const double wall0 = MonotonicSeconds(), cpu0 = CpuSeconds();
     Send(p, path);
     const double wall = MonotonicSeconds() - wall0, cpu = CpuSeconds() - cpu0;
+    const IdleTime idle1 = IdleTimes();
+    const double stolen = StolenSeconds() - stolen0;
     state.SetIterationTime(wall);
 
     std::vector<double> got = Transitions(edges);
@@ -278,6 +322,11 @@ void SendRun(benchmark::State& state, Path path, Timing timing) {
     state.counters["elem_len_p99_us"] = Percentile(lengthErr, 0.99) * 1e6;
     state.counters["elem_len_pct"] = (lengthRatio - 1) * 100;
     state.counters["cpu_pct"] = cpu / wall * 100;
+    state.counters["idle_poll_cpus"] = (idle1.polling - idle0.polling) / wall;
+    state.counters["idle_other_cpus"] = (idle1.other - idle0.other) / wall;
+    state.counters["steal_cpus"] = stolen / wall;
+    state.counters["edges_over_100us"] =
+        double(std::count_if(absErr.begin(), absErr.end(), [](double e) { return e > 100e-6; }));
     state.counters["seconds"] = wall;
     state.counters["latency_request"] = latencyRequest ? 1 : 0;
   }
