@@ -1,38 +1,54 @@
-// The real keying path timed against the monotonic clock: SendMorse through
-// the serial keyer, whose ioctl calls go to a stand-in that timestamps
-// them (a pseudo-terminal refuses the modem-control ioctls). A 114-character
-// message at 20 words per minute; the ideal edge times come from the same
-// text sent on the simulated platform, whose clock is exact.
+// The real keying path timed against the monotonic clock: SendMorse and
+// the keyboard sender (F9) through the serial keyer, whose ioctl calls go
+// to a stand-in that timestamps them (a pseudo-terminal refuses the
+// modem-control ioctls). A 114-character message at 20 words per minute,
+// stored or typed (a character every 0.2 s, running ahead of the sending);
+// the ideal edge times come from the same run on the simulated platform,
+// whose clock is exact.
 //
 // Reported: median, 99th percentile and largest |edge - ideal| (every edge
 // after the first, which sets the time origin; the constant offset that
 // leaves is reported apart), the drift (mean error of the last 20 edges
 // less that of the first 20), the error of each element's length (median,
-// 99th percentile, mean in percent), and CPU used while sending.
+// 99th percentile, mean in percent), and CPU used while sending: by the
+// keyer (cpu_pct) and by the machine's idle loops polling instead of
+// sleeping (idle_poll_cpus, in CPUs' worth; what a latency request of 0
+// costs: no CPU enters an idle state it would wake from late). On a
+// virtual machine the host's own scheduling shows as stolen time
+// (steal_cpus), which no request inside the guest can prevent.
 //
-// Three timings: the keyer's sleep-and-spin with real-time priority while
-// sending (where permitted: root or an rtprio limit), the same without it,
-// and a plain absolute sleep for comparison. The first once more with a
-// radio polled on its own thread (hamlib's dummy behind a rigctld started
-// here) all the while.
+// Timings: the keyer's own clock (sleep-and-spin, real-time priority and
+// the CPU latency request while sending, each where permitted), the same
+// with the latency request's device out of reach, the sleep-and-spin alone,
+// and a plain absolute sleep for comparison. Whether the request could be
+// held is reported (latency_request). The keyer's message once more with a
+// radio polled on its own thread all the while (hamlib's dummy behind a
+// rigctld started here).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/program.h"
 #include "morse/morse.h"
+#include "platform/keys.h"
+#include "platform/real/cpu_latency_request.h"
 #include "platform/real/device_factory.h"
 #include "platform/real/precise_sleep.h"
+#include "platform/real/real_clock.h"
 #include "platform/real/serial_keyer.h"
 #include "platform/sim/sim_platform.h"
 #include "support/hamlib_daemon.h"
@@ -66,10 +82,11 @@ class TimedModem : public ModemControl {
   std::vector<Edge>& edges_;
 };
 
-enum class Timing { kPlainSleep, kSleepAndSpin, kSpinAndRealTime };
+enum class Timing { kPlainSleep, kSleepAndSpin, kKeyerWithoutLatency, kKeyer };
+enum class Path { kMessage, kKeyboard };
 
-// The monotonic clock: a plain sleep, the keyer's sleep-and-spin, or that
-// with real-time priority while sending (where the system allows it).
+// The monotonic clock with a plain sleep or the keyer's sleep-and-spin,
+// and nothing held while sending.
 class MonotonicClock : public Clock {
  public:
   explicit MonotonicClock(Timing timing) : timing_(timing) {}
@@ -81,14 +98,21 @@ class MonotonicClock : public Clock {
     timespec ts{time_t(whole), long((t - whole) * 1e9)};
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
   }
-  void Punctual(bool on) override {
-    if (timing_ == Timing::kSpinAndRealTime) hold_.Set(on);
-  }
 
  private:
   Timing timing_;
-  RealTimeHold hold_;
 };
+
+std::unique_ptr<Clock> ClockFor(Timing timing) {
+  switch (timing) {
+    case Timing::kKeyer:
+      return std::make_unique<RealClock>();
+    case Timing::kKeyerWithoutLatency:  // as where the device is not allowed
+      return std::make_unique<RealClock>("/nonexistent/cpu_dma_latency");
+    default:
+      return std::make_unique<MonotonicClock>(timing);
+  }
+}
 
 class NullDisplay : public Display {
  public:
@@ -101,12 +125,57 @@ class NullKeyboard : public Keyboard {
   ShiftState Shift() override { return {}; }
   void Wait(double) override {}
 };
+
+// Types the text a character every interval from the first look, then Esc
+// once the sender has caught up and waits.
+class TypingKeyboard : public Keyboard {
+ public:
+  TypingKeyboard(Clock& clock, std::string text, double interval)
+      : clock_(clock), text_(std::move(text)), interval_(interval) {}
+  std::optional<Key> Read() override {
+    const double now = clock_.Seconds();
+    if (origin_ < 0) origin_ = now;
+    if (typed_ < text_.size() && now >= Due()) return Key::Char(uint8_t(text_[typed_++]));
+    if (typed_ == text_.size() && caughtUp_ && !escaped_) {
+      escaped_ = true;
+      return Key::Char(kEsc);
+    }
+    return std::nullopt;
+  }
+  ShiftState Shift() override { return {}; }
+  void Wait(double seconds) override {
+    if (typed_ == text_.size()) {
+      caughtUp_ = true;
+      return;
+    }
+    clock_.SleepUntil(std::min(clock_.Seconds() + seconds, Due()));
+  }
+
+ private:
+  double Due() const { return origin_ + double(typed_) * interval_; }
+  Clock& clock_;
+  std::string text_;
+  double interval_;
+  double origin_ = -1;
+  size_t typed_ = 0;
+  bool caughtUp_ = false, escaped_ = false;
+};
+constexpr double kTypingInterval = 0.2;
+
 class NullSpeaker : public Speaker {
  public:
   void Tone(int, double) override {}
   void Start(int, double) override {}
   void Stop() override {}
 };
+
+// One sending run of the path on the program.
+void Send(Program& p, Path path) {
+  if (path == Path::kMessage)
+    SendMorse(p, kMessage);
+  else
+    KeyboardSend(p);
+}
 
 // Key-down spells as (down, up) pairs: repeated key-up writes are no edges.
 std::vector<double> Transitions(const std::vector<Edge>& edges) {
@@ -126,12 +195,15 @@ ProgramOptions Options() {
   return o;
 }
 
-std::vector<double> IdealTransitions() {
+std::vector<double> IdealTransitions(Path path) {
   sim::SimPlatform sim;
-  Program p(sim.devices(), Options());
+  TypingKeyboard typing(sim.clock, kMessage, kTypingInterval);
+  Devices d = sim.devices();
+  if (path == Path::kKeyboard) d.keyboard = &typing;
+  Program p(d, Options());
   p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
   p.config.cwSpeed = 2020;
-  SendMorse(p, kMessage);
+  Send(p, path);
   std::vector<Edge> edges;
   for (const sim::Edge& e : sim.keyer.edges) edges.push_back({e.time, e.down});
   return Transitions(edges);
@@ -144,13 +216,50 @@ double CpuSeconds() {
          double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// Seconds all CPUs have spent idle so far, in the polling state (the idle
+// loop spins) and in the others (from the kernel's cpuidle statistics).
+struct IdleTime {
+  double polling = 0, other = 0;
+};
+IdleTime IdleTimes() {
+  IdleTime t;
+  std::error_code ec;
+  for (const auto& cpu : std::filesystem::directory_iterator("/sys/devices/system/cpu", ec)) {
+    const std::string name = cpu.path().filename().string();
+    if (name.size() < 4 || name.compare(0, 3, "cpu") != 0 || !std::isdigit(uint8_t(name[3])))
+      continue;
+    for (const auto& state : std::filesystem::directory_iterator(cpu.path() / "cpuidle", ec)) {
+      std::ifstream stateName(state.path() / "name"), stateTime(state.path() / "time");
+      std::string n;
+      double us = 0;
+      if (!std::getline(stateName, n) || !(stateTime >> us)) continue;
+      (n == "POLL" ? t.polling : t.other) += us * 1e-6;
+    }
+  }
+  return t;
+}
+
+// Seconds of all CPUs stolen by a hypervisor so far (/proc/stat).
+double StolenSeconds() {
+  std::ifstream stat("/proc/stat");
+  std::string cpu;
+  double field[8] = {};
+  if (!(stat >> cpu) || cpu != "cpu") return 0;
+  for (double& f : field) stat >> f;
+  return field[7] / double(sysconf(_SC_CLK_TCK));
+}
+
 double Percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   return v[size_t(std::lround(q * double(v.size() - 1)))];
 }
 
-void SendMessage(benchmark::State& state, Timing timing, bool radio = false) {
-  const std::vector<double> ideal = IdealTransitions();
+void SendRun(benchmark::State& state, Path path, Timing timing, bool radio = false) {
+  const std::vector<double> ideal = IdealTransitions(path);
+  if (ideal.size() != IdealTransitions(Path::kMessage).size()) {
+    state.SkipWithError("the typed text was not sent whole");
+    return;
+  }
   std::unique_ptr<test::HamlibDaemon> rigctld;
   std::unique_ptr<Rig> rig;
   if (radio) {
@@ -167,22 +276,29 @@ void SendMessage(benchmark::State& state, Timing timing, bool radio = false) {
       return;
     }
   }
+  const bool latencyRequest = timing == Timing::kKeyer && access(kCpuLatencyDevice, W_OK) == 0;
   for (auto _ : state) {
     std::vector<Edge> edges;
     edges.reserve(4096);
     auto keyer = MakeSerialKeyingLine("stand-in", std::make_unique<TimedModem>(edges));
-    MonotonicClock clock(timing);
+    std::unique_ptr<Clock> clock = ClockFor(timing);
     NullDisplay display;
-    NullKeyboard keyboard;
+    NullKeyboard none;
+    TypingKeyboard typing(*clock, kMessage, kTypingInterval);
+    Keyboard* keyboard = path == Path::kKeyboard ? static_cast<Keyboard*>(&typing) : &none;
     NullSpeaker speaker;
-    Devices d{&display, &keyboard, &clock, &speaker, keyer.get(), nullptr, nullptr};
+    Devices d{&display, keyboard, clock.get(), &speaker, keyer.get(), nullptr, nullptr};
     Program p(d, Options());
     p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
     p.config.cwSpeed = 2020;
 
+    const IdleTime idle0 = IdleTimes();
+    const double stolen0 = StolenSeconds();
     const double wall0 = MonotonicSeconds(), cpu0 = CpuSeconds();
-    SendMorse(p, kMessage);
+    Send(p, path);
     const double wall = MonotonicSeconds() - wall0, cpu = CpuSeconds() - cpu0;
+    const IdleTime idle1 = IdleTimes();
+    const double stolen = StolenSeconds() - stolen0;
     state.SetIterationTime(wall);
 
     std::vector<double> got = Transitions(edges);
@@ -227,28 +343,30 @@ void SendMessage(benchmark::State& state, Timing timing, bool radio = false) {
     state.counters["elem_len_p99_us"] = Percentile(lengthErr, 0.99) * 1e6;
     state.counters["elem_len_pct"] = (lengthRatio - 1) * 100;
     state.counters["cpu_pct"] = cpu / wall * 100;
+    state.counters["idle_poll_cpus"] = (idle1.polling - idle0.polling) / wall;
+    state.counters["idle_other_cpus"] = (idle1.other - idle0.other) / wall;
+    state.counters["steal_cpus"] = stolen / wall;
+    state.counters["edges_over_100us"] =
+        double(std::count_if(absErr.begin(), absErr.end(), [](double e) { return e > 100e-6; }));
     state.counters["seconds"] = wall;
+    state.counters["latency_request"] = latencyRequest ? 1 : 0;
   }
-}
-
-void BM_KeyerSpinAndRealTime(benchmark::State& state) {
-  SendMessage(state, Timing::kSpinAndRealTime);
-}
-void BM_KeyerSleepAndSpin(benchmark::State& state) { SendMessage(state, Timing::kSleepAndSpin); }
-void BM_KeyerPlainSleep(benchmark::State& state) { SendMessage(state, Timing::kPlainSleep); }
-void BM_KeyerSpinAndRealTimeRadioPolled(benchmark::State& state) {
-  SendMessage(state, Timing::kSpinAndRealTime, true);
 }
 
 // The plain sleep first: the keyer's sleep takes the thread's timer slack
 // away for good, and the plain one is measured as a program without it.
-BENCHMARK(BM_KeyerPlainSleep)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_KeyerSleepAndSpin)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_KeyerSpinAndRealTime)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_KeyerSpinAndRealTimeRadioPolled)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
+#define KEYER_RUN(name, ...)                   \
+  BENCHMARK_CAPTURE(SendRun, name, __VA_ARGS__) \
+      ->Iterations(1)                           \
+      ->UseManualTime()                         \
+      ->Unit(benchmark::kSecond)
+KEYER_RUN(message_plain_sleep, Path::kMessage, Timing::kPlainSleep);
+KEYER_RUN(message_sleep_and_spin, Path::kMessage, Timing::kSleepAndSpin);
+KEYER_RUN(message_keyer_without_latency, Path::kMessage, Timing::kKeyerWithoutLatency);
+KEYER_RUN(message_keyer, Path::kMessage, Timing::kKeyer);
+KEYER_RUN(keyboard_keyer_without_latency, Path::kKeyboard, Timing::kKeyerWithoutLatency);
+KEYER_RUN(keyboard_keyer, Path::kKeyboard, Timing::kKeyer);
+KEYER_RUN(message_keyer_radio_polled, Path::kMessage, Timing::kKeyer, true);
 
 }  // namespace
 }  // namespace kelvor

@@ -50,7 +50,7 @@ class Clock {
   // Returns at the given reading of Seconds() (at once if it has passed).
   virtual void SleepUntil(double seconds) = 0;
   // While on (the keyer is sending), waits should end as punctually as the
-  // machine allows, e.g. at real-time priority.
+  // machine allows, e.g. at real-time priority with the CPUs kept awake.
   virtual void Punctual(bool) {}
 };
 

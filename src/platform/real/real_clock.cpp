@@ -3,10 +3,12 @@
 #include <time.h>
 
 #include <cmath>
+#include <utility>
 
 namespace kelvor {
 // Seconds count from the start of the run, so they stay small numbers.
-RealClock::RealClock() : start_(MonotonicSeconds()) {}
+RealClock::RealClock(std::string latencyDevice)
+    : start_(MonotonicSeconds()), latency_(std::move(latencyDevice)) {}
 
 LocalTime RealClock::Local() {
   time_t now = time(nullptr);
