@@ -1,18 +1,59 @@
-// Direct calls to record managers in a fresh directory, and contacts and
-// schedules to put in them.
+// Direct calls to record managers on either store (a fresh directory of
+// SQLite files, or a fresh database on the test's PostgreSQL server), and
+// contacts and schedules to put in them.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/contest_file_specs.h"
 #include "core/records.h"
 #include "core/schedule_record.h"
+#include "storage/pg_backend.h"
 #include "storage/record_manager.h"
 #include "support/harness.h"
+#include "support/pg_server.h"
 
 namespace kelvor::test {
+
+enum class StoreKind { kSqlite, kPostgres };
+
+inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+  return info.param == StoreKind::kSqlite ? "Sqlite" : "Postgres";
+}
+
+// Where one test's keyed files live. Every Manager() is another
+// workstation: its own record manager and, on the server, its own session.
+class StoreSpace {
+ public:
+  explicit StoreSpace(StoreKind k)
+      : kind(k), uri(k == StoreKind::kPostgres ? PgServer::Get().NewDatabase() : "") {}
+
+  std::unique_ptr<RecordManager> Manager() const {
+    if (kind == StoreKind::kSqlite) return std::make_unique<RecordManager>(dir.path());
+    std::string error;
+    std::shared_ptr<PgBackend> backend = PgBackend::Connect(uri, error);
+    if (!backend) throw std::runtime_error("cannot reach the test server: " + error);
+    return std::make_unique<RecordManager>(backend);
+  }
+
+  // Whether the store holds a keyed file of this name.
+  bool Holds(const std::string& name) const {
+    if (kind == StoreKind::kSqlite) return std::filesystem::exists(dir / name);
+    PositionInfo pos;
+    std::string key = name + '\0';
+    int16_t st = -1, length = 0;
+    Manager()->BtrieveCall(0, st, pos, {}, length, key, 0);
+    return st == 0;
+  }
+
+  const StoreKind kind;
+  TempDir dir;  // also the directory of the local files
+  const std::string uri;
+};
 
 // One BtrieveCall on a file block; returns the status.
 template <class R>
@@ -76,8 +117,8 @@ inline ScheduleRecord Schedule(int32_t date, int16_t time, const std::string& ca
   return s;
 }
 
-// A log file TEST.DT2 created and opened in a fresh directory.
-class LogFileTest : public ::testing::Test {
+// A log file TEST.DT2 created and opened in a fresh store.
+class LogFileTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
     ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
@@ -99,9 +140,16 @@ class LogFileTest : public ::testing::Test {
     return calls;
   }
 
-  TempDir dir;
-  RecordManager rm{dir.path()};
+  StoreSpace space{GetParam()};
+  std::unique_ptr<RecordManager> manager = space.Manager();
+  RecordManager& rm = *manager;
   KeyedFile<QsoRecord> log;
+};
+
+// A test of one store after another.
+class StoreTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  StoreSpace space{GetParam()};
 };
 
 }  // namespace kelvor::test

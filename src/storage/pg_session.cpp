@@ -1,0 +1,264 @@
+#include "storage/pg_session.h"
+
+#include <endian.h>
+
+#include <cstring>
+
+#include "storage/record_manager.h"
+
+namespace kelvor::pg {
+namespace {
+
+// A statement that waits for a row another session is writing waits this
+// long at most; a wait lock sets its own time.
+constexpr long kDefaultLockTimeoutMs = 5000;
+// A server that would not answer is not tried again for this long, so a
+// screenful of reads fails at once rather than once per read.
+constexpr auto kRetryPause = std::chrono::milliseconds(1000);
+
+std::string Reason(PGconn* conn) {
+  std::string why = conn ? PQerrorMessage(conn) : "out of memory";
+  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  // libpq's message may run over several lines; one line is shown.
+  for (char& c : why)
+    if (c == '\n') c = ' ';
+  return why;
+}
+
+bool Lost(PGconn* conn) { return PQstatus(conn) != CONNECTION_OK; }
+
+}  // namespace
+
+int64_t Result::Int(int row, int col) const {
+  std::string_view b = Bytes(row, col);
+  if (b.size() == 1) return b[0] != 0;
+  if (b.size() == 2) {
+    uint16_t v;
+    std::memcpy(&v, b.data(), 2);
+    return int16_t(be16toh(v));
+  }
+  if (b.size() == 4) {
+    uint32_t v;
+    std::memcpy(&v, b.data(), 4);
+    return int32_t(be32toh(v));
+  }
+  if (b.size() == 8) {
+    uint64_t v;
+    std::memcpy(&v, b.data(), 8);
+    return int64_t(be64toh(v));
+  }
+  return 0;
+}
+
+std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::string& error) {
+  // Defaults first: whatever the connection string says overrides them.
+  // Keepalives and a send timeout let a pulled cable show as a lost
+  // connection within seconds rather than minutes.
+  const char* keys[] = {"fallback_application_name",
+                        "connect_timeout",
+                        "keepalives",
+                        "keepalives_idle",
+                        "keepalives_interval",
+                        "keepalives_count",
+                        "tcp_user_timeout",
+                        "dbname",
+                        nullptr};
+  const char* values[] = {"kelvor", "5", "1", "10", "3", "3", "10000", conninfo.c_str(), nullptr};
+  PGconn* conn = PQconnectdbParams(keys, values, 1);
+  if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    std::string where;
+    if (conn) {
+      const char* host = PQhost(conn);
+      const char* port = PQport(conn);
+      const char* db = PQdb(conn);
+      where = std::string(host && *host ? host : "localhost") + ":" +
+              (port && *port ? port : "5432") + "/" + (db ? db : "");
+    }
+    error = (where.empty() ? std::string("the database server") : where) + ": " + Reason(conn);
+    if (conn) PQfinish(conn);
+    return nullptr;
+  }
+  std::unique_ptr<Session> s(new Session(conn));
+  if (s->SetUp() != status::kOk) {
+    error = s->Where() + ": " + Reason(conn);
+    return nullptr;
+  }
+  return s;
+}
+
+Session::~Session() { PQfinish(conn_); }
+
+std::string Session::Where() const {
+  const char* host = PQhost(conn_);
+  const char* port = PQport(conn_);
+  const char* db = PQdb(conn_);
+  return std::string(host && *host ? host : "localhost") + ":" + (port && *port ? port : "5432") +
+         "/" + (db ? db : "");
+}
+
+int Session::Socket() const { return Lost(conn_) ? -1 : PQsocket(conn_); }
+
+// Every write is committed to the server's disk before it returns, and
+// news of the other workstations' writes comes on this connection.
+int16_t Session::SetUp() {
+  lockTimeoutMs_ = kDefaultLockTimeoutMs;
+  prepared_.clear();
+  inTransaction_ = false;
+  return RunScript(
+      "SET synchronous_commit = on; SET lock_timeout = 5000; "
+      "SET client_min_messages = warning; LISTEN kelvor");
+}
+
+int16_t Session::EnsureConnected() {
+  if (!Lost(conn_)) return status::kOk;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextAttempt_) return status::kNotLoaded;
+  nextAttempt_ = now + kRetryPause;
+  PQreset(conn_);
+  if (Lost(conn_) || SetUp() != status::kOk) return status::kNotLoaded;
+  ++reconnects_;
+  // What the old session held is gone: whoever relied on it is told once.
+  const bool heldLocks = !locks_.empty();
+  locks_.clear();
+  if (reconnected_) reconnected_();
+  return heldLocks ? status::kNotLoaded : status::kOk;
+}
+
+int16_t Session::Failure(PGresult* r) {
+  if (Lost(conn_)) {
+    inTransaction_ = false;
+    return status::kNotLoaded;
+  }
+  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  const std::string code = state ? state : "";
+  if (code == "23505") return status::kDuplicateKey;
+  if (code == "55P03" || code == "40P01" || code == "40001") return status::kRecordLocked;
+  if (code == "53100") return status::kDiskFull;
+  if (code == "42P01") return status::kFileNotFound;
+  if (code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) return status::kNotLoaded;
+  return status::kIoError;
+}
+
+void Session::TakeNotifications() {
+  const bool had = !news_.empty();
+  const int self = PQbackendPID(conn_);
+  while (PGnotify* n = PQnotifies(conn_)) {
+    if (n->be_pid != self) news_.emplace_back(n->extra);
+    PQfreemem(n);
+  }
+  if (!had && !news_.empty() && waiting_) waiting_();
+}
+
+int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, Result* out,
+                     bool rerun) {
+  for (int attempt = 0;; ++attempt) {
+    int16_t st = EnsureConnected();
+    if (st != status::kOk) return st;
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+      std::string name = "k" + std::to_string(prepared_.size() + 1);
+      PGresult* r = PQprepare(conn_, name.c_str(), sql.c_str(), int(params.size()), nullptr);
+      const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+      st = ok ? status::kOk : Failure(r);
+      PQclear(r);
+      if (ok) it = prepared_.emplace(sql, name).first;
+    }
+    if (st == status::kOk) {
+      std::vector<const char*> values;
+      std::vector<int> lengths, formats;
+      for (const Param& p : params) {
+        // An empty value must still be a value, never SQL's null.
+        values.push_back(p.value.empty() ? "" : p.value.data());
+        lengths.push_back(int(p.value.size()));
+        formats.push_back(p.binary ? 1 : 0);
+      }
+      PGresult* r = PQexecPrepared(conn_, it->second.c_str(), int(params.size()), values.data(),
+                                   lengths.data(), formats.data(), 1);
+      TakeNotifications();
+      const ExecStatusType rs = PQresultStatus(r);
+      if (rs == PGRES_TUPLES_OK || rs == PGRES_COMMAND_OK) {
+        if (out)
+          out->Reset(r);
+        else
+          PQclear(r);
+        return status::kOk;
+      }
+      st = Failure(r);
+      PQclear(r);
+    }
+    // A connection found gone: a read runs again on a new one, unless the
+    // old one held locks or a transaction the statement belonged to.
+    if (st != status::kNotLoaded || !Lost(conn_) || !rerun || attempt > 0 || !locks_.empty() ||
+        inTransaction_)
+      return st;
+    nextAttempt_ = {};
+  }
+}
+
+int16_t Session::RunScript(const std::string& sql) {
+  int16_t st = EnsureConnected();
+  if (st != status::kOk) return st;
+  PGresult* r = PQexec(conn_, sql.c_str());
+  TakeNotifications();
+  const ExecStatusType rs = PQresultStatus(r);
+  st = rs == PGRES_COMMAND_OK || rs == PGRES_TUPLES_OK ? status::kOk : Failure(r);
+  PQclear(r);
+  if (st == status::kOk && sql == "BEGIN") inTransaction_ = true;
+  if (sql == "COMMIT" || sql == "ROLLBACK") inTransaction_ = false;
+  return st;
+}
+
+void Session::Rollback() {
+  if (!Lost(conn_)) RunScript("ROLLBACK");
+  inTransaction_ = false;
+}
+
+int16_t Session::SetLockTimeout(std::chrono::milliseconds wait) {
+  if (wait.count() == lockTimeoutMs_) return status::kOk;
+  const std::string ms = std::to_string(wait.count());
+  int16_t st = Run("SELECT set_config('lock_timeout', $1, false)", {Text(ms)});
+  if (st == status::kOk) lockTimeoutMs_ = long(wait.count());
+  return st;
+}
+
+int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait) {
+  auto held = locks_.find({space, id});
+  if (held != locks_.end()) {
+    ++held->second;
+    return status::kOk;
+  }
+  const std::string a = std::to_string(space), b = std::to_string(id);
+  Result r;
+  int16_t st;
+  if (wait.count() <= 0) {
+    st = Run("SELECT pg_try_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+    if (st == status::kOk && (r.Rows() != 1 || r.Int(0, 0) == 0)) return status::kRecordLocked;
+  } else {
+    st = SetLockTimeout(wait);
+    if (st == status::kOk)
+      st = Run("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+  }
+  if (st != status::kOk) return st;
+  locks_[{space, id}] = 1;
+  return status::kOk;
+}
+
+void Session::Unlock(int32_t space, int64_t id) {
+  auto held = locks_.find({space, id});
+  if (held == locks_.end()) return;
+  if (--held->second > 0) return;
+  locks_.erase(held);
+  if (Lost(conn_)) return;  // the server has let go of it already
+  const std::string a = std::to_string(space), b = std::to_string(id);
+  Run("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)});
+}
+
+bool Session::ReadNews(std::vector<std::string>& payloads) {
+  bool ok = !Lost(conn_) && PQconsumeInput(conn_) == 1;
+  if (ok) TakeNotifications();
+  for (std::string& n : news_) payloads.push_back(std::move(n));
+  news_.clear();
+  return ok && !Lost(conn_);
+}
+
+}  // namespace kelvor::pg
