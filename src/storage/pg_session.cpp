@@ -25,7 +25,7 @@ std::string Reason(PGconn* conn) {
   return why;
 }
 
-bool Lost(PGconn* conn) { return PQstatus(conn) != CONNECTION_OK; }
+void Silent(void*, const char*) {}
 
 }  // namespace
 
@@ -78,6 +78,8 @@ std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::stri
     if (conn) PQfinish(conn);
     return nullptr;
   }
+  // Notices (a server shutting down says so) are not for the terminal.
+  PQsetNoticeProcessor(conn, Silent, nullptr);
   std::unique_ptr<Session> s(new Session(conn));
   if (s->SetUp() != status::kOk) {
     error = s->Where() + ": " + Reason(conn);
@@ -96,7 +98,7 @@ std::string Session::Where() const {
          "/" + (db ? db : "");
 }
 
-int Session::Socket() const { return Lost(conn_) ? -1 : PQsocket(conn_); }
+int Session::Socket() const { return Lost() ? -1 : PQsocket(conn_); }
 
 // Every write is committed to the server's disk before it returns, and
 // news of the other workstations' writes comes on this connection.
@@ -110,27 +112,35 @@ int16_t Session::SetUp() {
 }
 
 int16_t Session::EnsureConnected() {
-  if (!Lost(conn_)) return status::kOk;
+  if (!Lost()) return status::kOk;
   const auto now = std::chrono::steady_clock::now();
   if (now < nextAttempt_) return status::kNotLoaded;
   nextAttempt_ = now + kRetryPause;
   PQreset(conn_);
-  if (Lost(conn_) || SetUp() != status::kOk) return status::kNotLoaded;
+  broken_ = false;
+  if (Lost() || SetUp() != status::kOk) return status::kNotLoaded;
   ++reconnects_;
-  // What the old session held is gone: whoever relied on it is told once.
-  const bool heldLocks = !locks_.empty();
-  locks_.clear();
+  Dropped(false);
+  // Whoever relied on the old session's locks is told once.
+  const bool tell = locksLost_;
+  locksLost_ = false;
   if (reconnected_) reconnected_();
-  return heldLocks ? status::kNotLoaded : status::kOk;
+  return tell ? status::kNotLoaded : status::kOk;
+}
+
+void Session::Dropped(bool told) {
+  if (!locks_.empty() && !told) locksLost_ = true;
+  locks_.clear();
+  inTransaction_ = false;
 }
 
 int16_t Session::Failure(PGresult* r) {
-  if (Lost(conn_)) {
-    inTransaction_ = false;
-    return status::kNotLoaded;
-  }
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   const std::string code = state ? state : "";
+  // An error without a state is libpq's own: the connection failed (the
+  // server closed it, perhaps before libpq noticed).
+  if (code.empty()) broken_ = true;
+  if (Lost()) return status::kNotLoaded;
   if (code == "23505") return status::kDuplicateKey;
   if (code == "55P03" || code == "40P01" || code == "40001") return status::kRecordLocked;
   if (code == "53100") return status::kDiskFull;
@@ -139,6 +149,8 @@ int16_t Session::Failure(PGresult* r) {
   return status::kIoError;
 }
 
+bool Session::Lost() const { return broken_ || PQstatus(conn_) != CONNECTION_OK; }
+
 void Session::TakeNotifications() {
   const bool had = !news_.empty();
   const int self = PQbackendPID(conn_);
@@ -146,7 +158,7 @@ void Session::TakeNotifications() {
     if (n->be_pid != self) news_.emplace_back(n->extra);
     PQfreemem(n);
   }
-  if (!had && !news_.empty() && waiting_) waiting_();
+  if (!had && !news_.empty() && waiting_ && !readingNews_) waiting_();
 }
 
 int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, Result* out,
@@ -186,11 +198,12 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
       st = Failure(r);
       PQclear(r);
     }
+    if (st != status::kNotLoaded || !Lost()) return st;
     // A connection found gone: a read runs again on a new one, unless the
     // old one held locks or a transaction the statement belonged to.
-    if (st != status::kNotLoaded || !Lost(conn_) || !rerun || attempt > 0 || !locks_.empty() ||
-        inTransaction_)
-      return st;
+    const bool again = rerun && attempt == 0 && locks_.empty() && !inTransaction_;
+    Dropped(true);
+    if (!again) return st;
     nextAttempt_ = {};
   }
 }
@@ -203,13 +216,14 @@ int16_t Session::RunScript(const std::string& sql) {
   const ExecStatusType rs = PQresultStatus(r);
   st = rs == PGRES_COMMAND_OK || rs == PGRES_TUPLES_OK ? status::kOk : Failure(r);
   PQclear(r);
+  if (st == status::kNotLoaded && Lost()) Dropped(true);
   if (st == status::kOk && sql == "BEGIN") inTransaction_ = true;
   if (sql == "COMMIT" || sql == "ROLLBACK") inTransaction_ = false;
   return st;
 }
 
 void Session::Rollback() {
-  if (!Lost(conn_)) RunScript("ROLLBACK");
+  if (!Lost()) RunScript("ROLLBACK");
   inTransaction_ = false;
 }
 
@@ -248,17 +262,22 @@ void Session::Unlock(int32_t space, int64_t id) {
   if (held == locks_.end()) return;
   if (--held->second > 0) return;
   locks_.erase(held);
-  if (Lost(conn_)) return;  // the server has let go of it already
+  if (Lost()) return;  // the server has let go of it already
   const std::string a = std::to_string(space), b = std::to_string(id);
   Run("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)});
 }
 
 bool Session::ReadNews(std::vector<std::string>& payloads) {
-  bool ok = !Lost(conn_) && PQconsumeInput(conn_) == 1;
+  const bool wasUp = !Lost();
+  bool ok = wasUp && PQconsumeInput(conn_) == 1;
+  readingNews_ = true;
   if (ok) TakeNotifications();
+  readingNews_ = false;
   for (std::string& n : news_) payloads.push_back(std::move(n));
   news_.clear();
-  return ok && !Lost(conn_);
+  ok = ok && !Lost();
+  if (wasUp && !ok) Dropped(false);
+  return ok;
 }
 
 }  // namespace kelvor::pg

@@ -91,8 +91,12 @@ class Session {
  private:
   explicit Session(PGconn* conn) : conn_(conn) {}
   int16_t SetUp();
+  bool Lost() const;
   int16_t EnsureConnected();
   int16_t Failure(PGresult* r);
+  // The connection turned out to be gone: the server has dropped this
+  // session's locks. `told`: the caller of the failing call hears of it.
+  void Dropped(bool told);
   int16_t SetLockTimeout(std::chrono::milliseconds wait);
   void TakeNotifications();
 
@@ -104,6 +108,9 @@ class Session {
   long lockTimeoutMs_ = -1;
   int reconnects_ = 0;
   bool inTransaction_ = false;
+  bool locksLost_ = false;  // dropped with nobody told yet
+  bool broken_ = false;     // failed in a way libpq has not noticed yet
+  bool readingNews_ = false;
   std::chrono::steady_clock::time_point nextAttempt_{};
 };
 
