@@ -11,6 +11,7 @@
 #include "app/conveniences.h"
 #include "core/calendar.h"
 #include "core/contest_files.h"
+#include "core/log_text.h"
 #include "core/program_exit.h"
 #include "core/wrappers.h"
 #include "review/grid_map.h"
@@ -185,7 +186,7 @@ LogOutcome LogContact(Program& p) {
   }
 
   const std::string line = FormatLogLine(q);
-  AppendLogLine(p, line);
+  AppendLogText(p, line);
 
   p.stationCounters[b].qsos = Increment(p.stationCounters[b].qsos);
   p.allCounters[b].qsos = Increment(p.allCounters[b].qsos);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/contest_files.h"
+#include "core/log_text.h"
 #include "core/wrappers.h"
 #include "ui/ask_key.h"
 #include "ui/colour.h"
@@ -179,24 +180,24 @@ int16_t CountLog(Program& p, DerivedCounts& out) {
 
 namespace {
 
-// The log text file has a line for every contact of the log, unless a run
+// The log text has a line for every contact of the log, unless a run
 // ended between the insert and the line.
-size_t CountLines(Program& p) {
-  std::ifstream in(p.ContestPath(".DT5"), std::ios::binary);
-  return size_t(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+int16_t CountLines(Program& p, size_t& count) {
+  std::vector<std::string> lines;
+  int16_t status = ReadLogText(p, lines);
+  count = lines.size();
+  return status;
 }
 
-// Appends the line of every contact the log text file lacks.
+// Appends the line of every contact the log text lacks.
 int16_t AddMissingLines(Program& p, int& added) {
-  std::multiset<std::string> lines;
-  std::ifstream in(p.ContestPath(".DT5"), std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.insert(line);
-  }
+  std::vector<std::string> text;
+  int16_t status = ReadLogText(p, text);
+  if (status != status::kOk) return status;
+  std::multiset<std::string> lines(text.begin(), text.end());
   std::vector<std::string> missing;
   const KeyedFile<QsoRecord> saved = p.logFile;
-  int16_t status = ForEach(p, p.logFile, 19, [&](const QsoRecord& q) {
+  status = ForEach(p, p.logFile, 19, [&](const QsoRecord& q) {
     auto found = lines.find(FormatLogLine(q));
     if (found != lines.end())
       lines.erase(found);
@@ -205,8 +206,11 @@ int16_t AddMissingLines(Program& p, int& added) {
   });
   p.logFile = saved;
   if (status != status::kOk) return status;
-  for (const std::string& line : missing) AppendLogLine(p, line);
-  added = int(missing.size());
+  for (const std::string& line : missing) {
+    status = AppendLogText(p, line);
+    if (status != status::kOk) return status;
+    ++added;
+  }
   return status::kOk;
 }
 
@@ -226,7 +230,10 @@ int16_t Compare(Program& p, bool rebuild, Findings& found) {
   // Never rebuild from a log that could not be read to its end.
   if (status != status::kOk) return status;
   found.counts = !InStep(want, have);
-  found.lines = CountLines(p) < size_t(want.contacts);
+  size_t lines = 0;
+  status = CountLines(p, lines);
+  if (status != status::kOk) return status;
+  found.lines = lines < size_t(want.contacts);
   if (rebuild && found.counts) status = Rebuild(p, want, have);
   if (rebuild && found.lines && status == status::kOk) status = AddMissingLines(p, found.added);
   return status;

@@ -1,9 +1,13 @@
 #include "core/program.h"
 
+#include "storage/local_backend.h"
+
 namespace kelvor {
 
 Program::Program(Devices devices, ProgramOptions opts)
-    : dev(devices), options(std::move(opts)), records(options.dataDir) {
+    : dev(devices),
+      options(std::move(opts)),
+      records(options.store ? options.store : std::make_shared<LocalBackend>(options.dataDir)) {
   records.SetLoaded(options.recordManagerLoaded);
 }
 

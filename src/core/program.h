@@ -14,6 +14,7 @@
 #include "platform/devices.h"
 #include "platform/text_screen.h"
 #include "storage/record_manager.h"
+#include "storage/store_backend.h"
 
 namespace kelvor {
 class Program;
@@ -30,6 +31,9 @@ struct ProgramOptions {
   std::filesystem::path backupDir = "/media/kelvor";
   // Tests: start with the record manager absent.
   bool recordManagerLoaded = true;
+  // The contest on a database server (--store), connected already; null:
+  // the files in dataDir.
+  std::shared_ptr<StoreBackend> store;
 };
 
 // Ends the program in order: thrown by ShutDown, caught at the entry.

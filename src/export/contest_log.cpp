@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "storage/contest_server.h"
 #include "storage/record_manager.h"
 
 namespace kelvor {
@@ -57,11 +58,36 @@ std::string StatusText(int16_t st) {
   }
 }
 
+// The contest's record as the server holds it.
+bool ReadServerConfig(ContestServer& server, const std::string& name, ContestConfig& c,
+                      std::string& error) {
+  std::string bytes;
+  int16_t st = server.ReadConfig(name, bytes);
+  if (st == status::kKeyNotFound) {
+    error = "no contest of that name on the server " + server.Where();
+    return false;
+  }
+  if (st != status::kOk) {
+    error = "cannot read the contest's record from " + server.Where() + ": " + StatusText(st);
+    return false;
+  }
+  if (bytes.size() < sizeof c) {
+    error = "the contest's record on the server is not a completed contest setup";
+    return false;
+  }
+  std::memcpy(&c, bytes.data(), sizeof c);
+  if (std::memcmp(c.marker, "OK", 2) != 0) {
+    error = "the contest's record on the server is not a completed contest setup";
+    return false;
+  }
+  return true;
+}
+
 // Every record of the log file in key 0 order, by the record manager's
-// reads only: nothing is inserted, updated or locked.
-bool ReadLogFile(const std::filesystem::path& dir, const std::string& fileName,
+// reads only: nothing is inserted, updated or locked. `where` names the
+// file in messages.
+bool ReadLogFile(RecordManager& records, const std::string& fileName, const std::string& where,
                  std::vector<QsoRecord>& out, std::string& error) {
-  RecordManager records(dir);
   PositionInfo pos;
   QsoRecord rec{};
   std::span<uint8_t> buffer{reinterpret_cast<uint8_t*>(&rec), sizeof rec};
@@ -70,7 +96,7 @@ bool ReadLogFile(const std::filesystem::path& dir, const std::string& fileName,
   key.push_back('\0');
   records.BtrieveCall(op::kOpen, st, pos, buffer, length, key, 0);
   if (st != status::kOk) {
-    error = "cannot open the log " + (dir / fileName).string() + ": " + StatusText(st);
+    error = "cannot open the log " + where + ": " + StatusText(st);
     return false;
   }
   for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
@@ -79,7 +105,7 @@ bool ReadLogFile(const std::filesystem::path& dir, const std::string& fileName,
     records.BtrieveCall(operation, st, pos, buffer, length, key, 0);
     if (st == status::kEndOfFile) break;
     if (st != status::kOk) {
-      error = "cannot read the log " + (dir / fileName).string() + ": " + StatusText(st);
+      error = "cannot read the log " + where + ": " + StatusText(st);
       break;
     }
     out.push_back(rec);
@@ -131,10 +157,12 @@ bool ToExportQso(const QsoRecord& q, ExportQso& out, std::string& why) {
   return true;
 }
 
-bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, ContestLog& log,
-                    std::string& error, std::ostream& warnings) {
-  ContestConfig c{};
-  if (!ReadConfig(dir / (name + ".DT0"), c, error)) return false;
+namespace {
+
+// The contacts of a contest whose record `c` has been read.
+bool ReadContestLogWith(RecordManager& records, const std::string& where, const std::string& name,
+                        const ContestConfig& c, ContestLog& log, std::string& error,
+                        std::ostream& warnings) {
   log.name = name;
   log.stationCall = GetTrimmed(c.stationCall);
   log.stationGrid = GetTrimmed(c.stationGrid);
@@ -145,13 +173,13 @@ bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, C
     return false;
   }
 
-  std::vector<QsoRecord> records;
-  if (!ReadLogFile(dir, name + ".DT2", records, error)) return false;
+  std::vector<QsoRecord> contacts;
+  if (!ReadLogFile(records, name + ".DT2", where, contacts, error)) return false;
   log.qsos.clear();
-  for (size_t i = 0; i < records.size(); ++i) {
+  for (size_t i = 0; i < contacts.size(); ++i) {
     ExportQso e;
     std::string why;
-    if (ToExportQso(records[i], e, why)) {
+    if (ToExportQso(contacts[i], e, why)) {
       log.qsos.push_back(std::move(e));
     } else {
       warnings << "kelvor: warning: record " << i + 1 << " of " << name
@@ -162,6 +190,31 @@ bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, C
     return std::tie(a.day, a.hour, a.minute) < std::tie(b.day, b.hour, b.minute);
   });
   return true;
+}
+
+}  // namespace
+
+bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, ContestLog& log,
+                    std::string& error, std::ostream& warnings) {
+  ContestConfig c{};
+  if (!ReadConfig(dir / (name + ".DT0"), c, error)) return false;
+  RecordManager records(dir);
+  return ReadContestLogWith(records, (dir / (name + ".DT2")).string(), name, c, log, error,
+                            warnings);
+}
+
+bool ReadContestLog(std::shared_ptr<StoreBackend> store, const std::string& name, ContestLog& log,
+                    std::string& error, std::ostream& warnings) {
+  ContestServer* server = store->Server();
+  if (!server) {
+    error = "the store is not a server";
+    return false;
+  }
+  ContestConfig c{};
+  if (!ReadServerConfig(*server, name, c, error)) return false;
+  RecordManager records(store);
+  return ReadContestLogWith(records, name + ".DT2 on " + server->Where(), name, c, log, error,
+                            warnings);
 }
 
 int64_t ClaimedScore(const std::vector<ExportQso>& qsos) {

@@ -17,11 +17,17 @@ constexpr long kDefaultLockTimeoutMs = 5000;
 constexpr auto kRetryPause = std::chrono::milliseconds(1000);
 
 std::string Reason(PGconn* conn) {
-  std::string why = conn ? PQerrorMessage(conn) : "out of memory";
-  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  const std::string message = conn ? PQerrorMessage(conn) : "out of memory";
   // libpq's message may run over several lines; one line is shown.
-  for (char& c : why)
-    if (c == '\n') c = ' ';
+  std::string why;
+  for (char c : message) {
+    const bool space = c == '\n' || c == '\t' || c == '\r' || c == ' ';
+    if (!space)
+      why += c;
+    else if (!why.empty() && why.back() != ' ')
+      why += ' ';
+  }
+  while (!why.empty() && why.back() == ' ') why.pop_back();
   return why;
 }
 

@@ -12,48 +12,11 @@
 #include "core/contest_file_specs.h"
 #include "core/records.h"
 #include "core/schedule_record.h"
-#include "storage/pg_backend.h"
 #include "storage/record_manager.h"
 #include "support/harness.h"
-#include "support/pg_server.h"
+#include "support/stores.h"
 
 namespace kelvor::test {
-
-enum class StoreKind { kSqlite, kPostgres };
-
-inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
-  return info.param == StoreKind::kSqlite ? "Sqlite" : "Postgres";
-}
-
-// Where one test's keyed files live. Every Manager() is another
-// workstation: its own record manager and, on the server, its own session.
-class StoreSpace {
- public:
-  explicit StoreSpace(StoreKind k)
-      : kind(k), uri(k == StoreKind::kPostgres ? PgServer::Get().NewDatabase() : "") {}
-
-  std::unique_ptr<RecordManager> Manager() const {
-    if (kind == StoreKind::kSqlite) return std::make_unique<RecordManager>(dir.path());
-    std::string error;
-    std::shared_ptr<PgBackend> backend = PgBackend::Connect(uri, error);
-    if (!backend) throw std::runtime_error("cannot reach the test server: " + error);
-    return std::make_unique<RecordManager>(backend);
-  }
-
-  // Whether the store holds a keyed file of this name.
-  bool Holds(const std::string& name) const {
-    if (kind == StoreKind::kSqlite) return std::filesystem::exists(dir / name);
-    PositionInfo pos;
-    std::string key = name + '\0';
-    int16_t st = -1, length = 0;
-    Manager()->BtrieveCall(0, st, pos, {}, length, key, 0);
-    return st == 0;
-  }
-
-  const StoreKind kind;
-  TempDir dir;  // also the directory of the local files
-  const std::string uri;
-};
 
 // One BtrieveCall on a file block; returns the status.
 template <class R>
