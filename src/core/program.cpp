@@ -1,5 +1,6 @@
 #include "core/program.h"
 
+#include "storage/contest_server.h"
 #include "storage/local_backend.h"
 
 namespace kelvor {
@@ -11,7 +12,12 @@ Program::Program(Devices devices, ProgramOptions opts)
   records.SetLoaded(options.recordManagerLoaded);
 }
 
-Program::~Program() = default;
+Program::~Program() {
+  // The server's news must not reach a program that has gone (a test's
+  // server outlives it).
+  if (ContestServer* server = records.Server()) server->SetNewsListener(nullptr, nullptr);
+  if (newsSource != 0 && dev.events) dev.events->Remove(newsSource);
+}
 
 std::filesystem::path Program::ContestPath(const std::string& extension) const {
   return options.dataDir / (contestName + extension);

@@ -107,6 +107,11 @@ class Program {
   std::string lookupGrid;
   std::string mapOtherGrid;
   std::string defaultName;  // from "/N"
+  // The map panel shows the worked-grid map of mapBand from mapCorner (not
+  // borrowed, not another view of the map).
+  bool mapPanelShown = false;
+  // The event source of the server's news of other workstations; 0 none.
+  int newsSource = 0;
 
   // The text of the logging-screen field being edited when a command key
   // was pressed (not yet accepted); commands may read it.
