@@ -12,6 +12,7 @@
 #include "app/conveniences.h"
 #include "app/startup.h"
 #include "core/program.h"
+#include "export/import_contest.h"
 #include "export/run_export.h"
 #include "platform/real/real_platform.h"
 #include "storage/pg_backend.h"
@@ -32,6 +33,8 @@ const char* const kUsage =
     "                       workstations (a libpq connection string or URI;\n"
     "                       default: $KELVOR_STORE, else files in this directory)\n"
     "  --export FORMAT NAME write the contest's log as cabrillo or adif\n"
+    "  --import NAME        copy the contest's files from this directory onto the\n"
+    "                       server of --store (refused when it has that contest)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -98,11 +101,14 @@ int main(int argc, char** argv) {
   std::string store;
   if (!TakeStore(args, store)) return 2;
   std::shared_ptr<kelvor::StoreBackend> backend;
-  const bool tool = !args.empty() && args[0] == "--export";
+  const bool tool = !args.empty() && (args[0] == "--export" || args[0] == "--import");
   const bool help = std::find(args.begin(), args.end(), "--help") != args.end() ||
                     std::find(args.begin(), args.end(), "--version") != args.end();
   if ((tool || !help) && !ConnectStore(store, backend)) return 1;
-  // The export runs without a terminal and never touches the screen.
+  // The export and the import run without a terminal and never touch the
+  // screen.
+  if (tool && args[0] == "--import")
+    return kelvor::RunImport({args.begin() + 1, args.end()}, backend, ".", std::cout, std::cerr);
   if (tool) return kelvor::RunExport({args.begin() + 1, args.end()}, backend, std::cout, std::cerr);
   kelvor::ProgramOptions options;
   options.store = backend;

@@ -27,6 +27,11 @@ class ContestServer {
   // Whether anything of the contest (its record, a keyed file, a line) is
   // there.
   virtual int16_t HoldsContest(const std::string& contest, bool& holds) = 0;
+  // The calls from Begin to Commit (keyed files too) reach the server
+  // together or, after a failure or Rollback, not at all.
+  virtual int16_t Begin() = 0;
+  virtual int16_t Commit() = 0;
+  virtual void Rollback() = 0;
 
   // News: the names of the files ("NAME.DT3", "NAME.DT5") other
   // workstations have written. The descriptor becomes readable when news

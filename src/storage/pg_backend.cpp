@@ -182,8 +182,11 @@ std::shared_ptr<PgBackend> PgBackend::Connect(const std::string& conninfo, std::
 
 int16_t PgBackend::EnsureSchema() {
   if (schemaReady_) return status::kOk;
-  int16_t st = session_->RunScript(
-      std::string("BEGIN; SELECT pg_advisory_xact_lock(") + kSchemaLock +
+  // Inside a transaction of the caller's, this is part of it.
+  int16_t st = session_->Begin();
+  if (st != status::kOk) return st;
+  st = session_->RunScript(
+      std::string("SELECT pg_advisory_xact_lock(") + kSchemaLock +
       ");"
       "CREATE TABLE IF NOT EXISTS kelvor_files ("
       " id serial PRIMARY KEY, name text NOT NULL UNIQUE, layout bytea NOT NULL);"
@@ -191,8 +194,8 @@ int16_t PgBackend::EnsureSchema() {
       " contest text PRIMARY KEY, record bytea NOT NULL);"
       "CREATE TABLE IF NOT EXISTS kelvor_log_text ("
       " id bigserial PRIMARY KEY, contest text NOT NULL, line bytea NOT NULL);"
-      "CREATE INDEX IF NOT EXISTS kelvor_log_text_contest ON kelvor_log_text (contest, id);"
-      "COMMIT");
+      "CREATE INDEX IF NOT EXISTS kelvor_log_text_contest ON kelvor_log_text (contest, id)");
+  if (st == status::kOk) st = session_->Commit();
   if (st != status::kOk) {
     session_->Rollback();
     return st;

@@ -45,6 +45,9 @@ class PgBackend final : public StoreBackend, public ContestServer {
   int16_t AppendLine(const std::string& contest, const std::string& line) override;
   int16_t ReadLines(const std::string& contest, std::vector<std::string>& lines) override;
   int16_t HoldsContest(const std::string& contest, bool& holds) override;
+  int16_t Begin() override { return session_->Begin(); }
+  int16_t Commit() override { return session_->Commit(); }
+  void Rollback() override { session_->Rollback(); }
   int NewsDescriptor() const override { return session_->Socket(); }
   bool ReadNews(std::vector<std::string>& fileNames) override {
     return session_->ReadNews(fileNames);

@@ -223,14 +223,36 @@ int16_t Session::RunScript(const std::string& sql) {
   st = rs == PGRES_COMMAND_OK || rs == PGRES_TUPLES_OK ? status::kOk : Failure(r);
   PQclear(r);
   if (st == status::kNotLoaded && Lost()) Dropped(true);
-  if (st == status::kOk && sql == "BEGIN") inTransaction_ = true;
-  if (sql == "COMMIT" || sql == "ROLLBACK") inTransaction_ = false;
+  return st;
+}
+
+int16_t Session::Begin() {
+  if (depth_ > 0) {
+    ++depth_;
+    return inTransaction_ ? status::kOk : status::kNotLoaded;
+  }
+  int16_t st = RunScript("BEGIN");
+  if (st != status::kOk) return st;
+  inTransaction_ = true;
+  depth_ = 1;
+  return st;
+}
+
+int16_t Session::Commit() {
+  if (depth_ == 0) return status::kOk;
+  if (--depth_ > 0) return inTransaction_ ? status::kOk : status::kNotLoaded;
+  if (!inTransaction_) return status::kNotLoaded;  // lost with the connection
+  int16_t st = RunScript("COMMIT");
+  inTransaction_ = false;
   return st;
 }
 
 void Session::Rollback() {
-  if (!Lost()) RunScript("ROLLBACK");
+  if (depth_ == 0) return;
+  if (inTransaction_ && !Lost()) RunScript("ROLLBACK");
   inTransaction_ = false;
+  // The outer transaction is gone too: its own Commit fails.
+  --depth_;
 }
 
 int16_t Session::SetLockTimeout(std::chrono::milliseconds wait) {

@@ -64,9 +64,11 @@ class Session {
               bool rerun = false);
   // Statements without parameters (the schema, transaction control).
   int16_t RunScript(const std::string& sql);
-  // A transaction of several Runs: Begin, then Commit or Rollback.
-  int16_t Begin() { return RunScript("BEGIN"); }
-  int16_t Commit() { return RunScript("COMMIT"); }
+  // A transaction of several Runs: Begin, then Commit or Rollback. A
+  // transaction begun inside another is part of it: only the outermost
+  // reaches the server, and a rollback anywhere undoes all of it.
+  int16_t Begin();
+  int16_t Commit();
   void Rollback();
 
   // Session advisory locks on (space, id): counted, and released by the
@@ -108,6 +110,7 @@ class Session {
   long lockTimeoutMs_ = -1;
   int reconnects_ = 0;
   bool inTransaction_ = false;
+  int depth_ = 0;  // Begins not yet committed
   bool locksLost_ = false;  // dropped with nobody told yet
   bool broken_ = false;     // failed in a way libpq has not noticed yet
   bool readingNews_ = false;

@@ -176,8 +176,19 @@ TEST_P(LockTest, LocksGoWhenTheHolderIsKilled) {
   ASSERT_EQ(Read(rm, f, kLockedGetEqual, "FM05"), status::kRecordLocked);
   ASSERT_EQ(Read(rm, f, kNoWaitGetEqual, "EM95"), status::kRecordLocked);
   child.Kill();
-  EXPECT_EQ(Read(rm, f, kLockedGetEqual, "FM05"), 0);
-  EXPECT_EQ(Read(rm, f, kNoWaitGetEqual, "EM95"), 0);
+  // Files: the kernel drops the locks with the process. The server drops
+  // them when it sees the session's end, a moment later.
+  auto soon = [&](int16_t operation, const char* grid) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int16_t st = Read(rm, f, operation, grid);
+    while (st == status::kRecordLocked && std::chrono::steady_clock::now() < end) {
+      usleep(10 * 1000);
+      st = Read(rm, f, operation, grid);
+    }
+    return st;
+  };
+  EXPECT_EQ(soon(kLockedGetEqual, "FM05"), 0);
+  EXPECT_EQ(soon(kNoWaitGetEqual, "EM95"), 0);
 }
 
 TEST_P(SharedFile, TwoProcessesWritingWaitForEachOther) {
