@@ -287,6 +287,8 @@ Step EntryForm::LogPrompt() {
       return Step::kNewEntry;
     case LogOutcome::kKept:
       break;
+    case LogOutcome::kRetry:
+      return Step::kLogPrompt;
   }
   return Step::kGrid;
 }

@@ -259,6 +259,15 @@ int16_t LockAllRecord(Program& p) {
 
 }  // namespace
 
+int16_t RepairScoreFiles(Program& p) {
+  Findings found;
+  int16_t status = LockAllRecord(p);
+  if (status == status::kOk) status = Compare(p, true, found);
+  int16_t length = sizeof(ScoreRecord), unlocked = 0;
+  UnlockRecords(p, p.scoreFile, length, storeflag::kUnlockAll, unlocked);
+  return status;
+}
+
 bool CheckScoreFiles(Program& p) {
   // A first look without a lock: all is usually in step.
   Findings found;

@@ -112,6 +112,10 @@ class Program {
   bool mapPanelShown = false;
   // The event source of the server's news of other workstations; 0 none.
   int newsSource = 0;
+  // Logging a contact broke off with the server lost, perhaps after the
+  // contact went into the log: the counts are put right from the log
+  // before the next contact is logged.
+  bool loggingBrokeOff = false;
 
   // The text of the logging-screen field being edited when a command key
   // was pressed (not yet accepted); commands may read it.

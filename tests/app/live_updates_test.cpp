@@ -4,45 +4,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include "app/log_contact.h"
 #include "app/logging_script.h"
-#include "app/startup.h"
-#include "core/contest_files.h"
+#include "app/workstation.h"
 #include "storage/contest_server.h"
 
 namespace kelvor::test {
 namespace {
-
-// Another PC on the same contest, logging through the program's own
-// LogContact.
-class OtherWorkstation {
- public:
-  OtherWorkstation(const std::string& uri, const std::string& stationGrid) {
-    h_.options.store = ConnectTo(uri);
-    p_ = std::make_unique<Program>(h_.sim.devices(), h_.options);
-    InstallHooks(*p_);
-    p_->contestName = "TEST";
-    SetText(p_->config.stationGrid, stationGrid);
-    SetText(p_->config.stationState, "NC");
-    p_->mapCorner = stationGrid.substr(0, 2) + "00";
-    OpenContestFiles(*p_);
-  }
-  LogOutcome Log(char band, const std::string& call, const std::string& grid) {
-    p_->logFile.record =
-        MakeQso(GetText(p_->config.stationGrid), band, grid, call, 33570, 1405, 4, "NC");
-    return LogContact(*p_);
-  }
-
- private:
-  Harness h_;
-  std::unique_ptr<Program> p_;
-};
-
-// Waits (in real time) until the station's connection has news.
-bool NewsArrives(Harness& h) {
-  pollfd p{h.program->records.Server()->NewsDescriptor(), POLLIN, 0};
-  return p.fd >= 0 && poll(&p, 1, 3000) == 1;
-}
 
 // Rows 18 to 25 (entry form, work area, key bar, prompts) and the cursor.
 std::string BelowThePanels(Harness& h) {
