@@ -49,9 +49,9 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   }
   if (!up) {
     // The connection is gone: its descriptor would wake every wait. The
-    // next call that reaches the server again brings the source back.
-    p.dev.events->Remove(p.newsSource);
-    p.newsSource = 0;
+    // source waits instead for the connection the server makes again in
+    // the background (or that the next call makes).
+    AddSource(f);
   }
   if (score || grids) Refresh(p, score, grids);
 }
@@ -59,6 +59,8 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
 void AddSource(const std::shared_ptr<Follower>& f) {
   Program& p = f->p;
   if (p.newsSource != 0) p.dev.events->Remove(p.newsSource);
+  p.newsSource = 0;
+  if (f->server.NewsDescriptor() < 0) return;  // the next call brings it back
   std::weak_ptr<Follower> weak = f;
   p.newsSource = p.dev.events->Add(f->server.NewsDescriptor(), [weak] {
     if (auto f = weak.lock()) TakeNews(f);

@@ -35,10 +35,12 @@ class ContestServer {
 
   // News: the names of the files ("NAME.DT3", "NAME.DT5") other
   // workstations have written. The descriptor becomes readable when news
-  // arrives; -1 while the server is lost.
-  virtual int NewsDescriptor() const = 0;
-  // Takes what has arrived, without waiting. False when the connection
-  // turned out to be lost.
+  // arrives; while the server is lost, when a connection made again in the
+  // background is ready (-1 when even that cannot be tried).
+  virtual int NewsDescriptor() = 0;
+  // Takes what has arrived, without waiting; while the server is lost,
+  // takes the connection made again over. False when the connection is
+  // (still) lost.
   virtual bool ReadNews(std::vector<std::string>& fileNames) = 0;
   // `waiting`: news came in with the answer to another call and waits for
   // ReadNews (the descriptor will not show it). `reconnected`: the

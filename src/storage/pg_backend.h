@@ -48,7 +48,7 @@ class PgBackend final : public StoreBackend, public ContestServer {
   int16_t Begin() override { return session_->Begin(); }
   int16_t Commit() override { return session_->Commit(); }
   void Rollback() override { session_->Rollback(); }
-  int NewsDescriptor() const override { return session_->Socket(); }
+  int NewsDescriptor() override { return session_->Socket(); }
   bool ReadNews(std::vector<std::string>& fileNames) override {
     return session_->ReadNews(fileNames);
   }

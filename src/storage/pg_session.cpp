@@ -1,8 +1,12 @@
 #include "storage/pg_session.h"
 
 #include <endian.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "storage/record_manager.h"
 
@@ -56,10 +60,13 @@ int64_t Result::Int(int row, int col) const {
   return 0;
 }
 
-std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::string& error) {
-  // Defaults first: whatever the connection string says overrides them.
-  // Keepalives and a send timeout let a pulled cable show as a lost
-  // connection within seconds rather than minutes.
+namespace {
+
+// Defaults first: whatever the connection string says overrides them.
+// Keepalives and a send timeout let a pulled cable show as a lost
+// connection within seconds rather than minutes. `after`: a value that
+// overrides the connection string's.
+PGconn* Open(const std::string& conninfo, bool background) {
   const char* keys[] = {"fallback_application_name",
                         "connect_timeout",
                         "keepalives",
@@ -68,9 +75,20 @@ std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::stri
                         "keepalives_count",
                         "tcp_user_timeout",
                         "dbname",
+                        background ? "connect_timeout" : nullptr,
                         nullptr};
-  const char* values[] = {"kelvor", "5", "1", "10", "3", "3", "10000", conninfo.c_str(), nullptr};
+  const char* values[] = {"kelvor", "5",  "1", "10", "3", "3", "10000", conninfo.c_str(),
+                          "2",      nullptr};
   PGconn* conn = PQconnectdbParams(keys, values, 1);
+  // Notices (a server shutting down says so) are not for the terminal.
+  if (conn) PQsetNoticeProcessor(conn, Silent, nullptr);
+  return conn;
+}
+
+}  // namespace
+
+std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::string& error) {
+  PGconn* conn = Open(conninfo, false);
   if (!conn || PQstatus(conn) != CONNECTION_OK) {
     std::string where;
     if (conn) {
@@ -84,9 +102,7 @@ std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::stri
     if (conn) PQfinish(conn);
     return nullptr;
   }
-  // Notices (a server shutting down says so) are not for the terminal.
-  PQsetNoticeProcessor(conn, Silent, nullptr);
-  std::unique_ptr<Session> s(new Session(conn));
+  std::unique_ptr<Session> s(new Session(conn, conninfo));
   if (s->SetUp() != status::kOk) {
     error = s->Where() + ": " + Reason(conn);
     return nullptr;
@@ -94,7 +110,89 @@ std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::stri
   return s;
 }
 
-Session::~Session() { PQfinish(conn_); }
+// What the background thread and the session share.
+struct Session::Return {
+  std::mutex m;
+  std::condition_variable cv;
+  PGconn* conn = nullptr;  // made, not yet taken over
+  bool stop = false;
+  int fd = -1;  // readable once conn is there
+  ~Return() {
+    if (conn) PQfinish(conn);
+    if (fd >= 0) close(fd);
+  }
+};
+
+void Session::StartReturning() {
+  if (return_) return;
+  auto r = std::make_shared<Return>();
+  r->fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (r->fd < 0) return;
+  return_ = r;
+  returning_ = std::thread([r, conninfo = conninfo_] {
+    std::unique_lock<std::mutex> lock(r->m);
+    while (!r->stop) {
+      lock.unlock();
+      PGconn* c = Open(conninfo, true);
+      lock.lock();
+      if (!r->stop && c && PQstatus(c) == CONNECTION_OK) {
+        r->conn = c;
+        uint64_t one = 1;
+        if (write(r->fd, &one, sizeof one) < 0) {
+        }
+        return;
+      }
+      if (c) PQfinish(c);
+      r->cv.wait_for(lock, std::chrono::seconds(1), [&] { return r->stop; });
+    }
+  });
+}
+
+void Session::StopReturning() {
+  if (!return_) return;
+  {
+    std::lock_guard<std::mutex> lock(return_->m);
+    return_->stop = true;
+  }
+  return_->cv.notify_all();
+  if (returning_.joinable()) returning_.join();
+  return_.reset();
+}
+
+bool Session::Replace(PGconn* conn) {
+  PQfinish(conn_);
+  conn_ = conn;
+  broken_ = false;
+  if (SetUp() != status::kOk) return false;
+  ++reconnects_;
+  Dropped(false);
+  if (reconnected_) reconnected_();
+  return true;
+}
+
+bool Session::Adopt() {
+  if (!return_) return false;
+  PGconn* made = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(return_->m);
+    std::swap(made, return_->conn);
+  }
+  if (!made) return false;
+  // The descriptor of the source goes only after the news source has been
+  // given the new connection's.
+  std::shared_ptr<Return> r = return_;
+  StopReturning();
+  if (!Lost()) {
+    PQfinish(made);  // a call has made the connection again meanwhile
+    return true;
+  }
+  return Replace(made);
+}
+
+Session::~Session() {
+  StopReturning();
+  PQfinish(conn_);
+}
 
 std::string Session::Where() const {
   const char* host = PQhost(conn_);
@@ -104,7 +202,11 @@ std::string Session::Where() const {
          "/" + (db ? db : "");
 }
 
-int Session::Socket() const { return Lost() ? -1 : PQsocket(conn_); }
+int Session::Socket() {
+  if (!Lost()) return PQsocket(conn_);
+  StartReturning();
+  return return_ ? return_->fd : -1;
+}
 
 // Every write is committed to the server's disk before it returns, and
 // news of the other workstations' writes comes on this connection.
@@ -118,20 +220,24 @@ int16_t Session::SetUp() {
 }
 
 int16_t Session::EnsureConnected() {
-  if (!Lost()) return status::kOk;
-  const auto now = std::chrono::steady_clock::now();
-  if (now < nextAttempt_) return status::kNotLoaded;
-  nextAttempt_ = now + kRetryPause;
-  PQreset(conn_);
-  broken_ = false;
-  if (Lost() || SetUp() != status::kOk) return status::kNotLoaded;
-  ++reconnects_;
-  Dropped(false);
+  if (Lost()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextAttempt_) return status::kNotLoaded;
+    nextAttempt_ = now + kRetryPause;
+    PQreset(conn_);
+    broken_ = false;
+    if (Lost() || SetUp() != status::kOk) return status::kNotLoaded;
+    StopReturning();
+    ++reconnects_;
+    Dropped(false);
+    if (reconnected_) reconnected_();
+  }
   // Whoever relied on the old session's locks is told once.
-  const bool tell = locksLost_;
-  locksLost_ = false;
-  if (reconnected_) reconnected_();
-  return tell ? status::kNotLoaded : status::kOk;
+  if (locksLost_) {
+    locksLost_ = false;
+    return status::kNotLoaded;
+  }
+  return status::kOk;
 }
 
 void Session::Dropped(bool told) {
@@ -296,15 +402,16 @@ void Session::Unlock(int32_t space, int64_t id) {
 }
 
 bool Session::ReadNews(std::vector<std::string>& payloads) {
-  const bool wasUp = !Lost();
-  bool ok = wasUp && PQconsumeInput(conn_) == 1;
+  // Lost: a connection made in the background meanwhile is taken over.
+  if (Lost()) return Adopt() && !Lost();
+  bool ok = PQconsumeInput(conn_) == 1;
   readingNews_ = true;
   if (ok) TakeNotifications();
   readingNews_ = false;
   for (std::string& n : news_) payloads.push_back(std::move(n));
   news_.clear();
   ok = ok && !Lost();
-  if (wasUp && !ok) Dropped(false);
+  if (!ok) Dropped(false);
   return ok;
 }
 

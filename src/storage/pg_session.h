@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,10 @@ class Session {
   void Unlock(int32_t space, int64_t id);
   bool Holds(int32_t space, int64_t id) const { return locks_.count({space, id}) > 0; }
 
-  int Socket() const;
+  // Where news arrives: the connection's socket; while the connection is
+  // lost, a descriptor that becomes readable when a connection made in the
+  // background is ready for ReadNews to take over.
+  int Socket();
   bool ReadNews(std::vector<std::string>& payloads);
   void SetNewsListener(std::function<void()> waiting, std::function<void()> reconnected) {
     waiting_ = std::move(waiting);
@@ -91,7 +95,7 @@ class Session {
   static constexpr const char* kChannel = "kelvor";
 
  private:
-  explicit Session(PGconn* conn) : conn_(conn) {}
+  Session(PGconn* conn, std::string conninfo) : conn_(conn), conninfo_(std::move(conninfo)) {}
   int16_t SetUp();
   bool Lost() const;
   int16_t EnsureConnected();
@@ -101,8 +105,19 @@ class Session {
   void Dropped(bool told);
   int16_t SetLockTimeout(std::chrono::milliseconds wait);
   void TakeNotifications();
+  // Connecting again in the background while the program waits.
+  struct Return;
+  void StartReturning();
+  void StopReturning();
+  bool Adopt();
+  // Takes a connection over as this session's; false when it would not
+  // set up.
+  bool Replace(PGconn* conn);
 
   PGconn* conn_;
+  const std::string conninfo_;
+  std::shared_ptr<Return> return_;
+  std::thread returning_;
   std::map<std::string, std::string> prepared_;  // SQL -> statement name
   std::map<std::pair<int32_t, int64_t>, int> locks_;
   std::deque<std::string> news_;

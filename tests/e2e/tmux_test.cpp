@@ -14,74 +14,13 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/tmux_pane.h"
 
 namespace kelvor {
 namespace {
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pclose(f);
-  return out;
-}
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-class TmuxPane {
- public:
-  // `before` runs in the pane's shell ahead of the program.
-  explicit TmuxPane(const std::filesystem::path& dir, const std::string& before = "")
-      // The server's socket in the test's own directory: a named socket
-      // would stay behind in the shared tmux directory after kill-server.
-      : tmux_("env -u TMUX tmux -S '" + (dir / "tmux.sock").string() + "' -f /dev/null ") {
-    std::ofstream script(dir / "run.sh");
-    script << before << "\n"
-           << "\"" << KELVOR_BINARY << "\"\n"
-           << "echo \"EXIT=$?\"\n"
-           << "echo \"STTY=$(stty -a | grep -o -- '-\\?icanon')\"\n"
-           << "exec sleep 600\n";
-    script.close();
-    started_ = std::system((tmux_ + "new-session -d -s e2e -x 80 -y 25 -c '" + dir.string() +
-                            "' 'sh ./run.sh'").c_str()) == 0;
-  }
-  ~TmuxPane() { std::system((tmux_ + "kill-server 2>/dev/null").c_str()); }
-  bool started() const { return started_; }
-
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    std::stringstream ss(Capture(tmux_ + "capture-pane -p -t e2e"));
-    for (std::string line; std::getline(ss, line);) rows.push_back(line);
-    rows.resize(25);
-    return rows;
-  }
-  std::string Row(int r) { return Rows()[size_t(r - 1)]; }
-  std::string Screen() {
-    std::string s;
-    for (const auto& r : Rows()) s += r + "\n";
-    return s;
-  }
-  // Polls the pane until check holds (the program answers in its own time).
-  bool WaitFor(const std::function<bool(TmuxPane&)>& check, double seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!check(*this)) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-  }
-  bool WaitForRow(int r, const std::string& text) {
-    return WaitFor([&](TmuxPane& p) { return p.Row(r).find(text) != std::string::npos; });
-  }
-  void Keys(const std::string& keys) { std::system((tmux_ + "send-keys -t e2e " + keys).c_str()); }
-
- private:
-  std::string tmux_;
-  bool started_ = false;
-};
+using test::HaveTmux;
+using test::TmuxPane;
 
 TEST(EndToEnd, SetupAndExitInTmux) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";

@@ -172,17 +172,27 @@ TEST_F(PgStore, ALostServerGivesTwentyAndTheSessionComesBackByItself) {
   key = "EM95";
   EXPECT_EQ(Call(rm, op::kGetEqual, f, key), status::kNotLoaded);
   EXPECT_EQ(Call(rm, op::kInsert, f), status::kNotLoaded);
-  EXPECT_EQ(backend->Server()->NewsDescriptor(), -1);
+  // While it is lost the news descriptor waits for the connection made
+  // again in the background.
+  const int waiting = backend->Server()->NewsDescriptor();
+  ASSERT_GE(waiting, 0);
+  EXPECT_FALSE(Readable(waiting, 300));
+  std::vector<std::string> news;
+  EXPECT_FALSE(backend->Server()->ReadNews(news));
   PgServer::Get().Start();
-  usleep(1100 * 1000);  // past the pause between attempts
+  ASSERT_TRUE(Readable(waiting, 6000));
+  EXPECT_TRUE(backend->Server()->ReadNews(news));
+  EXPECT_EQ(reconnected, 1);
+  const int socket = backend->Server()->NewsDescriptor();
+  EXPECT_GE(socket, 0);
+  EXPECT_FALSE(Readable(socket, 100));
 
-  // The first call after the server is back reconnects; the lock held
-  // before is gone with the old session, so another workstation may take it.
+  // The lock held before went with the old session (the call that found
+  // the server gone said 20): calls go on, another workstation may take it.
   key = "EM95";
   ASSERT_EQ(Call(rm, op::kGetEqual, f, key), 0);
   EXPECT_EQ(GetTrimmed(f.record.key), "EM95");
   EXPECT_EQ(reconnected, 1);
-  EXPECT_GE(backend->Server()->NewsDescriptor(), 0);
   auto other = Connect();
   ASSERT_TRUE(other);
   RecordManager rm2(other);
@@ -206,6 +216,14 @@ TEST_F(PgStore, ALostServerGivesTwentyAndTheSessionComesBackByItself) {
   key = "EM95";
   EXPECT_EQ(Call(rm, op::kGetEqual, f, key), 0);
   EXPECT_EQ(reconnected, 2);
+
+  // A server that comes back while nobody calls: the first call finds a
+  // connection again at once, without waiting out the pause.
+  PgServer::Get().Stop(true);
+  PgServer::Get().Start();
+  key = "EM95";
+  EXPECT_EQ(Call(rm, op::kGetEqual, f, key), 0);
+  EXPECT_EQ(reconnected, 3);
 }
 
 TEST(PgConnect, AnUnreachableServerIsNamedWithTheReason) {
