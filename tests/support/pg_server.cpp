@@ -1,6 +1,5 @@
 #include "support/pg_server.h"
 
-#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -41,24 +40,26 @@ int FreePort() {
   return port ? port : 54321;
 }
 
-std::unique_ptr<PgServer>& Instance() {
-  static std::unique_ptr<PgServer> server;
-  return server;
+std::unique_ptr<PgServer>& Instance(bool durable) {
+  static std::unique_ptr<PgServer> server, durableServer;
+  return durable ? durableServer : server;
 }
-
-// Stops the server after the last test of the run.
-class StopAtEnd : public ::testing::Environment {
- public:
-  void TearDown() override { Instance().reset(); }
-};
-[[maybe_unused]] ::testing::Environment* const kStopAtEnd =
-    ::testing::AddGlobalTestEnvironment(new StopAtEnd);
 
 }  // namespace
 
 PgServer& PgServer::Get() {
-  if (!Instance()) Instance().reset(new PgServer());
-  return *Instance();
+  if (!Instance(false)) Instance(false).reset(new PgServer(false));
+  return *Instance(false);
+}
+
+PgServer& PgServer::Durable() {
+  if (!Instance(true)) Instance(true).reset(new PgServer(true));
+  return *Instance(true);
+}
+
+void PgServer::StopAll() {
+  Instance(false).reset();
+  Instance(true).reset();
 }
 
 std::string PgServer::Run(const std::string& command) const {
@@ -68,11 +69,13 @@ std::string PgServer::Run(const std::string& command) const {
   return line;
 }
 
-PgServer::PgServer() : owner_(getpid()) {
+PgServer::PgServer(bool durable) : owner_(getpid()), durable_(durable) {
   if (BinDir().empty())
     throw std::runtime_error("PostgreSQL's programs are missing (Debian package postgresql)");
-  char tmpl[] = "/tmp/kelvor-pg-XXXXXX";
-  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+  // A durable server's files on a real disk, as a station's would be.
+  std::string tmpl =
+      (durable ? std::filesystem::temp_directory_path().string() : "/tmp") + "/kelvor-pg-XXXXXX";
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   dir_ = tmpl;
   if (geteuid() == 0) {
     passwd* pw = getpwnam("postgres");
@@ -88,10 +91,12 @@ PgServer::PgServer() : owner_(getpid()) {
 }
 
 void PgServer::Start() {
-  // Only the socket in the test's directory; syncs off, which only an
-  // operating-system crash would notice.
-  const std::string options = "-k " + dir_ + " -p " + std::to_string(port_) +
-                              " -c listen_addresses='' -c fsync=off -c max_connections=200";
+  // Tests: only the socket in the test's directory, syncs off (which only
+  // an operating-system crash would notice). Durable: the loopback
+  // interface too, every commit synced, as a station's server runs.
+  const std::string options =
+      "-k " + dir_ + " -p " + std::to_string(port_) + " -c max_connections=200" +
+      (durable_ ? " -c listen_addresses=127.0.0.1" : " -c listen_addresses='' -c fsync=off");
   if (std::system((Run("pg_ctl -D " + dir_ + "/data -w -l " + dir_ + "/server.log -o \"" + options +
                        "\" start") +
                    " >/dev/null")
@@ -117,6 +122,7 @@ PgServer::~PgServer() {
 }
 
 std::string PgServer::Uri(const std::string& db) const {
+  if (durable_) return "postgresql://postgres@127.0.0.1:" + std::to_string(port_) + "/" + db;
   return "postgresql:///" + db + "?host=" + dir_ + "&port=" + std::to_string(port_) +
          "&user=postgres";
 }

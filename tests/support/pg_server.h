@@ -12,6 +12,11 @@ class PgServer {
   // The running server, started on first use. Throws (failing the test)
   // when it cannot be started.
   static PgServer& Get();
+  // For measurements: a server on the loopback interface that syncs every
+  // commit to a real disk.
+  static PgServer& Durable();
+  // Stops both (the end of a run).
+  static void StopAll();
 
   // A connection string for the database `db`.
   std::string Uri(const std::string& db) const;
@@ -28,12 +33,13 @@ class PgServer {
   ~PgServer();
 
  private:
-  PgServer();
+  explicit PgServer(bool durable);
   std::string Run(const std::string& command) const;  // as the server's user
 
   std::string dir_;
   int port_ = 0;
   int owner_ = 0;  // the process that started it stops it
+  bool durable_ = false;
   bool running_ = false;
   int databases_ = 0;
 };
