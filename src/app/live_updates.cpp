@@ -79,11 +79,13 @@ void FollowOtherStations(Program& p) {
       [f] {
         if (f->p.newsSource != 0) f->p.dev.events->Post(f->p.newsSource);
       },
-      [f] {
-        // Called from inside another call to the server: only note it here.
+      [f](bool connected) {
+        // Called from inside another call to the server: the source follows
+        // the descriptor (the new connection's, or the one that waits for
+        // it); the redraw comes at the next dispatch.
         f->everything = true;
         AddSource(f);
-        f->p.dev.events->Post(f->p.newsSource);
+        if (connected && f->p.newsSource != 0) f->p.dev.events->Post(f->p.newsSource);
       });
 }
 

@@ -43,11 +43,11 @@ class ContestServer {
   // (still) lost.
   virtual bool ReadNews(std::vector<std::string>& fileNames) = 0;
   // `waiting`: news came in with the answer to another call and waits for
-  // ReadNews (the descriptor will not show it). `reconnected`: the
-  // connection was made again, with a new descriptor; news may have been
-  // missed meanwhile.
+  // ReadNews (the descriptor will not show it). `changed`: the connection
+  // was lost (false) or made again (true); either way the descriptor is
+  // another one, and news may have been missed.
   virtual void SetNewsListener(std::function<void()> waiting,
-                               std::function<void()> reconnected) = 0;
+                               std::function<void(bool)> changed) = 0;
 };
 
 }  // namespace kelvor

@@ -52,8 +52,8 @@ class PgBackend final : public StoreBackend, public ContestServer {
   bool ReadNews(std::vector<std::string>& fileNames) override {
     return session_->ReadNews(fileNames);
   }
-  void SetNewsListener(std::function<void()> waiting, std::function<void()> reconnected) override {
-    session_->SetNewsListener(std::move(waiting), std::move(reconnected));
+  void SetNewsListener(std::function<void()> waiting, std::function<void(bool)> changed) override {
+    session_->SetNewsListener(std::move(waiting), std::move(changed));
   }
 
   pg::Session& Session() { return *session_; }

@@ -77,8 +77,8 @@ PGconn* Open(const std::string& conninfo, bool background) {
                         "dbname",
                         background ? "connect_timeout" : nullptr,
                         nullptr};
-  const char* values[] = {"kelvor", "5",  "1", "10", "3", "3", "10000", conninfo.c_str(),
-                          "2",      nullptr};
+  const char* values[] = {"kelvor",         "5", "1",    "10", "3", "3", "10000",
+                          conninfo.c_str(), "2", nullptr};
   PGconn* conn = PQconnectdbParams(keys, values, 1);
   // Notices (a server shutting down says so) are not for the terminal.
   if (conn) PQsetNoticeProcessor(conn, Silent, nullptr);
@@ -164,9 +164,7 @@ bool Session::Replace(PGconn* conn) {
   conn_ = conn;
   broken_ = false;
   if (SetUp() != status::kOk) return false;
-  ++reconnects_;
-  Dropped(false);
-  if (reconnected_) reconnected_();
+  Reconnected();
   return true;
 }
 
@@ -227,10 +225,8 @@ int16_t Session::EnsureConnected() {
     PQreset(conn_);
     broken_ = false;
     if (Lost() || SetUp() != status::kOk) return status::kNotLoaded;
-    StopReturning();
-    ++reconnects_;
-    Dropped(false);
-    if (reconnected_) reconnected_();
+    Reconnected();
+    StopReturning();  // after the news source has the new descriptor
   }
   // Whoever relied on the old session's locks is told once.
   if (locksLost_) {
@@ -244,6 +240,17 @@ void Session::Dropped(bool told) {
   if (!locks_.empty() && !told) locksLost_ = true;
   locks_.clear();
   inTransaction_ = false;
+  if (Lost() && !lossTold_) {
+    lossTold_ = true;
+    if (changed_) changed_(false);
+  }
+}
+
+void Session::Reconnected() {
+  ++reconnects_;
+  Dropped(false);  // whatever the old session held
+  lossTold_ = false;
+  if (changed_) changed_(true);
 }
 
 int16_t Session::Failure(PGresult* r) {

@@ -83,9 +83,9 @@ class Session {
   // background is ready for ReadNews to take over.
   int Socket();
   bool ReadNews(std::vector<std::string>& payloads);
-  void SetNewsListener(std::function<void()> waiting, std::function<void()> reconnected) {
+  void SetNewsListener(std::function<void()> waiting, std::function<void(bool)> changed) {
     waiting_ = std::move(waiting);
-    reconnected_ = std::move(reconnected);
+    changed_ = std::move(changed);
   }
 
   std::string Where() const;
@@ -102,7 +102,10 @@ class Session {
   int16_t Failure(PGresult* r);
   // The connection turned out to be gone: the server has dropped this
   // session's locks. `told`: the caller of the failing call hears of it.
+  // The listener hears of it once.
   void Dropped(bool told);
+  // Made again: the listener hears of the new descriptor.
+  void Reconnected();
   int16_t SetLockTimeout(std::chrono::milliseconds wait);
   void TakeNotifications();
   // Connecting again in the background while the program waits.
@@ -121,11 +124,13 @@ class Session {
   std::map<std::string, std::string> prepared_;  // SQL -> statement name
   std::map<std::pair<int32_t, int64_t>, int> locks_;
   std::deque<std::string> news_;
-  std::function<void()> waiting_, reconnected_;
+  std::function<void()> waiting_;
+  std::function<void(bool)> changed_;  // lost (false) or made again (true)
+  bool lossTold_ = false;
   long lockTimeoutMs_ = -1;
   int reconnects_ = 0;
   bool inTransaction_ = false;
-  int depth_ = 0;  // Begins not yet committed
+  int depth_ = 0;           // Begins not yet committed
   bool locksLost_ = false;  // dropped with nobody told yet
   bool broken_ = false;     // failed in a way libpq has not noticed yet
   bool readingNews_ = false;

@@ -164,7 +164,9 @@ TEST_F(PgStore, ALostServerGivesTwentyAndTheSessionComesBackByItself) {
     ASSERT_EQ(Call(rm, op::kInsert, f), 0);
   }
   int reconnected = 0;
-  backend->Server()->SetNewsListener(nullptr, [&] { ++reconnected; });
+  int lost = 0;
+  backend->Server()->SetNewsListener(nullptr,
+                                     [&](bool connected) { ++(connected ? reconnected : lost); });
   std::string key = "FM05";
   ASSERT_EQ(Call(rm, op::kGetEqual + op::kMultiNoWaitLock, f, key), 0);
 
@@ -172,6 +174,7 @@ TEST_F(PgStore, ALostServerGivesTwentyAndTheSessionComesBackByItself) {
   key = "EM95";
   EXPECT_EQ(Call(rm, op::kGetEqual, f, key), status::kNotLoaded);
   EXPECT_EQ(Call(rm, op::kInsert, f), status::kNotLoaded);
+  EXPECT_EQ(lost, 1);  // told once, however many calls find it lost
   // While it is lost the news descriptor waits for the connection made
   // again in the background.
   const int waiting = backend->Server()->NewsDescriptor();
