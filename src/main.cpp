@@ -2,6 +2,7 @@
 // first; what remains is the legacy command line (/M /P /2 /3 /4 /N name).
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <iostream>
@@ -12,10 +13,12 @@
 #include "app/startup.h"
 #include "core/band_plan.h"
 #include "core/program.h"
+#include "export/import_contest.h"
 #include "export/rebuild.h"
 #include "export/run_export.h"
 #include "platform/real/radio_choice.h"
 #include "platform/real/real_platform.h"
+#include "storage/pg_backend.h"
 
 namespace {
 
@@ -35,7 +38,12 @@ const char* const kUsage =
     "                       radio IF_MHZ plus LO_MHZ is band CODE (repeatable)\n"
     "  --rotator MODEL:DEVICE[:BAUD] | rotctld[:HOST[:PORT]] | none\n"
     "                       antenna rotator Alt-F7 turns to the last grid (hamlib)\n"
+    "  --store URI          keep the contest on a PostgreSQL server shared by several\n"
+    "                       workstations (a libpq connection string or URI;\n"
+    "                       default: $KELVOR_STORE, else files in this directory)\n"
     "  --export FORMAT NAME write the contest's log as cabrillo or adif\n"
+    "  --import NAME        copy the contest's files from this directory onto the\n"
+    "                       server of --store (refused when it has that contest)\n"
     "  --rebuild NAME       make the log, score and grid files again from NAME.DT5\n"
     "                       (the old ones are kept as NAME.DT2.damaged-TIME ...)\n"
     "  --help               show this help and exit\n"
@@ -45,7 +53,7 @@ const char* const kUsage =
     "  /2 /3 /4  key through the second, third or fourth serial port\n"
     "  /N NAME   offer NAME as the contest name\n"
     "\n"
-    "The contest's files are kept in the current directory.\n";
+    "Without --store the contest's files are kept in the current directory.\n";
 
 std::filesystem::path ProgramDir() {
   char buf[PATH_MAX];
@@ -55,16 +63,77 @@ std::filesystem::path ProgramDir() {
   return std::filesystem::path(buf).parent_path();
 }
 
+// Takes "--store URI" (or "--store=URI") out of the arguments, wherever it
+// is; without it the environment's KELVOR_STORE. Empty: local files.
+bool TakeStore(std::vector<std::string>& args, std::string& store) {
+  store.clear();
+  bool given = false;
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] == "--store") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        std::fprintf(stderr, "kelvor: --store needs a value\n");
+        return false;
+      }
+      store = args[i + 1];
+      args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+      given = true;
+    } else if (args[i].rfind("--store=", 0) == 0) {
+      store = args[i].substr(8);
+      args.erase(args.begin() + long(i));
+      given = true;
+      if (store.empty()) {
+        std::fprintf(stderr, "kelvor: --store needs a value\n");
+        return false;
+      }
+    } else {
+      ++i;
+    }
+  }
+  if (!given)
+    if (const char* env = std::getenv("KELVOR_STORE")) store = env;
+  return true;
+}
+
+// The server, reached before anything else happens: when it cannot be,
+// one line says which server and why, and nothing is created anywhere.
+bool ConnectStore(const std::string& store, std::shared_ptr<kelvor::StoreBackend>& backend) {
+  if (store.empty()) return true;
+  std::string error;
+  backend = kelvor::PgBackend::Connect(store, error);
+  if (backend) return true;
+  std::fprintf(stderr, "kelvor: cannot reach the database server %s\n", error.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  // The export runs without a terminal and never touches the screen.
-  if (!args.empty() && args[0] == "--export")
-    return kelvor::RunExport({args.begin() + 1, args.end()}, std::cout, std::cerr);
-  if (!args.empty() && args[0] == "--rebuild")
+  std::string store;
+  if (!TakeStore(args, store)) return 2;
+  // The rebuild mends the files in this directory; a contest on a server
+  // has no files here to mend.
+  if (!args.empty() && args[0] == "--rebuild") {
+    if (!store.empty()) {
+      std::fprintf(stderr,
+                   "kelvor: --rebuild mends a contest's files in this directory, not a contest "
+                   "on a server (--store or KELVOR_STORE is set)\n");
+      return 2;
+    }
     return kelvor::RunRebuild({args.begin() + 1, args.end()}, std::cout, std::cerr);
+  }
+  std::shared_ptr<kelvor::StoreBackend> backend;
+  const bool tool = !args.empty() && (args[0] == "--export" || args[0] == "--import");
+  const bool help = std::find(args.begin(), args.end(), "--help") != args.end() ||
+                    std::find(args.begin(), args.end(), "--version") != args.end();
+  if ((tool || !help) && !ConnectStore(store, backend)) return 1;
+  // The export and the import run without a terminal and never touch the
+  // screen.
+  if (tool && args[0] == "--import")
+    return kelvor::RunImport({args.begin() + 1, args.end()}, backend, ".", std::cout, std::cerr);
+  if (tool) return kelvor::RunExport({args.begin() + 1, args.end()}, backend, std::cout, std::cerr);
   kelvor::ProgramOptions options;
+  options.store = backend;
   options.backupDir = kelvor::DefaultBackupDir();
   kelvor::RealOptions real;
   std::string legacy;

@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 
+#include "core/log_text.h"
 #include "core/program_exit.h"
 #include "ui/ask_key.h"
 #include "ui/colour.h"
 #include "ui/screen_io.h"
+#include "ui/storage_error.h"
 
 namespace kelvor {
 
@@ -39,16 +41,33 @@ bool DriveRetry(Program& p) {
   return false;
 }
 
+// The server would not give the lines: the operator is told, and the
+// backup stays off until it is switched on again.
+void ServerLost(Program& p, int16_t status) {
+  p.backupText.Close();
+  UseColour(p, 3);
+  ShowStorageError(p, status);
+  BackupOff(p);
+}
+
 // One attempt at writing the whole copy and leaving it open for appending.
 // False when an operation on the drive failed.
 bool CopyLog(Program& p) {
+  // On a server the lines are the server's, read before the copy is begun.
+  std::vector<std::string> serverLines;
+  if (p.records.Server()) {
+    if (int16_t status = ReadLogText(p, serverLines); status != 0) {
+      ServerLost(p, status);
+      return true;
+    }
+  }
   const std::filesystem::path target = BackupPath(p);
   if (!p.backupText.Open(target, "wb")) return false;
 
   // A reader of its own: the log text file stays open for appending, so a
   // failure here cannot leave the log itself closed.
   TextFile log;
-  if (!log.Open(p.ContestPath(".DT5"), "rb"))
+  if (!p.records.Server() && !log.Open(p.ContestPath(".DT5"), "rb"))
     Fail(error::kLogText, "log text file unreadable", p.ContestPath(".DT5"));
 
   UseColour(p, 3);
@@ -56,7 +75,8 @@ bool CopyLog(Program& p) {
   WriteAt(p, 24, 1, "Copying record #");
   UseColour(p, 4);
   std::string line;
-  for (int n = 1; log.ReadLine(line); ++n) {
+  for (int n = 1; p.records.Server() ? size_t(n) <= serverLines.size() : log.ReadLine(line); ++n) {
+    if (p.records.Server()) line = serverLines[size_t(n - 1)];
     if (!p.backupText.WriteLine(line)) return false;
     WriteAt(p, 24, 18, " " + std::to_string(n) + " ");
     p.Present();

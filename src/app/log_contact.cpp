@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "app/conveniences.h"
+#include "app/score_check.h"
 #include "core/calendar.h"
 #include "core/contest_files.h"
+#include "core/log_text.h"
 #include "core/program_exit.h"
 #include "core/wrappers.h"
 #include "review/grid_map.h"
@@ -27,6 +29,10 @@ namespace kelvor {
 namespace {
 
 const char* const kAllKey = "0000";
+
+bool ServerLost(Program& p, int16_t status) {
+  return status == status::kNotLoaded && p.records.Server() != nullptr;
+}
 constexpr int16_t kScoreLockedRead = op::kGetEqual + op::kMultiNoWaitLock;  // 405
 // A record held by another workstation is usually free again within
 // moments: a no-wait read is tried for about a second before the operator
@@ -101,30 +107,68 @@ void ReleaseLocks(Program& p) {
 }
 
 // A score or worked-grid update that fails after the contact is in the
-// log: the next start rebuilds the counts from the log.
-void UpdateOrEnd(Program& p, FileRef file, int16_t length, const std::string& key) {
+// log: the next start rebuilds the counts from the log. A server that
+// cannot be reached ends nothing: 20 goes back to the caller.
+int16_t UpdateOrEnd(Program& p, FileRef file, int16_t length, const std::string& key) {
   std::string k = key;
   int16_t status = 0;
   KeyOp(p, file, op::kUpdate, length, k, 0, 0, status);
-  if (status == status::kOk) return;
+  if (status == status::kOk || ServerLost(p, status)) return status;
   UseColour(p, 3);
   ShowStorageError(p, status);
   p.exitStatus = 1;
   ShutDown(p);
+  return status;
 }
 
 // Steps 7 and 8: read back without a lock, put the counters in, update.
-void StoreScore(Program& p, const std::string& key, const std::array<BandCounter, 13>& counters) {
+int16_t StoreScore(Program& p, const std::string& key,
+                   const std::array<BandCounter, 13>& counters) {
   std::string k = key;
   int16_t length = sizeof(ScoreRecord), status = 0;
   UseColour(p, 3);
-  RecordOp(p, p.scoreFile, op::kGetEqual, length, k, 0, storeflag::kReport, status);
+  RecordOp(p, p.scoreFile, op::kGetEqual, length, k, 0, 0, status);
+  if (ServerLost(p, status)) return status;
   if (status != status::kOk) {
+    ShowStorageError(p, status);
     p.exitStatus = 1;
     ShutDown(p);
   }
   std::memcpy(p.scoreFile.record.counters, counters.data(), sizeof p.scoreFile.record.counters);
-  UpdateOrEnd(p, p.scoreFile, sizeof(ScoreRecord), key);
+  return UpdateOrEnd(p, p.scoreFile, sizeof(ScoreRecord), key);
+}
+
+// Logging broke off with the server lost: the operator is told, the entry
+// stays, and the counts are put right before the next try.
+LogOutcome BrokeOff(Program& p, int16_t status) {
+  p.loggingBrokeOff = true;
+  ReleaseLocks(p);
+  UseColour(p, 3);
+  ShowStorageError(p, status);
+  return LogOutcome::kRetry;
+}
+
+// The entry exactly as the log holds it: an earlier try that broke off
+// stored it, and the repair has counted it.
+bool AlreadyLogged(Program& p) {
+  const QsoRecord entry = p.logFile.record;
+  const KeyedFile<QsoRecord> saved = p.logFile;
+  std::string key = LogKey0(entry);
+  int16_t length = sizeof(QsoRecord), status = 0;
+  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0, status);
+  const bool same =
+      status == status::kOk && std::memcmp(&p.logFile.record, &entry, sizeof entry) == 0;
+  p.logFile = saved;
+  return same;
+}
+
+// The square's masks as the worked-grid file holds them now.
+void ReadMasks(Program& p, const QsoRecord& q) {
+  std::string key = GetText(q.stationGrid) + std::string(q.grid, 2);
+  int16_t length = sizeof(WorkedGridRecord), status = 0;
+  RecordOp(p, p.gridFile, op::kGetEqual, length, key, 0, 0, status);
+  if (status == status::kOk)
+    std::memcpy(p.maskCopy.data(), p.gridFile.record.bandMasks, sizeof p.gridFile.record.bandMasks);
 }
 
 void ShowDuplicate(Program& p) {
@@ -152,6 +196,23 @@ std::string NeedsText(int16_t mask) {
   return needs;
 }
 
+namespace {
+
+// Steps 10 to 15: the screen, the printer and the backup copy.
+LogOutcome Finish(Program& p, const QsoRecord& q, int n, const std::string& line) {
+  ShowScoreTable(p);
+  UseColour(p, 2);
+  WriteAt(p, 22, 2, GetText(q.grid) + " needs: " + NeedsText(p.maskCopy[size_t(n)]));
+  p.lastGrid = GetText(q.grid);
+  UseColour(p, 1);
+  for (int row = 19; row <= 22; ++row) Blank(p, row, 42, 38);
+  if (p.printerOn) PrintLogLine(p, line);
+  if (p.backupOn) BackupLogLine(p, line);
+  return LogOutcome::kLogged;
+}
+
+}  // namespace
+
 LogOutcome LogContact(Program& p) {
   QsoRecord& q = p.logFile.record;
   const int b = BandIndex(q.band);
@@ -160,13 +221,31 @@ LogOutcome LogContact(Program& p) {
     Alert(p, 1);
     return LogOutcome::kKept;
   }
+  const int n = (q.grid[2] - '0') * 10 + (q.grid[3] - '0');
+  const std::string line = FormatLogLine(q);
 
-  int16_t status = TakeCountedRecords(p, q);
+  int16_t status = status::kOk;
+  if (p.loggingBrokeOff) {
+    status = RepairScoreFiles(p);
+    if (status != status::kOk) {
+      UseColour(p, 3);
+      ShowStorageError(p, status);
+      return ServerLost(p, status) ? LogOutcome::kRetry : LogOutcome::kKept;
+    }
+    p.loggingBrokeOff = false;
+    if (AlreadyLogged(p)) {
+      ReadMasks(p, q);
+      ShowMapPanel(p);
+      return Finish(p, q, n, line);
+    }
+  }
+
+  status = TakeCountedRecords(p, q);
   if (status != status::kOk) {  // e.g. held by another workstation
     ReleaseLocks(p);
     UseColour(p, 3);
     ShowStorageError(p, status);
-    return LogOutcome::kKept;
+    return ServerLost(p, status) ? LogOutcome::kRetry : LogOutcome::kKept;
   }
 
   std::string key = LogKey0(q);
@@ -177,6 +256,8 @@ LogOutcome LogContact(Program& p) {
     ShowDuplicate(p);
     return LogOutcome::kDuplicate;
   }
+  // Lost on the way: the contact may be in the log or not.
+  if (ServerLost(p, status)) return BrokeOff(p, status);
   if (status != status::kOk) {  // e.g. a full disk: nothing is counted
     ReleaseLocks(p);
     UseColour(p, 3);
@@ -184,13 +265,12 @@ LogOutcome LogContact(Program& p) {
     return LogOutcome::kKept;
   }
 
-  const std::string line = FormatLogLine(q);
-  AppendLogLine(p, line);
+  status = AppendLogText(p, line);
+  if (status != status::kOk) return BrokeOff(p, status);
 
   p.stationCounters[b].qsos = Increment(p.stationCounters[b].qsos);
   p.allCounters[b].qsos = Increment(p.allCounters[b].qsos);
 
-  const int n = (q.grid[2] - '0') * 10 + (q.grid[3] - '0');
   const int16_t bit = int16_t(1 << b);
   if (p.maskCopy[n] & bit) {
     length = sizeof(WorkedGridRecord);
@@ -200,25 +280,18 @@ LogOutcome LogContact(Program& p) {
     p.stationCounters[b].grids = Increment(p.stationCounters[b].grids);
     p.allCounters[b].grids = Increment(p.allCounters[b].grids);
     std::memcpy(p.gridFile.record.bandMasks, p.maskCopy.data(), sizeof p.gridFile.record.bandMasks);
-    UpdateOrEnd(p, p.gridFile, sizeof(WorkedGridRecord),
-                GetText(q.stationGrid) + std::string(q.grid, 2));
+    status = UpdateOrEnd(p, p.gridFile, sizeof(WorkedGridRecord),
+                         GetText(q.stationGrid) + std::string(q.grid, 2));
+    if (status != status::kOk) return BrokeOff(p, status);
     ShowMapPanel(p);
   }
 
-  StoreScore(p, GetText(q.stationGrid), p.stationCounters);
-  StoreScore(p, kAllKey, p.allCounters);
+  status = StoreScore(p, GetText(q.stationGrid), p.stationCounters);
+  if (status == status::kOk) status = StoreScore(p, kAllKey, p.allCounters);
+  if (status != status::kOk) return BrokeOff(p, status);
   length = sizeof(ScoreRecord);
   UnlockRecords(p, p.scoreFile, length, storeflag::kUnlockAll, status);
-
-  ShowScoreTable(p);
-  UseColour(p, 2);
-  WriteAt(p, 22, 2, GetText(q.grid) + " needs: " + NeedsText(p.maskCopy[n]));
-  p.lastGrid = GetText(q.grid);
-  UseColour(p, 1);
-  for (int row = 19; row <= 22; ++row) Blank(p, row, 42, 38);
-  if (p.printerOn) PrintLogLine(p, line);
-  if (p.backupOn) BackupLogLine(p, line);
-  return LogOutcome::kLogged;
+  return Finish(p, q, n, line);
 }
 
 }  // namespace kelvor

@@ -326,6 +326,8 @@ Step EntryForm::LogPrompt() {
       return Step::kNewEntry;
     case LogOutcome::kKept:
       break;
+    case LogOutcome::kRetry:
+      return Step::kLogPrompt;
   }
   return Step::kGrid;
 }

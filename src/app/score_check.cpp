@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/contest_files.h"
+#include "core/log_text.h"
 #include "core/program_exit.h"
 #include "core/regular_file.h"
 #include "core/wrappers.h"
@@ -182,25 +183,40 @@ int16_t CountLog(Program& p, DerivedCounts& out) {
 
 namespace {
 
-// The log text file as it is now; a file that is there but cannot be read
-// ends in the error trap.
-std::string LogText(Program& p) {
+// The log text as it is now: every line in order without its CR LF, and
+// for a local file whether its last line lacks its end (power lost or the
+// disk full in the middle of a line: the next contact's line would be
+// glued to it). A local file that is there but cannot be read ends in the
+// error trap; on a server, 0 or the server's status.
+struct LogTextNow {
+  std::vector<std::string> lines;
+  size_t complete = 0;  // lines with their end
+  bool torn = false;
+  std::string bytes;    // the local file as read
+};
+
+int16_t ReadLogTextNow(Program& p, LogTextNow& out) {
+  out = {};
+  if (p.records.Server()) {
+    int16_t status = ReadLogText(p, out.lines);
+    out.complete = out.lines.size();
+    return status;
+  }
   const std::filesystem::path path = p.ContestPath(".DT5");
-  std::string bytes;
-  if (!ReadRegularFile(path, bytes) && std::filesystem::exists(path))
+  if (!ReadRegularFile(path, out.bytes) && std::filesystem::exists(path))
     Fail(error::kLogText, "log text file unreadable", path);
-  return bytes;
+  const std::string& text = out.bytes;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.lines.push_back(line);
+    if (end != std::string::npos) ++out.complete;
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  out.torn = !text.empty() && text.back() != '\n';
+  return status::kOk;
 }
-
-// The log text file has a line for every contact of the log, unless a run
-// ended between the insert and the line.
-size_t CountLines(const std::string& text) {
-  return size_t(std::count(text.begin(), text.end(), '\n'));
-}
-
-// A last line without its end (power lost or the disk full in the middle
-// of a line) would have the next contact's line glued to it.
-bool Torn(const std::string& text) { return !text.empty() && text.back() != '\n'; }
 
 void EndTornLine(Program& p, const std::string& text) {
   const std::filesystem::path path = p.ContestPath(".DT5");
@@ -211,16 +227,11 @@ void EndTornLine(Program& p, const std::string& text) {
   if (!ok) Fail(error::kLogText, "append", path);
 }
 
-// Appends the line of every contact the log text file lacks.
-int16_t AddMissingLines(Program& p, const std::string& text, int& added) {
-  std::multiset<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.insert(line);
-    at = end == std::string::npos ? text.size() : end + 1;
-  }
+// Appends the line of every contact the log text lacks. The text has a
+// line for every contact of the log, unless a run ended between the insert
+// and the line.
+int16_t AddMissingLines(Program& p, const LogTextNow& text, int& added) {
+  std::multiset<std::string> lines(text.lines.begin(), text.lines.end());
   std::vector<std::string> missing;
   const KeyedFile<QsoRecord> saved = p.logFile;
   int16_t status = ForEach(p, p.logFile, 19, [&](const QsoRecord& q) {
@@ -232,15 +243,18 @@ int16_t AddMissingLines(Program& p, const std::string& text, int& added) {
   });
   p.logFile = saved;
   if (status != status::kOk) return status;
-  for (const std::string& line : missing) AppendLogLine(p, line);
-  added = int(missing.size());
+  for (const std::string& line : missing) {
+    status = AppendLogText(p, line);
+    if (status != status::kOk) return status;
+    ++added;
+  }
   return status::kOk;
 }
 
 struct Findings {
   bool counts = false;  // score or worked-grid records differ from the log
-  bool lines = false;   // the log text file lacks lines
-  bool torn = false;    // its last line has no end
+  bool lines = false;   // the log text lacks lines
+  bool torn = false;    // the log text file's last line has no end
   int added = 0;        // lines written
   bool Any() const { return counts || lines || torn; }
 };
@@ -254,19 +268,21 @@ int16_t Compare(Program& p, bool rebuild, Findings& found) {
   if (status == status::kOk) status = ReadStored(p, have);
   // Never rebuild from a log that could not be read to its end.
   if (status != status::kOk) return status;
-  const std::string text = LogText(p);
   found.counts = !InStep(want, have);
-  found.lines = CountLines(text) < size_t(want.contacts);
-  found.torn = Torn(text);
+  LogTextNow text;
+  status = ReadLogTextNow(p, text);
+  if (status != status::kOk) return status;
+  found.lines = text.complete < size_t(want.contacts);
+  found.torn = text.torn;
   if (rebuild && found.counts) status = Rebuild(p, want, have);
   // The cut-off line is ended first: the lines put back come after it.
-  if (rebuild && found.torn && status == status::kOk) EndTornLine(p, text);
+  if (rebuild && found.torn && status == status::kOk) EndTornLine(p, text.bytes);
   if (rebuild && found.lines && status == status::kOk)
     status = AddMissingLines(p, text, found.added);
   return status;
 }
 
-// What was done to the log text file, for row 24.
+// What was done to the log text, for row 24.
 std::string LogTextNote(const Findings& found) {
   const std::string added = std::to_string(found.added) +
                             (found.added == 1 ? " missing line" : " missing lines") +
@@ -295,6 +311,15 @@ int16_t LockAllRecord(Program& p) {
 }
 
 }  // namespace
+
+int16_t RepairScoreFiles(Program& p) {
+  Findings found;
+  int16_t status = LockAllRecord(p);
+  if (status == status::kOk) status = Compare(p, true, found);
+  int16_t length = sizeof(ScoreRecord), unlocked = 0;
+  UnlockRecords(p, p.scoreFile, length, storeflag::kUnlockAll, unlocked);
+  return status;
+}
 
 bool CheckScoreFiles(Program& p) {
   // A first look without a lock: all is usually in step.

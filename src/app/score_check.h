@@ -32,4 +32,9 @@ int16_t CountLog(Program& p, DerivedCounts& out);
 // True when a rebuild was done.
 bool CheckScoreFiles(Program& p);
 
+// The same without a word to the operator, while no workstation is
+// counting a contact (under the ALL record's lock): after a logging that
+// broke off with the server lost. 0, or the status that stopped it.
+int16_t RepairScoreFiles(Program& p);
+
 }  // namespace kelvor

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/exit.h"
+#include "app/live_updates.h"
 #include "app/logging_screen.h"
 #include "app/setup_prompts.h"
 #include "core/calendar.h"
@@ -79,6 +80,7 @@ void StartUp(Program& p) {
   PositionInfo none;
   p.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
   OpenContestFiles(p);
+  FollowOtherStations(p);
 }
 
 }  // namespace

@@ -34,9 +34,17 @@ std::string Listed(const std::vector<std::string>& files) {
 
 void RefuseUnusableContest(Program& p) {
   const std::string end = "Press  " + kEnterSymbol + " ENTER  to end program. ";
-  ContestFileProblem found = FindNotAFile(p.options.dataDir, p.contestName);
+  // With the contest on a server the files in this directory are not the
+  // contest's, and the rebuild mends only those.
+  const bool server = p.records.Server() != nullptr;
+  ContestFileProblem found;
+  if (!server) found = FindNotAFile(p.options.dataDir, p.contestName);
   if (found.kind == ContestFileProblem::kNone)
     found = FindKeyedFileProblem(p.records, p.options.dataDir, p.contestName);
+  if (server && found.kind == ContestFileProblem::kLogMissing) {
+    std::erase(found.present, p.contestName + ".DT5");
+    if (found.present.empty()) return;
+  }
   switch (found.kind) {
     case ContestFileProblem::kNone:
       return;
@@ -44,7 +52,7 @@ void RefuseUnusableContest(Program& p) {
       Refuse(p, found.file + " is " + found.what + ", not a file.", end);
     case ContestFileProblem::kDamaged: {
       // The schedules are not in the log text file; the rest is.
-      const bool rebuild = found.file != p.contestName + ".DT1" &&
+      const bool rebuild = !server && found.file != p.contestName + ".DT1" &&
                            LogTextCanRebuild(p.options.dataDir, p.contestName);
       Refuse(p, StorageMessage(found.status),
              rebuild ? found.file + " is damaged; " + RebuildCommand(p) + " rebuilds it. Press " +
@@ -52,6 +60,9 @@ void RefuseUnusableContest(Program& p) {
                      : found.file + " is damaged. " + end);
     }
     case ContestFileProblem::kLogMissing:
+      if (server)
+        Refuse(p, found.file + " is missing on the server; " + Listed(found.present) +
+                      " still there.", end);
       Refuse(p, found.file + " is missing; " + Listed(found.present) + " still there.",
              RebuildCommand(p) + " rebuilds it from " + p.contestName + ".DT5. Press " +
                  kEnterSymbol + " ENTER ");

@@ -6,6 +6,7 @@
 #include "core/contest_file_specs.h"
 #include "core/program_exit.h"
 #include "core/wrappers.h"
+#include "storage/contest_server.h"
 
 namespace kelvor {
 namespace {
@@ -46,6 +47,8 @@ void OpenContestFiles(Program& p) {
       ShutDown(p);
     }
   }
+  // On a server the lines are the server's: there is no file to keep open.
+  if (p.records.Server()) return;
   if (!p.logText.Open(p.ContestPath(".DT5"), "ab"))
     Fail(error::kLogText, "open", p.ContestPath(".DT5"));
 }

@@ -15,6 +15,7 @@
 #include "platform/devices.h"
 #include "platform/text_screen.h"
 #include "storage/record_manager.h"
+#include "storage/store_backend.h"
 
 namespace kelvor {
 class Program;
@@ -33,6 +34,9 @@ struct ProgramOptions {
   std::vector<Transverter> transverters;
   // Tests: start with the record manager absent.
   bool recordManagerLoaded = true;
+  // The contest on a database server (--store), connected already; null:
+  // the files in dataDir.
+  std::shared_ptr<StoreBackend> store;
 };
 
 // Ends the program in order: thrown by ShutDown, caught at the entry.
@@ -107,6 +111,15 @@ class Program {
   std::string lookupGrid;
   std::string mapOtherGrid;
   std::string defaultName;  // from "/N"
+  // The map panel shows the worked-grid map of mapBand from mapCorner (not
+  // borrowed, not another view of the map).
+  bool mapPanelShown = false;
+  // The event source of the server's news of other workstations; 0 none.
+  int newsSource = 0;
+  // Logging a contact broke off with the server lost, perhaps after the
+  // contact went into the log: the counts are put right from the log
+  // before the next contact is logged.
+  bool loggingBrokeOff = false;
 
   // The text of the logging-screen field being edited when a command key
   // was pressed (not yet accepted); commands may read it.

@@ -51,6 +51,13 @@ void OpenFile(Program& p, FileRef file, const std::string& contestName,
       stage = kCreated;
       continue;
     }
+    // Another workstation starting the same new contest made the file
+    // between the open and the create: it is opened as it is.
+    if (st == status::kFileExists && stage == kCreated) {
+      operation = op::kOpen;
+      stage = kPlain;
+      continue;
+    }
     Report(p, flags, st);
     return;
   }

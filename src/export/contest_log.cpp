@@ -13,6 +13,7 @@
 #include "core/contest_file_check.h"
 #include "core/contest_file_specs.h"
 #include "core/regular_file.h"
+#include "storage/contest_server.h"
 #include "storage/record_manager.h"
 
 namespace kelvor {
@@ -65,13 +66,37 @@ std::string Mend(const std::filesystem::path& dir, const std::string& name) {
              : "";
 }
 
+// The contest's record as the server holds it.
+bool ReadServerConfig(ContestServer& server, const std::string& name, ContestConfig& c,
+                      std::string& error) {
+  std::string bytes;
+  int16_t st = server.ReadConfig(name, bytes);
+  if (st == status::kKeyNotFound) {
+    error = "no contest of that name on the server " + server.Where();
+    return false;
+  }
+  if (st != status::kOk) {
+    error = "cannot read the contest's record from " + server.Where() + ": " + StatusText(st);
+    return false;
+  }
+  if (bytes.size() < sizeof c) {
+    error = "the contest's record on the server is not a completed contest setup";
+    return false;
+  }
+  std::memcpy(&c, bytes.data(), sizeof c);
+  if (std::memcmp(c.marker, "OK", 2) != 0) {
+    error = "the contest's record on the server is not a completed contest setup";
+    return false;
+  }
+  return true;
+}
+
 // Every record of the log file in key 0 order, by the record manager's
 // reads only: nothing is inserted, updated or locked. The whole file is
 // checked first, so that a damaged log never gives part of an export.
-bool ReadLogFile(const std::filesystem::path& dir, const std::string& name,
-                 std::vector<QsoRecord>& out, std::string& error) {
-  const std::string fileName = name + ".DT2";
-  RecordManager records(dir);
+// `where` names the file in messages, `mend` says what puts it right.
+bool ReadLogFile(RecordManager& records, const std::string& fileName, const std::string& where,
+                 const std::string& mend, std::vector<QsoRecord>& out, std::string& error) {
   PositionInfo pos;
   QsoRecord rec{};
   std::span<uint8_t> buffer{reinterpret_cast<uint8_t*>(&rec), sizeof rec};
@@ -88,8 +113,7 @@ bool ReadLogFile(const std::filesystem::path& dir, const std::string& name,
     }
   }
   if (st != status::kOk) {
-    error = "cannot open the log " + (dir / fileName).string() + ": " + StatusText(st) +
-            Mend(dir, name);
+    error = "cannot open the log " + where + ": " + StatusText(st) + mend;
     return false;
   }
   for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
@@ -98,7 +122,7 @@ bool ReadLogFile(const std::filesystem::path& dir, const std::string& name,
     records.BtrieveCall(operation, st, pos, buffer, length, key, 0);
     if (st == status::kEndOfFile) break;
     if (st != status::kOk) {
-      error = "cannot read the log " + (dir / fileName).string() + ": " + StatusText(st);
+      error = "cannot read the log " + where + ": " + StatusText(st);
       break;
     }
     out.push_back(rec);
@@ -150,6 +174,43 @@ bool ToExportQso(const QsoRecord& q, ExportQso& out, std::string& why) {
   return true;
 }
 
+namespace {
+
+// The contacts of a contest whose record `c` has been read.
+bool ReadContestLogWith(RecordManager& records, const std::string& where, const std::string& mend,
+                        const std::string& name, const ContestConfig& c, ContestLog& log,
+                        std::string& error, std::ostream& warnings) {
+  log.name = name;
+  log.stationCall = GetTrimmed(c.stationCall);
+  log.stationGrid = GetTrimmed(c.stationGrid);
+  log.stationState = GetTrimmed(c.stationState);
+  log.createdDay = c.createdDayA;
+  if (log.stationCall.empty() || !Printable(log.stationCall)) {
+    error = "the contest's station call is missing or unreadable";
+    return false;
+  }
+
+  std::vector<QsoRecord> contacts;
+  if (!ReadLogFile(records, name + ".DT2", where, mend, contacts, error)) return false;
+  log.qsos.clear();
+  for (size_t i = 0; i < contacts.size(); ++i) {
+    ExportQso e;
+    std::string why;
+    if (ToExportQso(contacts[i], e, why)) {
+      log.qsos.push_back(std::move(e));
+    } else {
+      warnings << "kelvor: warning: record " << i + 1 << " of " << name
+               << ".DT2 left out (" << why << ")\n";
+    }
+  }
+  std::stable_sort(log.qsos.begin(), log.qsos.end(), [](const ExportQso& a, const ExportQso& b) {
+    return std::tie(a.day, a.hour, a.minute) < std::tie(b.day, b.hour, b.minute);
+  });
+  return true;
+}
+
+}  // namespace
+
 bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, ContestLog& log,
                     std::string& error, std::ostream& warnings) {
   // Nothing of the contest is read while something else stands in a
@@ -161,33 +222,23 @@ bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, C
   }
   ContestConfig c{};
   if (!ReadConfig(dir / (name + ".DT0"), c, error)) return false;
-  log.name = name;
-  log.stationCall = GetTrimmed(c.stationCall);
-  log.stationGrid = GetTrimmed(c.stationGrid);
-  log.stationState = GetTrimmed(c.stationState);
-  log.createdDay = c.createdDayA;
-  if (log.stationCall.empty() || !Printable(log.stationCall)) {
-    error = "the contest's station call is missing or unreadable";
+  RecordManager records(dir);
+  return ReadContestLogWith(records, (dir / (name + ".DT2")).string(), Mend(dir, name), name, c,
+                            log, error, warnings);
+}
+
+bool ReadContestLog(std::shared_ptr<StoreBackend> store, const std::string& name, ContestLog& log,
+                    std::string& error, std::ostream& warnings) {
+  ContestServer* server = store->Server();
+  if (!server) {
+    error = "the store is not a server";
     return false;
   }
-
-  std::vector<QsoRecord> records;
-  if (!ReadLogFile(dir, name, records, error)) return false;
-  log.qsos.clear();
-  for (size_t i = 0; i < records.size(); ++i) {
-    ExportQso e;
-    std::string why;
-    if (ToExportQso(records[i], e, why)) {
-      log.qsos.push_back(std::move(e));
-    } else {
-      warnings << "kelvor: warning: record " << i + 1 << " of " << name
-               << ".DT2 left out (" << why << ")\n";
-    }
-  }
-  std::stable_sort(log.qsos.begin(), log.qsos.end(), [](const ExportQso& a, const ExportQso& b) {
-    return std::tie(a.day, a.hour, a.minute) < std::tie(b.day, b.hour, b.minute);
-  });
-  return true;
+  ContestConfig c{};
+  if (!ReadServerConfig(*server, name, c, error)) return false;
+  RecordManager records(store);
+  return ReadContestLogWith(records, name + ".DT2 on " + server->Where(), "", name, c, log, error,
+                            warnings);
 }
 
 }  // namespace kelvor

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "storage/store_backend.h"
 
 namespace kelvor {
 
@@ -32,6 +33,10 @@ struct ContestLog {
 // cannot be contacts are left out with a warning. False with a one-line
 // reason in error when the contest cannot be read.
 bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, ContestLog& log,
+                    std::string& error, std::ostream& warnings);
+// The same from a store (a database server): the contest's record and its
+// log file NAME.DT2 there.
+bool ReadContestLog(std::shared_ptr<StoreBackend> store, const std::string& name, ContestLog& log,
                     std::string& error, std::ostream& warnings);
 
 // Takes a QsoRecord apart; false (with the reason) when a field cannot be

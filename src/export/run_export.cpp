@@ -143,20 +143,27 @@ bool OverwritesContest(const std::filesystem::path& out, const std::string& name
 }  // namespace
 
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunExport(args, nullptr, out, err);
+}
+
+int RunExport(const std::vector<std::string>& args, std::shared_ptr<StoreBackend> store,
+              std::ostream& out, std::ostream& err) {
   ExportRequest r;
   std::string error;
   if (!ParseArgs(args, r, error)) {
     err << "kelvor: " << error << "\n";
     return 2;
   }
-  if (!r.outFile.empty() && OverwritesContest(r.outFile, r.name)) {
+  if (!store && !r.outFile.empty() && OverwritesContest(r.outFile, r.name)) {
     err << "kelvor: " << r.outFile << " is one of the contest's own files\n";
     return 1;
   }
   // Warnings go out only with a finished export: a failure is one line.
   std::ostringstream warnings;
   ContestLog log;
-  if (!ReadContestLog(".", r.name, log, error, warnings)) {
+  const bool read = store ? ReadContestLog(store, r.name, log, error, warnings)
+                          : ReadContestLog(".", r.name, log, error, warnings);
+  if (!read) {
     err << "kelvor: " << r.name << ": " << error << "\n";
     return 1;
   }

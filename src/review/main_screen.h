@@ -7,6 +7,9 @@
 namespace kelvor {
 void DrawMainScreen(Program& p);
 void ShowScoreTable(Program& p);
+// The same without a word to the operator when the score file will not
+// say: the figures last read stay (news from other workstations).
+void RefreshScoreTable(Program& p);
 // "#### #####  #### ####,###" with the "%" overflow. 64-bit so that the
 // products of the largest counters the score file can hold stay exact.
 std::string ScoreLine(int64_t qsos, int64_t points, int64_t grids, int64_t score);

@@ -36,18 +36,42 @@ bool ReadField(Program& p, const std::string& grid, int fieldLon, int fieldLat,
 }
 }  // namespace
 
-void ShowMapPanel(Program& p) {
+namespace {
+int16_t DrawPage(Program& p, const std::string& grid, int fieldLon, int fieldLat, int squareLon,
+                 int squareLat, int bandIndex);
+
+// The panel's own map: the map band, from the map corner.
+int16_t DrawPanel(Program& p) {
   UseColour(p, 1);
   std::string station = StationGrid(p);
   int band = BandIndex(p.mapBand);
   if (band < 0) band = 0;
   WriteMapTitle(p, band, station);
   MapCorner corner = ParseCorner(p.mapCorner, station);
-  DrawMapPage(p, station, corner.fieldLon, corner.fieldLat, corner.squareLon, corner.squareLat,
-              band);
+  int16_t failure = DrawPage(p, station, corner.fieldLon, corner.fieldLat, corner.squareLon,
+                             corner.squareLat, band);
+  p.mapPanelShown = true;
+  return failure;
+}
+}  // namespace
+
+void ShowMapPanel(Program& p) {
+  if (int16_t failure = DrawPanel(p); failure != status::kOk) ReportStorageFailure(p, failure);
+}
+
+void RefreshMapPanel(Program& p) {
+  if (p.mapPanelShown) DrawPanel(p);
 }
 
 void DrawMapPage(Program& p, const std::string& grid, int fieldLon, int fieldLat, int squareLon,
+                 int squareLat, int bandIndex) {
+  p.mapPanelShown = false;  // another view of the map than the panel's own
+  int16_t failure = DrawPage(p, grid, fieldLon, fieldLat, squareLon, squareLat, bandIndex);
+  if (failure != status::kOk) ReportStorageFailure(p, failure);
+}
+
+namespace {
+int16_t DrawPage(Program& p, const std::string& grid, int fieldLon, int fieldLat, int squareLon,
                  int squareLat, int bandIndex) {
   std::string from = grid.empty() ? StationGrid(p) : grid;
   fieldLon = Wrap(fieldLon, kLonFields);
@@ -95,7 +119,8 @@ void DrawMapPage(Program& p, const std::string& grid, int fieldLon, int fieldLat
     axis += ' ';
   }
   WriteAt(p, 5, 46, axis);
-  if (failure != status::kOk) ReportStorageFailure(p, failure);
+  return failure;
 }
+}  // namespace
 
 }  // namespace kelvor

@@ -11,6 +11,7 @@
 namespace kelvor {
 
 void BlankPanel(Program& p) {
+  p.mapPanelShown = false;
   UseColour(p, 1);
   for (int row = 3; row <= 15; ++row) Blank(p, row, 42, 38);
 }

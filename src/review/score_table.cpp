@@ -29,19 +29,17 @@ std::string ScoreLine(int64_t qsos, int64_t points, int64_t grids, int64_t score
          FormatInt(score, 8, true);
 }
 
-void ShowScoreTable(Program& p) {
+namespace {
+
+// The table from the score file; false (with the status) when the record
+// could not be read, and the figures last read stay.
+bool DrawScoreTable(Program& p, int16_t& status) {
   UseColour(p, 1);
   std::string keyBuffer = p.scoreAllView ? std::string("0000") : StationGrid(p);
   int16_t length = sizeof(ScoreRecord);
-  int16_t status = 0;
+  status = 0;
   RecordOp(p, p.scoreFile, op::kGetEqual, length, keyBuffer, 0, 0, status);
-  if (status != status::kOk && status != status::kKeyNotFound) {
-    // Locked or unreadable: keep the figures last read, with the heading
-    // that belongs to them, and say why they were not refreshed.
-    ReportStorageFailure(p, status);
-    UseColour(p, 2);
-    return;
-  }
+  if (status != status::kOk && status != status::kKeyNotFound) return false;
   WriteAt(p, 3, 2, p.scoreAllView ? "(ALL)" : "     ");
   UseColour(p, 2);
 
@@ -60,6 +58,23 @@ void ShowScoreTable(Program& p) {
     totalGrids += grids;
   }
   WriteLine(p, 17, ScoreLine(totalQsos, totalPoints, totalGrids, totalPoints * totalGrids));
+  return true;
+}
+
+}  // namespace
+
+void ShowScoreTable(Program& p) {
+  int16_t status = 0;
+  if (DrawScoreTable(p, status)) return;
+  // Locked or unreadable: keep the figures last read, with the heading
+  // that belongs to them, and say why they were not refreshed.
+  ReportStorageFailure(p, status);
+  UseColour(p, 2);
+}
+
+void RefreshScoreTable(Program& p) {
+  int16_t status = 0;
+  DrawScoreTable(p, status);
 }
 
 }  // namespace kelvor

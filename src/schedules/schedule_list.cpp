@@ -76,6 +76,7 @@ bool ScheduleList::Open() {
   if (Read(op::kGetFirst, key) != status::kOk) return false;
   UseColour(p_, 1);
   ShowKeyBar(p_, bar::kList);
+  p_.mapPanelShown = false;
   for (int row = 3; row <= 15; ++row) Blank(p_, row, 42, 38);
   WriteAt(p_, 3, 43, "Date     Time  Call        Frequency");
   page_[0] = p_.scheduleFile.record;

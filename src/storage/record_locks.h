@@ -18,18 +18,29 @@
 
 namespace kelvor {
 
-class LockFile {
+// The record locks of one keyed file as every workstation sees them,
+// whatever store holds the file.
+class RecordLocks {
+ public:
+  virtual ~RecordLocks() = default;
+  // Takes the record's lock (counted: every Acquire needs its Release),
+  // waiting up to `wait` for another holder: 0, or 84 when still held
+  // (another status when the store cannot say).
+  virtual int16_t Acquire(int64_t id, std::chrono::milliseconds wait) = 0;
+  virtual void Release(int64_t id) = 0;
+  virtual bool Holds(int64_t id) const = 0;
+};
+
+class LockFile final : public RecordLocks {
  public:
   explicit LockFile(int fd) : fd_(fd) {}
-  ~LockFile();
+  ~LockFile() override;
   LockFile(const LockFile&) = delete;
   LockFile& operator=(const LockFile&) = delete;
 
-  // Takes the record's lock (counted: every Acquire needs its Release),
-  // waiting up to `wait` for another holder: 0, or 84 when still held.
-  int16_t Acquire(int64_t id, std::chrono::milliseconds wait);
-  void Release(int64_t id);
-  bool Holds(int64_t id) const { return counts_.count(id) > 0; }
+  int16_t Acquire(int64_t id, std::chrono::milliseconds wait) override;
+  void Release(int64_t id) override;
+  bool Holds(int64_t id) const override { return counts_.count(id) > 0; }
 
  private:
   bool TryLock(int64_t id, bool& busy);

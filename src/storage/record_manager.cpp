@@ -7,8 +7,9 @@
 
 #include "storage/file_layout.h"
 #include "storage/key_codec.h"
+#include "storage/local_backend.h"
 #include "storage/record_locks.h"
-#include "storage/sqlite_store.h"
+#include "storage/store_backend.h"
 
 namespace kelvor {
 namespace {
@@ -17,7 +18,7 @@ enum class LockKind { kNone, kSingle, kMulti };
 
 struct OpenFileState {
   std::unique_ptr<RecordStore> store;
-  std::shared_ptr<LockFile> locks;
+  std::shared_ptr<RecordLocks> locks;
   int64_t singleLock = 0;  // 0: none
   std::set<int64_t> multiLocks;
 };
@@ -51,18 +52,11 @@ constexpr std::chrono::milliseconds kWriteWait{1000};
 }  // namespace
 
 struct RecordManager::Impl {
-  std::filesystem::path directory;
-  bool sqliteReady = false;
+  std::shared_ptr<StoreBackend> backend;
   bool loaded = true;
   std::chrono::milliseconds lockWait{3000};
-  LockTable lockTable;
   std::map<int32_t, OpenFileState> files;
   int32_t nextHandle = 1;  // handles are never reused: a stale one gives 3
-
-  std::filesystem::path Resolve(const std::string& name) const {
-    std::filesystem::path p(name);
-    return p.is_absolute() ? p : directory / p;
-  }
 
   OpenFileState* Find(const PositionInfo& pos) {
     auto it = files.find(pos.handle);
@@ -83,8 +77,10 @@ struct RecordManager::Impl {
 
   int16_t Lock(OpenFileState& f, int64_t id, LockKind kind, bool wait) {
     auto patience = wait ? lockWait : std::chrono::milliseconds(0);
+    // A lock this file holds stands unless the store has lost it (a server
+    // that ended the session).
     if (kind == LockKind::kSingle) {
-      if (f.singleLock == id) return status::kOk;
+      if (f.singleLock == id && f.locks->Holds(id)) return status::kOk;
       int16_t st = f.locks->Acquire(id, patience);
       if (st != status::kOk) return st;
       // One single-record lock per file: the new one replaces the old.
@@ -92,7 +88,7 @@ struct RecordManager::Impl {
       f.singleLock = id;
       return status::kOk;
     }
-    if (f.multiLocks.count(id)) return status::kOk;
+    if (f.multiLocks.count(id) && f.locks->Holds(id)) return status::kOk;
     int16_t st = f.locks->Acquire(id, patience);
     if (st == status::kOk) f.multiLocks.insert(id);
     return st;
@@ -116,12 +112,11 @@ struct RecordManager::Impl {
   }
 
   int16_t Open(PositionInfo& pos, const std::string& keyBuffer) {
-    std::filesystem::path path = Resolve(FileName(keyBuffer));
-    if (FileName(keyBuffer).empty()) return status::kFileNotFound;
+    const std::string name = FileName(keyBuffer);
+    if (name.empty()) return status::kFileNotFound;
     OpenFileState f;
-    int16_t st = sqlite_store::Open(path, f.store);
+    int16_t st = backend->Open(name, f.store, f.locks);
     if (st != status::kOk) return st;
-    f.locks = lockTable.Attach(path);
     int32_t handle = nextHandle++;
     files.emplace(handle, std::move(f));
     pos = PositionInfo{};
@@ -137,7 +132,7 @@ struct RecordManager::Impl {
     if (st != status::kOk) return st;
     std::string name = FileName(keyBuffer);
     if (name.empty()) return status::kCreateError;
-    return sqlite_store::Create(Resolve(name), layout, raw);
+    return backend->Create(name, layout, raw);
   }
 
   int16_t Read(OpenFileState& f, int code, LockKind lock, bool wait, PositionInfo& pos,
@@ -314,14 +309,19 @@ struct RecordManager::Impl {
   }
 };
 
-RecordManager::RecordManager(std::filesystem::path directory) : impl_(std::make_unique<Impl>()) {
-  impl_->directory = std::move(directory);
-  impl_->sqliteReady = sqlite_store::Initialize();
+RecordManager::RecordManager(std::filesystem::path directory)
+    : RecordManager(std::make_shared<LocalBackend>(std::move(directory))) {}
+
+RecordManager::RecordManager(std::shared_ptr<StoreBackend> backend)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->backend = std::move(backend);
 }
 
 RecordManager::~RecordManager() { impl_->CloseAll(); }
 
-bool RecordManager::Loaded() const { return impl_->loaded && impl_->sqliteReady; }
+bool RecordManager::Loaded() const { return impl_->loaded && impl_->backend->Ready(); }
+
+ContestServer* RecordManager::Server() const { return impl_->backend->Server(); }
 
 void RecordManager::SetLoaded(bool loaded) { impl_->loaded = loaded; }
 

@@ -1,8 +1,8 @@
 // The record manager: keyed files of fixed-length records, each key an
 // ordered unique index, reached through the one call BtrieveCall. Statuses
 // are returned, never thrown. The files themselves are held by a
-// RecordStore (record_store.h); locks other processes see are in
-// record_locks.h.
+// RecordStore (record_store.h) that a StoreBackend (store_backend.h) opens:
+// SQLite files in a directory, or a database server.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -55,7 +55,7 @@ constexpr int16_t kEndOfFile = 9;
 constexpr int16_t kKeyNotModifiable = 10;
 constexpr int16_t kFileNotFound = 12;
 constexpr int16_t kDiskFull = 18;
-constexpr int16_t kNotLoaded = 20;
+constexpr int16_t kNotLoaded = 20;  // also: the store's server cannot be reached
 constexpr int16_t kDataLength = 22;
 constexpr int16_t kPageSize = 24;
 constexpr int16_t kCreateError = 25;
@@ -78,12 +78,15 @@ struct PositionInfo {
   std::string keyBytes;   // key of the current record (survives its delete)
 };
 
-class RecordStore;  // SQLite behind a small interface
+class ContestServer;
+class StoreBackend;
 
 class RecordManager {
  public:
-  // Relative file names are taken from `directory`.
+  // SQLite files; relative file names are taken from `directory`.
   explicit RecordManager(std::filesystem::path directory);
+  // The files of another backend (a database server).
+  explicit RecordManager(std::shared_ptr<StoreBackend> backend);
   ~RecordManager();
   RecordManager(const RecordManager&) = delete;
   RecordManager& operator=(const RecordManager&) = delete;
@@ -102,6 +105,9 @@ class RecordManager {
   // How long a read with a wait lock waits for another holder before it
   // gives 84.
   void SetLockWait(std::chrono::milliseconds wait);
+
+  // The contest server behind the files; null for local files.
+  ContestServer* Server() const;
 
  private:
   struct Impl;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "core/records.h"
+#include "storage/local_backend.h"
 #include "storage/record_manager.h"
 #include "support/harness.h"
+#include "support/stores.h"
 
 namespace kelvor::test {
 
@@ -42,6 +44,11 @@ inline std::string ScoreRow(const char* qsos, const char* points, const char* gr
 class OtherStation {
  public:
   explicit OtherStation(const std::filesystem::path& dir) : records(dir) {}
+  // Another workstation on the harness's contest, wherever it is.
+  explicit OtherStation(const Harness& h)
+      : records(h.storeUri.empty()
+                    ? std::shared_ptr<StoreBackend>(std::make_shared<LocalBackend>(h.dir.path()))
+                    : ConnectTo(h.storeUri)) {}
 
   int16_t Open(PositionInfo& pos, const std::string& name) {
     std::string key = name;

@@ -53,7 +53,15 @@ void ChangeRecord(OtherStation& other, const std::string& file, const std::strin
   other.Call(op::kClose, pos, r, "");
 }
 
-TEST(ScoreCheck, StartUpRebuildsWhatTheLogDoesNotBackUp) {
+// On either store: local files, or the contest on the server.
+class ScoreCheck : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  void Place(Harness& h) {
+    if (GetParam() == StoreKind::kPostgres) h.OnServer();
+  }
+};
+
+TEST_P(ScoreCheck, StartUpRebuildsWhatTheLogDoesNotBackUp) {
   const int32_t day = DateToDay(120191);
   const Case cases[] = {
       {"files in step", [](OtherStation&) {}, false, ScoreRow("2", "2", "2", "4"),
@@ -88,9 +96,10 @@ TEST(ScoreCheck, StartUpRebuildsWhatTheLogDoesNotBackUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LogHarness h;
+    Place(h);
     FirstRun(h);
     {
-      OtherStation other(h.dir.path());
+      OtherStation other(h);
       c.change(other);
     }
     h.Setup();
@@ -123,13 +132,14 @@ TEST(ScoreCheck, StartUpRebuildsWhatTheLogDoesNotBackUp) {
 
 // Cut off after the insert and before its log line: the next start writes
 // the missing lines, once, and leaves the lines that are there alone.
-TEST(ScoreCheck, ContactsWithoutTheirLogLineGetItAtTheNextStart) {
+TEST_P(ScoreCheck, ContactsWithoutTheirLogLineGetItAtTheNextStart) {
   LogHarness h;
+  Place(h);
   FirstRun(h);
-  const std::string before = ReadFile(h.File("TEST.DT5"));
+  const std::string before = h.LogText();
   ASSERT_EQ(before.size(), 2 * 48u);
   {
-    OtherStation other(h.dir.path());
+    OtherStation other(h);
     const int32_t day = DateToDay(120191);
     InsertInto(other, "TEST.DT2", MakeQso("FM05", 'B', "FN39", "K2XYZ", day, 1410, 3, "NC"));
     InsertInto(other, "TEST.DT2", MakeQso("FM05", 'A', "EM95", "N4Q/P", day, 1411, 4, "NC"));
@@ -144,7 +154,7 @@ TEST(ScoreCheck, ContactsWithoutTheirLogLineGetItAtTheNextStart) {
   h.Exit();
   h.Run();
   h.program.reset();
-  EXPECT_EQ(ReadFile(h.File("TEST.DT5")),
+  EXPECT_EQ(h.LogText(),
             before + "FM05 NC A 4 EM95 N4Q/P      12/01/91 14:11 ADD\r\n" +
                 "FM05 NC B 3 FN39 K2XYZ      12/01/91 14:10 ADD\r\n");
 
@@ -152,8 +162,15 @@ TEST(ScoreCheck, ContactsWithoutTheirLogLineGetItAtTheNextStart) {
   h.Then([&] { EXPECT_EQ(h.Text(25, 1, 80), std::string(80, ' ')); });
   h.Exit();
   h.Run();
-  EXPECT_EQ(ReadFile(h.File("TEST.DT5")).size(), 4 * 48u);
+  EXPECT_EQ(h.LogText().size(), 4 * 48u);
+  // On the server nothing at all is written in the directory.
+  if (GetParam() == StoreKind::kPostgres) {
+    EXPECT_TRUE(std::filesystem::is_empty(h.dir.path()));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ScoreCheck,
+                         ::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace kelvor::test

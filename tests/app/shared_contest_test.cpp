@@ -2,9 +2,9 @@
 // can while the other starts up again and again and checks the score and
 // worked-grid files against the log.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -29,8 +29,10 @@ const std::string kRebuilt = "Score and grid files rebuilt from the log.";
 // so that its retries on a record held by the other one take real time.
 class LoggingStation {
  public:
-  explicit LoggingStation(const std::filesystem::path& dir) {
+  // uri: the contest's server; empty for the files in dir.
+  explicit LoggingStation(const std::filesystem::path& dir, const std::string& uri = "") {
     h_.options.dataDir = dir;
+    if (!uri.empty()) h_.options.store = ConnectTo(uri);
     Devices devices = h_.sim.devices();
     devices.clock = &clock_;
     p_ = std::make_unique<Program>(devices, h_.options);
@@ -66,9 +68,11 @@ std::string Call(int i) {
 
 // Starts the program in `dir`; returns what row 25 said once the logging
 // screen came up, and the band B figures (QSOs, points, grids).
-void StartOnce(const std::filesystem::path& dir, std::string& row25, std::string& bandB) {
+void StartOnce(const std::filesystem::path& dir, const std::string& uri, std::string& row25,
+               std::string& bandB) {
   LogHarness h;
   h.options.dataDir = dir;
+  if (!uri.empty()) h.options.store = ConnectTo(uri);
   h.Setup();
   h.Then([&] {
     row25 = h.Text(25, 1, 80);
@@ -79,8 +83,14 @@ void StartOnce(const std::filesystem::path& dir, std::string& row25, std::string
   h.Run();
 }
 
-TEST(SharedContest, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMiscounts) {
+// On either store: the files in one directory, or the contest on the
+// server.
+class SharedContestOn : public ::testing::TestWithParam<StoreKind> {};
+
+TEST_P(SharedContestOn, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMiscounts) {
   LogHarness first;
+  if (GetParam() == StoreKind::kPostgres) first.OnServer();
+  const std::string uri = first.storeUri;
   first.Setup();
   TypeContact(first, 'B', 0, "W1AW", "FN31");
   first.Exit();
@@ -91,7 +101,7 @@ TEST(SharedContest, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMiscounts
 
   constexpr int kMost = 2000;
   ChildProcess logger([&](ChildProcess& self) {
-    LoggingStation station(dir);
+    LoggingStation station(dir, uri);
     self.Send(0);
     int logged = 0, refused = 0;
     for (int i = 0; i < kMost && !std::filesystem::exists(stop); ++i) {
@@ -108,10 +118,9 @@ TEST(SharedContest, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMiscounts
 
   // Start-ups until the other station has logged a good number meanwhile.
   int rebuilds = 0;
-  for (int run = 0; run < 400 && (run < 25 || ReadFile(dir / "TEST.DT5").size() < 100 * 48u);
-       ++run) {
+  for (int run = 0; run < 400 && (run < 25 || first.LogText().size() < 100 * 48u); ++run) {
     std::string row25, bandB;
-    StartOnce(dir, row25, bandB);
+    StartOnce(dir, uri, row25, bandB);
     if (row25.find(kRebuilt) != std::string::npos) ++rebuilds;
   }
   std::ofstream(stop).close();
@@ -121,10 +130,10 @@ TEST(SharedContest, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMiscounts
   ASSERT_GE(logged, 99);
 
   // Every contact once in the log text file, and counted once.
-  const std::string lines = ReadFile(dir / "TEST.DT5");
+  const std::string lines = first.LogText();
   EXPECT_EQ(lines.size(), size_t(logged + 1) * 48u);
   std::string row25, bandB;
-  StartOnce(dir, row25, bandB);
+  StartOnce(dir, uri, row25, bandB);
   EXPECT_EQ(row25, std::string(80, ' '));
   const std::string qsos = std::to_string(logged + 1);
   EXPECT_EQ(bandB, std::string(4 - qsos.size(), ' ') + qsos + " " +
@@ -157,6 +166,25 @@ TEST(SharedContest, StalledWriterHoldsALoggingStationUpOnlyOnce) {
 
   EXPECT_EQ(station.Log("K1ABC", "FN31"), LogOutcome::kLogged);
   EXPECT_EQ(ReadFile(first.File("TEST.DT5")).size(), 48u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, SharedContestOn,
+                         ::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres), StoreName);
+
+// With the contest on a server, what lies in the directory under the
+// contest's file names is not the contest: neither a FIFO nor a directory
+// there keeps it from starting, and its lines go to the server.
+TEST(SharedContest, OnAServerTheFilesHereAreNotTheContests) {
+  LogHarness h;
+  h.OnServer();
+  ASSERT_EQ(mkfifo(h.File("TEST.DT5").c_str(), 0644), 0);
+  std::filesystem::create_directory(h.File("TEST.DT3"));
+  h.Setup();
+  TypeContact(h, 'B', 0, "W1AW", "FN31");
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_EQ(h.LogText().size(), 48u);
+  EXPECT_TRUE(std::filesystem::is_fifo(h.File("TEST.DT5")));
 }
 
 }  // namespace

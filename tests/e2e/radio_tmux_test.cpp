@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/tmux_pane.h"
+#include "support/tmux_pane.h"
 #include "geo/course.h"
 #include "support/hamlib_daemon.h"
 #include "support/harness.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/tmux_pane.h"
 #include "support/harness.h"
+#include "support/tmux_pane.h"
 
 namespace kelvor {
 namespace {

@@ -13,10 +13,11 @@ constexpr int16_t kWaitGetEqual = op::kGetEqual + op::kSingleWaitLock;      // 1
 constexpr int16_t kNoWaitGetEqual = op::kGetEqual + op::kSingleNoWaitLock;  // 205
 
 // A score file with the records FM05 and EM95, closed again.
-class LockTest : public ::testing::Test {
+class LockTest : public StoreTest {
  protected:
   void SetUp() override {
-    RecordManager rm(dir.path());
+    auto manager = space.Manager();
+    RecordManager& rm = *manager;
     ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileSpec()), 0);
     KeyedFile<ScoreRecord> f;
     ASSERT_EQ(OpenFile(rm, f, "TEST.DT3"), 0);
@@ -38,12 +39,14 @@ class LockTest : public ::testing::Test {
   int16_t Read(RecordManager& rm, KeyedFile<ScoreRecord>& f, int16_t operation, std::string key) {
     return Call(rm, operation, f, key);
   }
-
-  TempDir dir;
 };
 
-TEST_F(LockTest, OneRecordManagerNeverWaitsForItself) {
-  RecordManager mine(dir.path()), other(dir.path());
+// Writers sharing one file.
+class SharedFile : public StoreTest {};
+
+TEST_P(LockTest, OneRecordManagerNeverWaitsForItself) {
+  auto m = space.Manager(), o = space.Manager();
+  RecordManager &mine = *m, &other = *o;
   KeyedFile<ScoreRecord> a = Open(mine), b = Open(mine), c = Open(other);
   ASSERT_EQ(Read(mine, a, kWaitGetEqual, "FM05"), 0);
   EXPECT_EQ(Read(mine, b, kLockedGetEqual, "FM05"), 0);
@@ -58,8 +61,9 @@ TEST_F(LockTest, OneRecordManagerNeverWaitsForItself) {
   EXPECT_EQ(Read(other, c, kLockedGetEqual, "EM95"), 0);  // other records are free
 }
 
-TEST_F(LockTest, EachKindOfLockIsReleasedByItsOwnMeans) {
-  RecordManager mine(dir.path()), other(dir.path());
+TEST_P(LockTest, EachKindOfLockIsReleasedByItsOwnMeans) {
+  auto m = space.Manager(), o = space.Manager();
+  RecordManager &mine = *m, &other = *o;
   KeyedFile<ScoreRecord> a = Open(mine), c = Open(other);
   auto freeForOthers = [&](const char* grid) {
     int16_t st = Read(other, c, kNoWaitGetEqual, grid);
@@ -105,9 +109,10 @@ TEST_F(LockTest, EachKindOfLockIsReleasedByItsOwnMeans) {
   EXPECT_TRUE(freeForOthers("EM95"));
 }
 
-TEST_F(LockTest, AnotherProcessGetsRecordInUse) {
+TEST_P(LockTest, AnotherProcessGetsRecordInUse) {
   ChildProcess child([&](ChildProcess& self) {
-    RecordManager rm(dir.path());
+    auto manager = space.Manager();
+    RecordManager& rm = *manager;
     KeyedFile<ScoreRecord> f = Open(rm);
     self.Send(Read(rm, f, kLockedGetEqual, "FM05"));
     self.Listen();
@@ -116,7 +121,8 @@ TEST_F(LockTest, AnotherProcessGetsRecordInUse) {
   });
   ASSERT_EQ(child.Receive(), 0);
 
-  RecordManager rm(dir.path());
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
   KeyedFile<ScoreRecord> f = Open(rm);
   EXPECT_EQ(Read(rm, f, kLockedGetEqual, "FM05"), status::kRecordLocked);
   EXPECT_EQ(Read(rm, f, kWaitGetEqual, "FM05"), status::kRecordLocked);  // after its wait
@@ -128,9 +134,10 @@ TEST_F(LockTest, AnotherProcessGetsRecordInUse) {
   EXPECT_EQ(Read(rm, f, kLockedGetEqual, "FM05"), 0);
 }
 
-TEST_F(LockTest, WaitLockWaitsUntilTheHolderLetsGo) {
+TEST_P(LockTest, WaitLockWaitsUntilTheHolderLetsGo) {
   ChildProcess child([&](ChildProcess& self) {
-    RecordManager rm(dir.path());
+    auto manager = space.Manager();
+    RecordManager& rm = *manager;
     KeyedFile<ScoreRecord> f = Open(rm);
     self.Send(Read(rm, f, kWaitGetEqual, "FM05"));
     self.Listen();
@@ -140,7 +147,8 @@ TEST_F(LockTest, WaitLockWaitsUntilTheHolderLetsGo) {
   });
   ASSERT_EQ(child.Receive(), 0);
 
-  RecordManager rm(dir.path());
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
   KeyedFile<ScoreRecord> f = Open(rm, 20000);
   ASSERT_EQ(Read(rm, f, kNoWaitGetEqual, "FM05"), status::kRecordLocked);
   child.Tell(1);
@@ -150,9 +158,10 @@ TEST_F(LockTest, WaitLockWaitsUntilTheHolderLetsGo) {
   EXPECT_EQ(int(f.record.counters[2].qsos), 42);
 }
 
-TEST_F(LockTest, LocksGoWhenTheHolderIsKilled) {
+TEST_P(LockTest, LocksGoWhenTheHolderIsKilled) {
   ChildProcess child([&](ChildProcess& self) {
-    RecordManager rm(dir.path());
+    auto manager = space.Manager();
+    RecordManager& rm = *manager;
     KeyedFile<ScoreRecord> f = Open(rm);
     self.Send(Read(rm, f, kLockedGetEqual, "FM05"));
     self.Send(Read(rm, f, kWaitGetEqual, "EM95"));
@@ -161,24 +170,33 @@ TEST_F(LockTest, LocksGoWhenTheHolderIsKilled) {
   ASSERT_EQ(child.Receive(), 0);
   ASSERT_EQ(child.Receive(), 0);
 
-  RecordManager rm(dir.path());
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
   KeyedFile<ScoreRecord> f = Open(rm);
   ASSERT_EQ(Read(rm, f, kLockedGetEqual, "FM05"), status::kRecordLocked);
   ASSERT_EQ(Read(rm, f, kNoWaitGetEqual, "EM95"), status::kRecordLocked);
   child.Kill();
-  EXPECT_EQ(Read(rm, f, kLockedGetEqual, "FM05"), 0);
-  EXPECT_EQ(Read(rm, f, kNoWaitGetEqual, "EM95"), 0);
+  // Files: the kernel drops the locks with the process. The server drops
+  // them when it sees the session's end, a moment later.
+  auto soon = [&](int16_t operation, const char* grid) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int16_t st = Read(rm, f, operation, grid);
+    while (st == status::kRecordLocked && std::chrono::steady_clock::now() < end) {
+      usleep(10 * 1000);
+      st = Read(rm, f, operation, grid);
+    }
+    return st;
+  };
+  EXPECT_EQ(soon(kLockedGetEqual, "FM05"), 0);
+  EXPECT_EQ(soon(kNoWaitGetEqual, "EM95"), 0);
 }
 
-TEST(SharedFile, TwoProcessesWritingWaitForEachOther) {
-  TempDir dir;
-  {
-    RecordManager rm(dir.path());
-    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
-  }
+TEST_P(SharedFile, TwoProcessesWritingWaitForEachOther) {
+  ASSERT_EQ(CreateFile(*space.Manager(), "TEST.DT2", LogFileSpec()), 0);
   auto writer = [&](const std::string& station) {
-    return [&dir, station](ChildProcess& self) {
-      RecordManager rm(dir.path());
+    return [this, station](ChildProcess& self) {
+      auto manager = space.Manager();
+      RecordManager& rm = *manager;
       KeyedFile<QsoRecord> f;
       int16_t failures = OpenFile(rm, f, "TEST.DT2") == 0 ? 0 : 1000;
       for (int i = 0; i < 60; ++i) {
@@ -193,7 +211,8 @@ TEST(SharedFile, TwoProcessesWritingWaitForEachOther) {
   EXPECT_EQ(a.Receive(), 0);
   EXPECT_EQ(b.Receive(), 0);
 
-  RecordManager rm(dir.path());
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
   KeyedFile<QsoRecord> f;
   ASSERT_EQ(OpenFile(rm, f, "TEST.DT2"), 0);
   int count = 0;
@@ -203,16 +222,13 @@ TEST(SharedFile, TwoProcessesWritingWaitForEachOther) {
   EXPECT_EQ(count, 120);
 }
 
-TEST(SharedFile, RecordWrittenThenKilledIsThereAfterReopening) {
-  TempDir dir;
-  {
-    RecordManager rm(dir.path());
-    ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
-  }
+TEST_P(SharedFile, RecordWrittenThenKilledIsThereAfterReopening) {
+  ASSERT_EQ(CreateFile(*space.Manager(), "TEST.DT2", LogFileSpec()), 0);
   // The child reports its first insert and then goes on writing, so that
   // the kill usually lands in the middle of a transaction.
   ChildProcess child([&](ChildProcess& self) {
-    RecordManager rm(dir.path());
+    auto manager = space.Manager();
+    RecordManager& rm = *manager;
     KeyedFile<QsoRecord> f;
     OpenFile(rm, f, "TEST.DT2");
     f.record = Qso("FM05", 'B', "FN31", "W1AW");
@@ -226,7 +242,8 @@ TEST(SharedFile, RecordWrittenThenKilledIsThereAfterReopening) {
   usleep(50 * 1000);
   child.Kill();
 
-  RecordManager rm(dir.path());
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
   KeyedFile<QsoRecord> f;
   ASSERT_EQ(OpenFile(rm, f, "TEST.DT2"), 0);
   std::string key = Key0(Qso("FM05", 'B', "FN31", "W1AW"));
@@ -242,6 +259,11 @@ TEST(SharedFile, RecordWrittenThenKilledIsThereAfterReopening) {
   EXPECT_EQ(counts[0], counts[1]);
   EXPECT_GE(counts[0], 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LockTest,
+                         ::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, SharedFile,
+                         ::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace kelvor::test

@@ -14,7 +14,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-TEST_F(LogFileTest, KeyZeroOrdersTextByteByByteWithNineBeforeA) {
+TEST_P(LogFileTest, KeyZeroOrdersTextByteByByteWithNineBeforeA) {
   Insert(Qso("FM05", 'B', "FN31", "W1AW"));
   Insert(Qso("FM05", 'A', "FN31", "W1AW"));
   Insert(Qso("FM05", '9', "FN31", "W1AW"));
@@ -27,7 +27,7 @@ TEST_F(LogFileTest, KeyZeroOrdersTextByteByByteWithNineBeforeA) {
   EXPECT_EQ(back, Scan(0));
 }
 
-TEST_F(LogFileTest, KeyOneOrdersByStationGridCallBandGrid) {
+TEST_P(LogFileTest, KeyOneOrdersByStationGridCallBandGrid) {
   Insert(Qso("FM05", 'B', "FN31", "W1AW"));
   Insert(Qso("FM05", 'A', "FN42", "W1AW"));
   Insert(Qso("FM05", 'B', "EM95", "K4XYZ"));
@@ -37,7 +37,7 @@ TEST_F(LogFileTest, KeyOneOrdersByStationGridCallBandGrid) {
   EXPECT_EQ(Scan(1), (Calls{"ZZ9Z/A", "K4XYZ/B", "W1AW/9", "W1AW/A", "W1AW/B"}));
 }
 
-TEST_F(LogFileTest, DuplicateKeyIsRefusedAndChangesNothing) {
+TEST_P(LogFileTest, DuplicateKeyIsRefusedAndChangesNothing) {
   Insert(Qso("FM05", 'B', "FN31", "W1AW"));
   Insert(Qso("FM05", 'C', "FN31", "W1AW"));
   std::string key;
@@ -58,7 +58,7 @@ TEST_F(LogFileTest, DuplicateKeyIsRefusedAndChangesNothing) {
   EXPECT_EQ(int(log.record.date), 33571);  // the first one stands
 }
 
-TEST_F(LogFileTest, ReadsReplaceTheKeyBufferWithTheRecordsKey) {
+TEST_P(LogFileTest, ReadsReplaceTheKeyBufferWithTheRecordsKey) {
   Insert(Qso("FM05", 'B', "FN31", "W1AW"));
   Insert(Qso("FM05", 'B', "FN42", "K1ABC"));
   // A partial key: the station grid and then blanks.
@@ -74,7 +74,7 @@ TEST_F(LogFileTest, ReadsReplaceTheKeyBufferWithTheRecordsKey) {
   EXPECT_EQ(GetTrimmed(log.record.call), "W1AW");
 }
 
-TEST_F(LogFileTest, NotFoundEndOfFileAndEmptyFile) {
+TEST_P(LogFileTest, NotFoundEndOfFileAndEmptyFile) {
   std::string key = "FM05BFN31W1AW      ";
   EXPECT_EQ(Call(rm, op::kGetFirst, log, key), status::kEndOfFile);
   EXPECT_EQ(Call(rm, op::kGetEqual, log, key), status::kKeyNotFound);
@@ -89,7 +89,7 @@ TEST_F(LogFileTest, NotFoundEndOfFileAndEmptyFile) {
   EXPECT_EQ(Call(rm, op::kGetEqual, log, key, 2), status::kInvalidKeyNumber);
 }
 
-TEST_F(LogFileTest, SavedPositionAndBufferReturnToTheSamePlace) {
+TEST_P(LogFileTest, SavedPositionAndBufferReturnToTheSamePlace) {
   for (const char* call : {"K1A", "K1B", "K1C", "K1D", "K1E"})
     Insert(Qso("FM05", 'B', "FN31", call));
   ASSERT_EQ(Call(rm, op::kGetFirst, log, 1), 0);
@@ -109,7 +109,7 @@ TEST_F(LogFileTest, SavedPositionAndBufferReturnToTheSamePlace) {
   EXPECT_EQ(GetTrimmed(log.record.call), "K1B");
 }
 
-TEST_F(LogFileTest, DeleteThenNextOrPreviousReadsTheNeighbours) {
+TEST_P(LogFileTest, DeleteThenNextOrPreviousReadsTheNeighbours) {
   for (const char* call : {"K1A", "K1B", "K1C"}) Insert(Qso("FM05", 'B', "FN31", call));
   std::string key = "FM05BFN31K1B       ";
   ASSERT_EQ(Call(rm, op::kGetEqual, log, key), 0);
@@ -133,7 +133,7 @@ TEST_F(LogFileTest, DeleteThenNextOrPreviousReadsTheNeighbours) {
   EXPECT_EQ(Call(rm, op::kGetNext, log), status::kEndOfFile);
 }
 
-TEST_F(LogFileTest, UpdateKeepsThePositionAndRefusesKeyChanges) {
+TEST_P(LogFileTest, UpdateKeepsThePositionAndRefusesKeyChanges) {
   for (const char* call : {"K1A", "K1B", "K1C"}) Insert(Qso("FM05", 'B', "FN31", call));
   std::string key = "FM05BFN31K1B       ";
   ASSERT_EQ(Call(rm, op::kGetEqual, log, key), 0);
@@ -152,7 +152,7 @@ TEST_F(LogFileTest, UpdateKeepsThePositionAndRefusesKeyChanges) {
   EXPECT_EQ(Scan(0), (Calls{"K1A/B", "K1B/B", "K1C/B"}));
 }
 
-TEST_F(LogFileTest, InsertPositionsOnTheNewRecord) {
+TEST_P(LogFileTest, InsertPositionsOnTheNewRecord) {
   Insert(Qso("FM05", 'B', "FN31", "K1A"));
   Insert(Qso("FM05", 'B', "FN31", "K1C"));
   log.record = Qso("FM05", 'B', "FN31", "K1B");
@@ -163,7 +163,7 @@ TEST_F(LogFileTest, InsertPositionsOnTheNewRecord) {
   EXPECT_EQ(GetTrimmed(log.record.call), "K1C");
 }
 
-TEST_F(LogFileTest, ClosedFileCopiesAndResetGiveNotOpen) {
+TEST_P(LogFileTest, ClosedFileCopiesAndResetGiveNotOpen) {
   Insert(Qso("FM05", 'B', "FN31", "K1A"));
   KeyedFile<QsoRecord> copy = log;
   ASSERT_EQ(Call(rm, op::kClose, log), 0);
@@ -185,7 +185,7 @@ TEST_F(LogFileTest, ClosedFileCopiesAndResetGiveNotOpen) {
   EXPECT_EQ(Scan(0), (Calls{"K1A/B"}));
 }
 
-TEST_F(LogFileTest, ShortDataBufferIsRefused) {
+TEST_P(LogFileTest, ShortDataBufferIsRefused) {
   Insert(Qso("FM05", 'B', "FN31", "K1A"));
   int16_t st = -1, length = sizeof(QsoRecord) - 1;
   std::string key;
@@ -198,9 +198,9 @@ TEST_F(LogFileTest, ShortDataBufferIsRefused) {
   EXPECT_EQ(st, status::kDataLength);
 }
 
-TEST(RecordManager, ScheduleKeyComparesDateAndTimeByValue) {
-  TempDir dir;
-  RecordManager rm(dir.path());
+TEST_P(StoreTest, ScheduleKeyComparesDateAndTimeByValue) {
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
   ASSERT_EQ(CreateFile(rm, "TEST.DT1", ScheduleFileSpec()), 0);
   KeyedFile<ScheduleRecord> f;
   ASSERT_EQ(OpenFile(rm, f, "TEST.DT1"), 0);
@@ -237,41 +237,45 @@ TEST(RecordManager, ScheduleKeyComparesDateAndTimeByValue) {
   EXPECT_EQ(key, std::string(reinterpret_cast<const char*>(&f.record), 16));
 }
 
-TEST(RecordManager, OpenMissingFileNamesAndCreateNeverReplaces) {
-  TempDir dir;
-  RecordManager rm(dir.path());
+TEST_P(StoreTest, OpenMissingFileNamesAndCreateNeverReplaces) {
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
+  const bool local = GetParam() == StoreKind::kSqlite;
   KeyedFile<QsoRecord> f;
   EXPECT_EQ(OpenFile(rm, f, "NONE.DT2"), status::kFileNotFound);
   EXPECT_EQ(OpenFile(rm, f, ""), status::kFileNotFound);
   EXPECT_EQ(OpenFile(rm, f, "nodir/NONE.DT2"), status::kFileNotFound);
   EXPECT_EQ(f.position.handle, -1);
 
-  // Names are relative to the record manager's directory; absolute ones
-  // stand as they are; the trailing zero byte is optional.
+  // Local names are relative to the record manager's directory; absolute
+  // ones stand as they are; the trailing zero byte is optional.
   ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
-  ASSERT_TRUE(std::filesystem::exists(dir / "TEST.DT2"));
-  std::string key = (dir / "TEST.DT2").string();
+  ASSERT_TRUE(space.Holds("TEST.DT2"));
+  std::string key = local ? (space.dir / "TEST.DT2").string() : "TEST.DT2";
   ASSERT_EQ(Call(rm, op::kOpen, f, key), 0);
   f.record = Qso("FM05", 'B', "FN31", "W1AW");
   ASSERT_EQ(Call(rm, op::kInsert, f), 0);
 
   EXPECT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), status::kFileExists);
   EXPECT_EQ(CreateFile(rm, "", LogFileSpec()), status::kCreateError);
-  EXPECT_EQ(CreateFile(rm, "nodir/TEST.DT2", LogFileSpec()), status::kCreateError);
-  EXPECT_EQ(CreateFile(rm, "TEST.DT2/x", LogFileSpec()), status::kCreateError);
+  if (local) {
+    EXPECT_EQ(CreateFile(rm, "nodir/TEST.DT2", LogFileSpec()), status::kCreateError);
+    EXPECT_EQ(CreateFile(rm, "TEST.DT2/x", LogFileSpec()), status::kCreateError);
+  }
   KeyedFile<QsoRecord> again;
   ASSERT_EQ(OpenFile(rm, again, "TEST.DT2"), 0);
   EXPECT_EQ(Call(rm, op::kGetFirst, again), 0);
+  EXPECT_EQ(Call(rm, op::kGetNext, again), status::kEndOfFile);  // one record, not two
   // Nothing but the one file is left in the directory.
   int entries = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+  for (auto& e : std::filesystem::directory_iterator(space.dir.path())) {
     (void)e;
     ++entries;
   }
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(entries, local ? 1 : 0);
 }
 
-TEST(RecordManager, MalformedLayoutsAreRefused) {
+TEST_P(StoreTest, MalformedLayoutsAreRefused) {
   struct Case {
     const char* what;
     std::string layout;
@@ -293,17 +297,16 @@ TEST(RecordManager, MalformedLayoutsAreRefused) {
       {"duplicates", MakeFileSpec(28, 512, 1, {{1, 4, 0x01}}), status::kBadSpecification},
       {"cut short", MakeFileSpec(28, 512, 1, {{1, 4, 0}}).substr(0, 20), status::kKeyCount},
   };
+  auto manager = space.Manager();
   for (const Case& c : cases) {
-    TempDir dir;
-    RecordManager rm(dir.path());
-    EXPECT_EQ(CreateFile(rm, "BAD.DT2", c.layout), c.status) << c.what;
-    EXPECT_FALSE(std::filesystem::exists(dir / "BAD.DT2")) << c.what;
+    EXPECT_EQ(CreateFile(*manager, "BAD.DT2", c.layout), c.status) << c.what;
+    EXPECT_FALSE(space.Holds("BAD.DT2")) << c.what;
   }
 }
 
-TEST(RecordManager, NotLoadedGivesTwentyForEveryCall) {
-  TempDir dir;
-  RecordManager rm(dir.path());
+TEST_P(StoreTest, NotLoadedGivesTwentyForEveryCall) {
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
   ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
   KeyedFile<QsoRecord> f;
   ASSERT_EQ(OpenFile(rm, f, "TEST.DT2"), 0);
@@ -314,15 +317,15 @@ TEST(RecordManager, NotLoadedGivesTwentyForEveryCall) {
         op::kUnlock, op::kReset, op::kClose, int16_t(99)})
     EXPECT_EQ(Call(rm, operation, f), status::kNotLoaded) << operation;
   EXPECT_EQ(CreateFile(rm, "NEW.DT2", LogFileSpec()), status::kNotLoaded);
-  EXPECT_FALSE(std::filesystem::exists(dir / "NEW.DT2"));
+  EXPECT_FALSE(space.Holds("NEW.DT2"));
   rm.SetLoaded(true);
   EXPECT_EQ(Call(rm, op::kGetFirst, f), status::kEndOfFile);  // nothing was inserted
 }
 
-TEST(RecordManager, ContentsOutliveTheManagerAndNoJournalIsLeft) {
-  TempDir dir;
+TEST_P(StoreTest, ContentsOutliveTheManagerAndNoJournalIsLeft) {
   {
-    RecordManager rm(dir.path());
+    auto manager = space.Manager();
+    RecordManager& rm = *manager;
     ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileSpec()), 0);
     KeyedFile<ScoreRecord> f;
     ASSERT_EQ(OpenFile(rm, f, "TEST.DT3"), 0);
@@ -334,11 +337,14 @@ TEST(RecordManager, ContentsOutliveTheManagerAndNoJournalIsLeft) {
     ASSERT_EQ(Call(rm, op::kClose, f), 0);
   }
   std::vector<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(dir.path()))
+  for (auto& e : std::filesystem::directory_iterator(space.dir.path()))
     names.push_back(e.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"TEST.DT3"});
+  if (GetParam() == StoreKind::kSqlite) {
+    EXPECT_EQ(names, std::vector<std::string>{"TEST.DT3"});
+  }
 
-  RecordManager rm(dir.path());
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
   KeyedFile<ScoreRecord> f;
   ASSERT_EQ(OpenFile(rm, f, "TEST.DT3"), 0);
   std::string key = "FM05";
@@ -347,9 +353,9 @@ TEST(RecordManager, ContentsOutliveTheManagerAndNoJournalIsLeft) {
   EXPECT_EQ(int(f.record.counters[1].grids), 3);
 }
 
-TEST(RecordManager, InvalidOperationsAndBiases) {
-  TempDir dir;
-  RecordManager rm(dir.path());
+TEST_P(StoreTest, InvalidOperationsAndBiases) {
+  auto manager = space.Manager();
+  RecordManager& rm = *manager;
   ASSERT_EQ(CreateFile(rm, "TEST.DT3", ScoreFileSpec()), 0);
   KeyedFile<ScoreRecord> f;
   ASSERT_EQ(OpenFile(rm, f, "TEST.DT3"), 0);
@@ -359,6 +365,11 @@ TEST(RecordManager, InvalidOperationsAndBiases) {
   EXPECT_EQ(Call(rm, op::kGetNext, f), status::kInvalidPositioning);
   EXPECT_EQ(Call(rm, op::kUnlock, f, 5), status::kLockError);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LogFileTest,
+                         ::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest,
+                         ::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace kelvor::test

@@ -1,8 +1,11 @@
-// Direct calls to record managers in a fresh directory, and contacts and
-// schedules to put in them.
+// Direct calls to record managers on either store (a fresh directory of
+// SQLite files, or a fresh database on the test's PostgreSQL server), and
+// contacts and schedules to put in them.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "core/schedule_record.h"
 #include "storage/record_manager.h"
 #include "support/harness.h"
+#include "support/stores.h"
 
 namespace kelvor::test {
 
@@ -76,8 +80,8 @@ inline ScheduleRecord Schedule(int32_t date, int16_t time, const std::string& ca
   return s;
 }
 
-// A log file TEST.DT2 created and opened in a fresh directory.
-class LogFileTest : public ::testing::Test {
+// A log file TEST.DT2 created and opened in a fresh store.
+class LogFileTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
     ASSERT_EQ(CreateFile(rm, "TEST.DT2", LogFileSpec()), 0);
@@ -99,9 +103,16 @@ class LogFileTest : public ::testing::Test {
     return calls;
   }
 
-  TempDir dir;
-  RecordManager rm{dir.path()};
+  StoreSpace space{GetParam()};
+  std::unique_ptr<RecordManager> manager = space.Manager();
+  RecordManager& rm = *manager;
   KeyedFile<QsoRecord> log;
+};
+
+// A test of one store after another.
+class StoreTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  StoreSpace space{GetParam()};
 };
 
 }  // namespace kelvor::test

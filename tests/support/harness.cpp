@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "app/startup.h"
+#include "storage/contest_server.h"
+#include "storage/pg_backend.h"
+#include "support/pg_server.h"
 
 namespace kelvor::test {
 
@@ -49,6 +52,22 @@ void Harness::Setup(const std::string& name, const std::string& offset,
 void Harness::Exit() {
   Key(FKey(10));
   Type("y");
+}
+
+void Harness::OnServer() {
+  storeUri = PgServer::Get().NewDatabase();
+  std::string error;
+  options.store = PgBackend::Connect(storeUri, error);
+  if (!options.store) throw std::runtime_error("cannot reach the test server: " + error);
+}
+
+std::string Harness::LogText(const std::string& contest) const {
+  if (!options.store) return ReadFile(dir / (contest + ".DT5"));
+  std::vector<std::string> lines;
+  if (options.store->Server()->ReadLines(contest, lines) != 0) ADD_FAILURE() << "server lost";
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
 }
 
 Harness::~Harness() {

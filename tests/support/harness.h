@@ -74,6 +74,14 @@ class Harness {
   std::string ScreenText() const;  // all 25 rows as text, for messages
 
   std::filesystem::path File(const std::string& name) const { return dir / name; }
+
+  // Puts the contest on a fresh database of the test run's PostgreSQL
+  // server instead of files in dir.
+  void OnServer();
+  std::string storeUri;  // that database; empty for local files
+  // The contest's log text: the file, or the server's lines, each with
+  // CR LF as the file has them.
+  std::string LogText(const std::string& contest = "TEST") const;
   // Error beeps sounded so far (1000 Hz tones of 5 ticks).
   int Beeps() const;
 

@@ -88,6 +88,12 @@ class TmuxPane {
     }
     return WaitForRow(24, "4Find");
   }
+  // The program's process id (the child of the pane's shell); 0 when it
+  // has ended.
+  int ProgramPid() {
+    const std::string shell = Capture(tmux_ + "display -p -t e2e '#{pane_pid}'");
+    return std::atoi(Capture("pgrep -P " + std::to_string(std::atoi(shell.c_str()))).c_str());
+  }
   void Keys(const std::string& keys) { std::system((tmux_ + "send-keys -t e2e " + keys).c_str()); }
 
  private:

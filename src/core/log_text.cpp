@@ -1,0 +1,28 @@
+#include "core/log_text.h"
+
+#include <fstream>
+
+#include "core/contest_files.h"
+#include "storage/contest_server.h"
+
+namespace kelvor {
+
+int16_t AppendLogText(Program& p, const std::string& line) {
+  if (ContestServer* server = p.records.Server()) return server->AppendLine(p.contestName, line);
+  AppendLogLine(p, line);
+  return 0;
+}
+
+int16_t ReadLogText(Program& p, std::vector<std::string>& lines) {
+  lines.clear();
+  if (ContestServer* server = p.records.Server()) return server->ReadLines(p.contestName, lines);
+  std::ifstream in(p.ContestPath(".DT5"), std::ios::binary);
+  // A line cut short by a run that ended while writing it is no line.
+  for (std::string line; std::getline(in, line) && !in.eof();) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return 0;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,18 @@
+// The contest's log text, one line per logged contact: the local file
+// name + ".DT5", or the lines the server holds for the contest.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+
+namespace kelvor {
+// Appends a line: to the local file through AppendLogLine (ErrorTrap on
+// failure; the status is then 0), or to the server (0, or its status: 20
+// while it cannot be reached).
+int16_t AppendLogText(Program& p, const std::string& line);
+// Every complete line in order, without CR LF: 0, or the server's status.
+// A local file that cannot be read has no lines.
+int16_t ReadLogText(Program& p, std::vector<std::string>& lines);
+}  // namespace kelvor

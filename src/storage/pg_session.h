@@ -1,0 +1,140 @@
+// One workstation's session on the database server: the connection, its
+// statements (every value a parameter), its advisory locks and the news
+// that arrives on it. A session that finds the connection gone makes it
+// again by itself at the next call; the locks of the old session are gone
+// with it, which the next call reports.
+#pragma once
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace kelvor::pg {
+
+// A statement's value: text, or bytes that travel as they are.
+struct Param {
+  std::string_view value;
+  bool binary = false;
+};
+inline Param Text(std::string_view v) { return {v, false}; }
+inline Param Bytes(std::string_view v) { return {v, true}; }
+
+// A statement's answer, every column in binary form.
+class Result {
+ public:
+  Result() = default;
+  ~Result() { Reset(nullptr); }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  void Reset(PGresult* r) {
+    if (r_) PQclear(r_);
+    r_ = r;
+  }
+  int Rows() const { return r_ ? PQntuples(r_) : 0; }
+  std::string_view Bytes(int row, int col) const {
+    return {PQgetvalue(r_, row, col), size_t(PQgetlength(r_, row, col))};
+  }
+  // An integer column of 2, 4 or 8 bytes, or a boolean.
+  int64_t Int(int row, int col) const;
+
+ private:
+  PGresult* r_ = nullptr;
+};
+
+class Session {
+ public:
+  // Connects. On failure: null, and in error the server (host, port,
+  // database) and libpq's reason.
+  static std::unique_ptr<Session> Connect(const std::string& conninfo, std::string& error);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs one statement. `rerun`: it changes nothing, so it may run again
+  // on a connection made anew when the old one turned out to be gone.
+  int16_t Run(const std::string& sql, const std::vector<Param>& params, Result* out = nullptr,
+              bool rerun = false);
+  // Statements without parameters (the schema, transaction control).
+  int16_t RunScript(const std::string& sql);
+  // A transaction of several Runs: Begin, then Commit or Rollback. A
+  // transaction begun inside another is part of it: only the outermost
+  // reaches the server, and a rollback anywhere undoes all of it.
+  int16_t Begin();
+  int16_t Commit();
+  void Rollback();
+
+  // Session advisory locks on (space, id): counted, and released by the
+  // server when the session ends.
+  int16_t Lock(int32_t space, int64_t id, std::chrono::milliseconds wait);
+  void Unlock(int32_t space, int64_t id);
+  bool Holds(int32_t space, int64_t id) const { return locks_.count({space, id}) > 0; }
+
+  // Where news arrives: the connection's socket; while the connection is
+  // lost, a descriptor that becomes readable when a connection made in the
+  // background is ready for ReadNews to take over.
+  int Socket();
+  bool ReadNews(std::vector<std::string>& payloads);
+  void SetNewsListener(std::function<void()> waiting, std::function<void(bool)> changed) {
+    waiting_ = std::move(waiting);
+    changed_ = std::move(changed);
+  }
+
+  std::string Where() const;
+  // Connections made since the first (tests).
+  int Reconnects() const { return reconnects_; }
+
+  static constexpr const char* kChannel = "kelvor";
+
+ private:
+  Session(PGconn* conn, std::string conninfo) : conn_(conn), conninfo_(std::move(conninfo)) {}
+  int16_t SetUp();
+  bool Lost() const;
+  int16_t EnsureConnected();
+  int16_t Failure(PGresult* r);
+  // The connection turned out to be gone: the server has dropped this
+  // session's locks. `told`: the caller of the failing call hears of it.
+  // The listener hears of it once.
+  void Dropped(bool told);
+  // Made again: the listener hears of the new descriptor.
+  void Reconnected();
+  int16_t SetLockTimeout(std::chrono::milliseconds wait);
+  void TakeNotifications();
+  // Connecting again in the background while the program waits.
+  struct Return;
+  void StartReturning();
+  void StopReturning();
+  bool Adopt();
+  // Takes a connection over as this session's; false when it would not
+  // set up.
+  bool Replace(PGconn* conn);
+
+  PGconn* conn_;
+  const std::string conninfo_;
+  std::shared_ptr<Return> return_;
+  std::thread returning_;
+  std::map<std::string, std::string> prepared_;  // SQL -> statement name
+  std::map<std::pair<int32_t, int64_t>, int> locks_;
+  std::deque<std::string> news_;
+  std::function<void()> waiting_;
+  std::function<void(bool)> changed_;  // lost (false) or made again (true)
+  bool lossTold_ = false;
+  long lockTimeoutMs_ = -1;
+  int reconnects_ = 0;
+  bool inTransaction_ = false;
+  int depth_ = 0;           // Begins not yet committed
+  bool locksLost_ = false;  // dropped with nobody told yet
+  bool broken_ = false;     // failed in a way libpq has not noticed yet
+  bool readingNews_ = false;
+  std::chrono::steady_clock::time_point nextAttempt_{};
+};
+
+}  // namespace kelvor::pg

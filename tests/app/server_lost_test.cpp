@@ -1,0 +1,140 @@
+// The server lost in the middle of a contest: the operator is told on rows
+// 24 and 25, the entry stays, Enter at the log prompt tries again, and the
+// program reconnects by itself with no contact lost, doubled or counted
+// twice.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include "app/logging_script.h"
+#include "app/workstation.h"
+#include "storage/contest_server.h"
+
+namespace kelvor::test {
+namespace {
+
+const std::string kNotReachable = "20) Database server ";
+
+// Statements for the test's database from outside the program.
+void Sql(const std::string& uri, const std::string& sql) {
+  PGconn* c = PQconnectdb(uri.c_str());
+  PGresult* r = PQexec(c, sql.c_str());
+  EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
+      << PQerrorMessage(c);
+  PQclear(r);
+  PQfinish(c);
+}
+
+// The number of the table that holds a keyed file.
+std::string TableOf(const std::string& uri, const std::string& file) {
+  PGconn* c = PQconnectdb(uri.c_str());
+  const char* values[] = {file.c_str()};
+  PGresult* r = PQexecParams(c, "SELECT id FROM kelvor_files WHERE name = $1", 1, nullptr, values,
+                             nullptr, nullptr, 0);
+  std::string t = PQntuples(r) == 1 ? "kelvor_file_" + std::string(PQgetvalue(r, 0, 0)) : "";
+  PQclear(r);
+  PQfinish(c);
+  return t;
+}
+
+// The next write of `table` ends the writer's session on the server, as
+// a network that fails just then would.
+void CutTheLineAt(const std::string& uri, const std::string& table) {
+  Sql(uri,
+      "CREATE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$;"
+      "CREATE TRIGGER cut BEFORE INSERT OR UPDATE ON " +
+          table + " FOR EACH ROW EXECUTE FUNCTION cut()");
+}
+void MendTheLine(const std::string& uri, const std::string& table) {
+  Sql(uri, "DROP TRIGGER cut ON " + table + "; DROP FUNCTION cut()");
+}
+
+TEST(ServerLost, StoppedAndStartedAgainTheContactIsLoggedOnTheNextEnter) {
+  LogHarness h;
+  h.OnServer();
+  h.Setup();
+  TypeContact(h, 'B', 0, "K1ABC", "FN31");
+  h.Then([&] { PgServer::Get().Stop(true); });
+  TypeContact(h, 'B', 0, "W1AW", "FN42");
+  h.Then([&] {
+    EXPECT_EQ(h.Text(24, 1, int(kNotReachable.size())), kNotReachable);
+    EXPECT_NE(h.Row(24).find(" not reachable."), std::string::npos) << h.Row(24);
+    EXPECT_EQ(h.Text(20, 8, 10), "W1AW      ");  // the entry stays
+    EXPECT_EQ(h.Text(21, 8, 4), "FN42");
+    EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("1", "1", "1", "1"));
+  });
+  h.Enter();
+  h.Then([&] { EXPECT_EQ(h.Text(25, 1, 12), "Log contact "); });
+  h.Enter();  // still down: told again
+  h.Then([&] {
+    EXPECT_EQ(h.Text(24, 1, int(kNotReachable.size())), kNotReachable);
+    PgServer::Get().Start();
+    usleep(1100 * 1000);  // past the pause between attempts to reconnect
+  });
+  h.Enter();
+  h.Enter();  // at the log prompt again: now it goes through
+  h.Then([&] {
+    EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("2", "2", "2", "4"));
+    EXPECT_EQ(h.Text(20, 8, 10), std::string(10, ' '));  // a new entry
+    EXPECT_EQ(h.Text(24, 1, 5), "1Help");
+    // The news of the other workstations comes again too.
+    OtherWorkstation other(h.storeUri, "FM05");
+    ASSERT_EQ(other.Log('B', "N2XX", "FN20"), LogOutcome::kLogged);
+    ASSERT_TRUE(NewsArrives(h));
+  });
+  h.Then([&] { EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("3", "3", "3", "9")); });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_EQ(h.LogText(),
+            "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"
+            "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n"
+            "FM05 NC B 4 FN20 N2XX       11/29/91 14:05 ADD\r\n");
+}
+
+// Cut off after the contact went into the log: at the log text line, or
+// at the score. The next Enter finds the contact there and counts it once.
+TEST(ServerLost, CutOffAfterTheContactWentInItIsCountedOnceOnTheNextEnter) {
+  for (const char* where : {"TEST.DT5", "TEST.DT3"}) {
+    SCOPED_TRACE(where);
+    LogHarness h;
+    h.OnServer();
+    std::string table;
+    h.Setup();
+    TypeContact(h, 'B', 0, "K1ABC", "FN31");
+    h.Then([&] {
+      table = std::string(where) == "TEST.DT5" ? "kelvor_log_text" : TableOf(h.storeUri, where);
+      CutTheLineAt(h.storeUri, table);
+    });
+    TypeContact(h, 'B', 0, "W1AW", "FN42");
+    h.Then([&] {
+      EXPECT_EQ(h.Text(24, 1, int(kNotReachable.size())), kNotReachable);
+      EXPECT_EQ(h.Text(20, 8, 10), "W1AW      ");
+      MendTheLine(h.storeUri, table);
+    });
+    h.Enter();
+    h.Enter();
+    h.Then([&] {
+      EXPECT_EQ(h.Text(25, 1, 80), std::string(80, ' '));
+      EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("2", "2", "2", "4"));
+      EXPECT_EQ(h.Text(22, 2, 19), "FN42 needs: A CD9EF");
+      EXPECT_EQ(h.Text(20, 8, 10), std::string(10, ' '));
+    });
+    h.Key(AltFKey(6));
+    h.Then([&] { EXPECT_EQ(h.Text(17, 14, 25), ScoreRow("2", "2", "2", "4")); });
+    h.Exit();
+    EXPECT_EQ(h.Run(), 0);
+    h.program.reset();
+    EXPECT_EQ(h.LogText(),
+              "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"
+              "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n");
+    // The next start finds everything in step.
+    h.Setup();
+    h.Then([&] { EXPECT_EQ(h.Text(25, 1, 80), std::string(80, ' ')); });
+    h.Exit();
+    EXPECT_EQ(h.Run(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace kelvor::test

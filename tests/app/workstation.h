@@ -1,0 +1,66 @@
+// Another PC on a contest kept on the server, logging through the
+// program's own LogContact; and waiting for the news it sends.
+#pragma once
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "app/log_contact.h"
+#include "app/logging_script.h"
+#include "app/startup.h"
+#include "core/contest_files.h"
+#include "storage/contest_server.h"
+
+namespace kelvor::test {
+
+// Another PC on the same contest, logging through the program's own
+// LogContact.
+class OtherWorkstation {
+ public:
+  OtherWorkstation(const std::string& uri, const std::string& stationGrid) {
+    h_.options.store = ConnectTo(uri);
+    p_ = std::make_unique<Program>(h_.sim.devices(), h_.options);
+    InstallHooks(*p_);
+    p_->contestName = "TEST";
+    SetText(p_->config.stationGrid, stationGrid);
+    SetText(p_->config.stationState, "NC");
+    p_->mapCorner = stationGrid.substr(0, 2) + "00";
+    OpenContestFiles(*p_);
+  }
+  LogOutcome Log(char band, const std::string& call, const std::string& grid) {
+    p_->logFile.record =
+        MakeQso(GetText(p_->config.stationGrid), band, grid, call, 33570, 1405, 4, "NC");
+    return LogContact(*p_);
+  }
+  Program& program() { return *p_; }
+  // Enter for the next message, once `check` has looked at it.
+  void Answer(std::function<void(const TextScreen&)> check) {
+    h_.Then([this, check] { check(p_->screen); });
+    h_.Enter();
+  }
+
+ private:
+  Harness h_;
+  std::unique_ptr<Program> p_;
+};
+
+// Waits (in real time) until the station's connection has news, and then
+// until no more arrives for a moment: one contact is several writes, each
+// with its own news.
+inline bool NewsArrives(Harness& h) {
+  pollfd p{h.program->records.Server()->NewsDescriptor(), POLLIN, 0};
+  if (p.fd < 0 || poll(&p, 1, 3000) != 1) return false;
+  int before = -1, now = 0, still = 0;
+  for (int i = 0; i < 100 && still < 3; ++i) {
+    usleep(30 * 1000);
+    if (ioctl(p.fd, FIONREAD, &now) != 0) return false;
+    still = now == before ? still + 1 : 0;
+    before = now;
+  }
+  return true;
+}
+
+}  // namespace kelvor::test

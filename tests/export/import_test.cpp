@@ -1,0 +1,154 @@
+// A contest begun on one PC's local files, copied onto the server with
+// --import: the export from the server equals the export from the files,
+// and the logger carries on there with everything in step.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/logging_script.h"
+#include "export/import_contest.h"
+#include "export/run_export.h"
+#include "storage/contest_server.h"
+
+namespace kelvor::test {
+namespace {
+
+struct Ran {
+  int code;
+  std::string out, err;
+};
+
+Ran Import(const std::vector<std::string>& args, std::shared_ptr<StoreBackend> store,
+           const std::filesystem::path& dir) {
+  std::ostringstream out, err;
+  int code = RunImport(args, store, dir, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// The export as the program writes it, from the files in dir or (with a
+// store) from the server; the ADIF creation time is left out.
+Ran Export(const std::vector<std::string>& args, std::shared_ptr<StoreBackend> store,
+           const std::filesystem::path& dir) {
+  char cwd[4096];
+  EXPECT_TRUE(getcwd(cwd, sizeof cwd));
+  EXPECT_EQ(chdir(dir.c_str()), 0);
+  std::ostringstream out, err;
+  int code = store ? RunExport(args, store, out, err) : RunExport(args, out, err);
+  EXPECT_EQ(chdir(cwd), 0);
+  std::string text;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);)
+    if (line.find("CREATED_TIMESTAMP") == std::string::npos) text += line + "\n";
+  return {code, text, err.str()};
+}
+
+// A rover's contest logged on local files: two station grids, several
+// bands, a schedule.
+void LocalContest(LogHarness& h) {
+  h.Setup("JUNE", "0", "FM05", "NC", "W4ABC");
+  TypeContact(h, 'B', 3, "K1ABC", "FN31");
+  TypeContact(h, 'B', 0, "W1AW", "FN42");
+  TypeContact(h, 'D', 0, "K1ABC", "FN31");
+  h.Key(AltFKey(2));
+  h.Type("FN20\rGA\r");
+  TypeContact(h, 'B', 0, "K1ABC", "FN31");
+  TypeContact(h, 'A', 0, "N2XX/R", "FN20");
+  h.Exit();
+  ASSERT_EQ(h.Run(), 0);
+  h.program.reset();
+}
+
+TEST(Import, ALocalContestOnTheServerExportsTheSameAndLogsOn) {
+  LogHarness local;
+  LocalContest(local);
+  const std::string uri = PgServer::Get().NewDatabase();
+  auto store = ConnectTo(uri);
+
+  Ran r = Import({"june"}, store, local.dir.path());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "kelvor: JUNE: 5 contacts and 5 log lines copied to " +
+                       store->Server()->Where() + "\n");
+  EXPECT_EQ(r.err, "");
+
+  for (const char* format : {"cabrillo", "adif"}) {
+    SCOPED_TRACE(format);
+    Ran files = Export({format, "JUNE", "--contest", "ARRL-VHF-JUN"}, nullptr, local.dir.path());
+    Ran server =
+        Export({format, "JUNE", "--contest", "ARRL-VHF-JUN"}, ConnectTo(uri), local.dir.path());
+    ASSERT_EQ(files.code, 0) << files.err;
+    ASSERT_EQ(server.code, 0) << server.err;
+    EXPECT_EQ(server.out, files.out);
+    EXPECT_NE(files.out.find("N2XX/R"), std::string::npos);
+  }
+
+  // A second import of the same contest is refused and changes nothing.
+  r = Import({"JUNE"}, store, local.dir.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "kelvor: JUNE: the server " + store->Server()->Where() +
+                       " already holds a contest of that name\n");
+  std::vector<std::string> lines;
+  ASSERT_EQ(store->Server()->ReadLines("JUNE", lines), 0);
+  EXPECT_EQ(lines.size(), 5u);
+
+  // A workstation joins on the server: the contest's record, its score and
+  // its log text are those of the local files, and nothing needs mending.
+  LogHarness station;
+  station.options.store = ConnectTo(uri);
+  station.storeUri = uri;
+  station.Type(" JUNE\r");
+  for (int i = 0; i < 4; ++i) station.Enter();
+  station.Then([&] {
+    EXPECT_EQ(station.Text(25, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(station.Text(1, 33, 10), "Grid: FN20");
+    EXPECT_EQ(station.Text(4, 14, 25), ScoreRow("1", "1", "1", "1"));
+    EXPECT_EQ(station.Text(5, 14, 25), ScoreRow("1", "1", "1", "1"));
+  });
+  station.Key(AltFKey(6));
+  station.Then([&] { EXPECT_EQ(station.Text(17, 14, 25), ScoreRow("5", "6", "5", "30")); });
+  station.Key(AltFKey(6));
+  TypeContact(station, 'B', 0, "W1AW", "FN42");
+  station.Exit();
+  ASSERT_EQ(station.Run(), 0);
+  EXPECT_EQ(station.LogText("JUNE"), ReadFile(local.File("JUNE.DT5")) +
+                                         "FN20 GA B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n");
+}
+
+TEST(Import, RequestsThatCannotBeDoneChangeNothing) {
+  LogHarness local;
+  LocalContest(local);
+  auto store = ConnectTo(PgServer::Get().NewDatabase());
+  struct Case {
+    std::vector<std::string> args;
+    bool withStore;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, true, 2, "kelvor: --import takes one contest name\n"},
+      {{"JUNE", "MORE"}, true, 2, "kelvor: --import takes one contest name\n"},
+      {{"JU'NE;"}, true, 2, "kelvor: 'JU'NE;' is not a contest name\n"},
+      {{"JUNE"}, false, 2, "kelvor: --import needs the server: --store URI or KELVOR_STORE\n"},
+      {{"JULY"}, true, 1, "kelvor: JULY: no contest of that name here (JULY.DT0 is missing)\n"},
+  };
+  for (const Case& c : cases) {
+    Ran r = Import(c.args, c.withStore ? store : nullptr, local.dir.path());
+    EXPECT_EQ(r.code, c.code) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+  bool holds = true;
+  ASSERT_EQ(store->Server()->HoldsContest("JUNE", holds), 0);
+  EXPECT_FALSE(holds);
+
+  // A damaged log file stops the copy half way: nothing of it is kept.
+  { std::ofstream(local.File("JUNE.DT2"), std::ios::binary | std::ios::trunc) << "not a log"; }
+  Ran r = Import({"JUNE"}, store, local.dir.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "kelvor: JUNE: cannot open JUNE.DT2: the file is damaged or not one of ours\n");
+  ASSERT_EQ(store->Server()->HoldsContest("JUNE", holds), 0);
+  EXPECT_FALSE(holds);
+}
+
+}  // namespace
+}  // namespace kelvor::test
