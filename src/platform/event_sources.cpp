@@ -28,7 +28,9 @@ void EventSources::Noticed(const std::vector<pollfd>& fds, size_t from) {
   for (Source& s : sources_) {
     if (s.fd < 0 || s.news) continue;
     if (i >= fds.size()) break;
-    if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) s.news = true;
+    // A descriptor closed under its source (POLLNVAL) is news too: its
+    // routine finds it so, and the waits leave it out until then.
+    if (fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) s.news = true;
     ++i;
   }
 }

@@ -95,5 +95,30 @@ TEST(EventSources, ARoutineMayRemoveItsOwnSourceOrAnother) {
   EXPECT_EQ(events.Dispatch(), 0);
 }
 
+TEST(EventSources, ADescriptorClosedUnderItsSourceIsNewsNotASpin) {
+  EventSources events;
+  int fd[2];
+  ASSERT_EQ(pipe(fd), 0);
+  close(fd[1]);
+  int runs = 0, id = 0;
+  id = events.Add(fd[0], [&] {
+    ++runs;
+    events.Remove(id);
+  });
+  close(fd[0]);  // closed while still a source
+
+  std::vector<pollfd> fds;
+  events.AppendPollFds(fds);
+  ASSERT_EQ(fds.size(), 1u);
+  ASSERT_EQ(poll(fds.data(), fds.size(), 0), 1);
+  events.Noticed(fds, 0);
+  EXPECT_TRUE(events.HasNews());
+  fds.clear();
+  events.AppendPollFds(fds);
+  EXPECT_TRUE(fds.empty());  // the next wait sleeps
+  EXPECT_EQ(events.Dispatch(), 1);
+  EXPECT_EQ(runs, 1);
+}
+
 }  // namespace
 }  // namespace kelvor
