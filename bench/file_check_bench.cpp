@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_files.h"
 #include "core/contest_file_specs.h"
 #include "core/records.h"
 #include "storage/file_layout.h"
@@ -27,36 +28,6 @@
 
 namespace kelvor {
 namespace {
-
-std::filesystem::path BenchDir() {
-  const char* env = std::getenv("KELVOR_BENCH_DIR");
-  std::filesystem::path dir = env ? env : "benchdata";
-  std::filesystem::create_directories(dir);
-  return std::filesystem::absolute(dir);
-}
-
-void Require(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "file_check_bench: %s\n", what);
-    std::exit(1);
-  }
-}
-
-QsoRecord Contact(int i) {
-  static const char* stations[] = {"FM05", "FM06", "EM95", "FN20"};
-  QsoRecord q{};
-  SetText(q.stationGrid, stations[i % 4]);
-  q.band = kBandCodes[(i / 4) % 13];
-  std::string grid = {char('A' + (i / 52) % 18), char('A' + (i / 936) % 18),
-                      char('0' + (i / 7) % 10), char('0' + (i / 3) % 10)};
-  SetText(q.grid, grid);
-  SetText(q.call, "K" + std::to_string(i * 7919 % 1000003));
-  q.date = 33572 + i / 50000;
-  q.time = int16_t(i % 2400);
-  q.mode = uint8_t(1 + i % 4);
-  SetText(q.stationState, "NC");
-  return q;
-}
 
 // A log file of `contacts` made by the record manager and filled in one
 // transaction through the same key encoding.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "core/contest_file_specs.h"
 #include "core/records.h"
 #include "storage/file_layout.h"
@@ -33,38 +34,6 @@ namespace {
 
 constexpr int kContacts = 100000;
 
-std::filesystem::path BenchDir() {
-  const char* env = std::getenv("KELVOR_BENCH_DIR");
-  std::filesystem::path dir = env ? env : "benchdata";
-  std::filesystem::create_directories(dir);
-  return std::filesystem::absolute(dir);
-}
-
-void Check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "storage_bench: %s\n", what);
-    std::exit(1);
-  }
-}
-
-// Contacts from four station grids on all bands, distinct by construction.
-QsoRecord Contact(int i) {
-  static const char* stations[] = {"FM05", "FM06", "EM95", "FN20"};
-  QsoRecord q{};
-  SetText(q.stationGrid, stations[i % 4]);
-  q.band = kBandCodes[(i / 4) % 13];
-  std::string grid = {char('A' + (i / 52) % 18), char('A' + (i / 936) % 18), '0', '0'};
-  grid[2] = char('0' + (i / 7) % 10);
-  grid[3] = char('0' + (i / 3) % 10);
-  SetText(q.grid, grid);
-  SetText(q.call, "K" + std::to_string(i * 7919 % 1000003));
-  q.date = 33572 + i / 50000;
-  q.time = int16_t(i % 2400);
-  q.mode = uint8_t(1 + i % 4);
-  SetText(q.stationState, "NC");
-  return q;
-}
-
 std::string Key0(const QsoRecord& q) {
   return GetText(q.stationGrid) + q.band + GetText(q.grid) + GetText(q.call);
 }
@@ -75,19 +44,19 @@ std::string Key1Prefix(const QsoRecord& q) {
 
 sqlite3* OpenDb(const std::filesystem::path& path) {
   sqlite3* db = nullptr;
-  Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open");
+  Require(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open");
   sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr,
                nullptr);
   return db;
 }
 
 void Exec(sqlite3* db, const char* sql) {
-  Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
+  Require(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
 }
 
 sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* s = nullptr;
-  Check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK, sql);
+  Require(sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK, sql);
   return s;
 }
 
@@ -145,7 +114,7 @@ Plain& PlainDb() {
     for (int i = 0; i < kContacts; ++i) {
       QsoRecord q = Contact(i);
       BindContact(p.insert, q);
-      Check(sqlite3_step(p.insert) == SQLITE_DONE, "plain fill");
+      Require(sqlite3_step(p.insert) == SQLITE_DONE, "plain fill");
       sqlite3_reset(p.insert);
     }
     Exec(p.db, "COMMIT");
@@ -191,10 +160,10 @@ Ours& OurDb() {
     PositionInfo work;
     o.rm->BtrieveCall(op::kCreate, st, work,
                       {reinterpret_cast<uint8_t*>(layout.data()), layout.size()}, length, name, 0);
-    Check(st == 0, "create");
+    Require(st == 0, "create");
 
     FileLayout fs;
-    Check(
+    Require(
         ParseFileLayout({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()}, fs) == 0,
         "layout");
     sqlite3* db = OpenDb(dir / "OURS.DT2");
@@ -207,7 +176,7 @@ Ours& OurDb() {
       sqlite3_bind_blob(ins, 1, &q, sizeof q, SQLITE_STATIC);
       sqlite3_bind_blob(ins, 2, k0.data(), int(k0.size()), SQLITE_STATIC);
       sqlite3_bind_blob(ins, 3, k1.data(), int(k1.size()), SQLITE_STATIC);
-      Check(sqlite3_step(ins) == SQLITE_DONE, "our fill");
+      Require(sqlite3_step(ins) == SQLITE_DONE, "our fill");
       sqlite3_reset(ins);
     }
     Exec(db, "COMMIT");
@@ -217,7 +186,7 @@ Ours& OurDb() {
     name = "OURS.DT2";
     length = sizeof(QsoRecord);
     o.rm->BtrieveCall(op::kOpen, st, o.log.position, o.log.Buffer(), length, name, 0);
-    Check(st == 0, "open ours");
+    Require(st == 0, "open ours");
     return o;
   }();
   return o;
@@ -381,7 +350,7 @@ void BM_ScanReseek_Plain(benchmark::State& state) {
 void BM_Fsync(benchmark::State& state) {
   auto path = BenchDir() / "fsync.dat";
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-  Check(fd >= 0, "fsync file");
+  Require(fd >= 0, "fsync file");
   char page[4096];
   std::memset(page, 'x', sizeof page);
   for (auto _ : state) {
