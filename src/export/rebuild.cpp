@@ -10,12 +10,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/score_check.h"
 #include "core/calendar.h"
 #include "core/contest_file_check.h"
 #include "core/contest_file_specs.h"
 #include "core/contest_files.h"
+#include "core/derived_counts.h"
 #include "core/regular_file.h"
+#include "export/tool_args.h"
 #include "storage/record_manager.h"
 
 namespace kelvor {
@@ -64,12 +65,6 @@ class Keyed {
   RecordManager& rm_;
   PositionInfo pos_;
 };
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return s;
-}
 
 bool Digits(const std::string& s, size_t at, size_t n, int& value) {
   value = 0;
@@ -218,15 +213,8 @@ bool ParseLogLine(const std::string& line, QsoRecord& out) {
 }
 
 int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "kelvor: --rebuild takes one contest name\n";
-    return 2;
-  }
-  const std::string name = Upper(args[0]);
-  if (!ContestNameAccepted(name)) {
-    err << "kelvor: '" << args[0] << "' is not a contest name\n";
-    return 2;
-  }
+  std::string name;
+  if (!ContestNameArgument(args, "--rebuild", name, err)) return 2;
   const std::filesystem::path dir = ".";
   const ContestFileProblem odd = FindNotAFile(dir, name);
   if (odd.kind != ContestFileProblem::kNone) {
