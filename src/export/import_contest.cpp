@@ -8,24 +8,20 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 
+#include "core/contest_file_check.h"
 #include "core/contest_file_specs.h"
 #include "core/contest_files.h"
 #include "core/records.h"
+#include "core/regular_file.h"
 #include "core/schedule_record.h"
+#include "export/tool_args.h"
 #include "storage/contest_server.h"
 #include "storage/record_manager.h"
 
 namespace kelvor {
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return s;
-}
 
 std::string StatusText(int16_t st) {
   switch (st) {
@@ -48,7 +44,7 @@ struct KeyedFileKind {
 
 // The local configuration file's first block, as the setup left it.
 bool ReadConfigBlock(const std::filesystem::path& path, std::string& block, std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) {
     error = "no contest of that name here (" + path.filename().string() + " is missing)";
     return false;
@@ -116,8 +112,10 @@ bool CopyKeyedFile(RecordManager& local, RecordManager& server, const std::strin
 // Complete lines of the log text file; none when there is no file.
 std::vector<std::string> LogLines(const std::filesystem::path& path) {
   std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  for (std::string line; std::getline(in, line) && !in.eof();) {
+  std::string text;
+  if (!ReadRegularFile(path, text)) return lines;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string line = text.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
@@ -128,6 +126,13 @@ std::vector<std::string> LogLines(const std::filesystem::path& path) {
 // unknown there.
 bool MayImport(const std::string& name, ContestServer& server, const std::filesystem::path& dir,
                std::string& block, std::string& error) {
+  // Nothing is read while something else stands in a file's place: a
+  // FIFO would block the copy, a device feed it without end.
+  const ContestFileProblem odd = FindNotAFile(dir, name);
+  if (odd.kind != ContestFileProblem::kNone) {
+    error = odd.file + " is " + odd.what + ", not a file";
+    return false;
+  }
   if (!ReadConfigBlock(dir / (name + ".DT0"), block, error)) return false;
   bool holds = false;
   int16_t st = server.HoldsContest(name, holds);
@@ -181,15 +186,8 @@ bool Import(const std::string& name, const std::string& block, StoreBackend& sto
 
 int RunImport(const std::vector<std::string>& args, std::shared_ptr<StoreBackend> store,
               const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "kelvor: --import takes one contest name\n";
-    return 2;
-  }
-  const std::string name = Upper(args[0]);
-  if (!ContestNameAccepted(name)) {
-    err << "kelvor: '" << args[0] << "' is not a contest name\n";
-    return 2;
-  }
+  std::string name;
+  if (!ContestNameArgument(args, "--import", name, err)) return 2;
   ContestServer* server = store ? store->Server() : nullptr;
   if (!server) {
     err << "kelvor: --import needs the server: --store URI or KELVOR_STORE\n";

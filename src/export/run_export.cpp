@@ -12,6 +12,7 @@
 #include "export/formats.h"
 #include "export/run_export.h"
 #include "export/sections.h"
+#include "export/tool_args.h"
 
 namespace kelvor {
 
@@ -23,12 +24,6 @@ struct ExportRequest {
   std::string outFile;
   ExportFields fields;
 };
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return s;
-}
 
 bool OneOf(const std::string& v, std::initializer_list<const char*> choices) {
   for (const char* c : choices)
@@ -88,15 +83,15 @@ bool ParseArgs(const std::vector<std::string>& args, ExportRequest& r, std::stri
                                      : "--export takes one format and one contest name";
     return false;
   }
-  r.format = Upper(positional[0]);
-  r.name = Upper(positional[1]);
+  r.format = UpperCase(positional[0]);
+  r.name = UpperCase(positional[1]);
   ExportFields& f = r.fields;
-  f.contest = Upper(f.contest);
-  f.power = Upper(f.power);
-  f.categoryOperator = Upper(f.categoryOperator);
-  f.otherBand = Upper(f.otherBand);
-  f.location = Upper(f.location);
-  const std::string call = f.call = Upper(f.call);
+  f.contest = UpperCase(f.contest);
+  f.power = UpperCase(f.power);
+  f.categoryOperator = UpperCase(f.categoryOperator);
+  f.otherBand = UpperCase(f.otherBand);
+  f.location = UpperCase(f.location);
+  const std::string call = f.call = UpperCase(f.call);
   CheckCall(f.call);
   if (r.format != "CABRILLO" && r.format != "ADIF")
     error = "unknown export format " + positional[0] + " (cabrillo or adif)";

@@ -2,6 +2,10 @@
 // --import: the export from the server equals the export from the files,
 // and the logger carries on there with everything in step.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -147,6 +151,47 @@ TEST(Import, RequestsThatCannotBeDoneChangeNothing) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "kelvor: JUNE: cannot open JUNE.DT2: the file is damaged or not one of ours\n");
   ASSERT_EQ(store->Server()->HoldsContest("JUNE", holds), 0);
+  EXPECT_FALSE(holds);
+}
+
+// Something that is not a file in a contest file's place is refused
+// before anything is read: a FIFO nobody writes would hold the copy for
+// ever. Each import runs in a child of its own, given five seconds.
+TEST(Import, AFifoInAFilesPlaceIsRefusedAtOnce) {
+  LogHarness local;
+  LocalContest(local);
+  const std::string uri = PgServer::Get().NewDatabase();
+  for (const char* file : {"JUNE.DT5", "JUNE.DT0", "JUNE.DT2"}) {
+    SCOPED_TRACE(file);
+    const std::filesystem::path path = local.File(file), kept = local.File("kept");
+    std::filesystem::rename(path, kept);
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      close(out[0]);
+      alarm(10);
+      Ran r = Import({"JUNE"}, ConnectTo(uri), local.dir.path());
+      const std::string said = std::to_string(r.code) + " " + r.err;
+      _exit(write(out[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 3);
+    }
+    close(out[1]);
+    pollfd ready{out[0], POLLIN, 0};
+    std::string said;
+    if (poll(&ready, 1, 5000) == 1) {
+      char buf[512];
+      for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
+    }
+    close(out[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(said, std::string("1 kelvor: JUNE: ") + file + " is a FIFO, not a file\n");
+    std::filesystem::remove(path);
+    std::filesystem::rename(kept, path);
+  }
+  bool holds = true;
+  ASSERT_EQ(ConnectTo(uri)->Server()->HoldsContest("JUNE", holds), 0);
   EXPECT_FALSE(holds);
 }
 
