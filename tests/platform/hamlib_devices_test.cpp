@@ -151,9 +151,13 @@ TEST(HamlibRotator, TurnsRotctldAndSaysWhenItStops) {
       },
       r));
   EXPECT_TRUE(r.answering);
-  EXPECT_NEAR(r.azimuth, 12.5, 0.6);
   EXPECT_TRUE(sawMoving);
-  EXPECT_EQ(test::HamlibTool("rotctl", port, {"p"}).substr(0, 5), "12.50");
+  const std::string position = test::HamlibTool("rotctl", port, {"p"});
+  EXPECT_EQ(position.substr(0, 5), "12.50");
+  // The reading that ends the watch is where the antenna came to rest,
+  // not one taken while it was still slowing into the target.
+  ASSERT_FALSE(position.empty());
+  EXPECT_NEAR(r.azimuth, std::stod(position), 0.01);
 }
 
 TEST(HamlibRotator, ARotatorThatIsNotThereSaysSoForThatTurn) {

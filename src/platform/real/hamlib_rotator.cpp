@@ -1,6 +1,6 @@
 // The antenna rotator through hamlib, on a thread of its own: a turn is
 // sent, then the position asked three times a second until the antenna
-// arrives or stays put for three seconds.
+// has come to rest near the target, or stays put for three seconds.
 #include <hamlib/rotator.h>
 
 #include <cmath>
@@ -76,7 +76,10 @@ void Run(RotState& s, Pacer& pace) {
     }
     still = (!std::isnan(last) && std::fabs(az - last) < 0.05) ? still + 1 : 0;
     last = az;
-    watching = Apart(az, target) > kArrived && still < kStillPolls;
+    // Near the target is not yet there: a rotator slowing into it still
+    // moves, and the last reading shown must be where the antenna stops.
+    const bool arrived = Apart(az, target) <= kArrived && still > 0;
+    watching = !arrived && still < kStillPolls;
     s.news.Put({true, az, watching, turn});
   }
   if (open) rot_close(s.rot);
