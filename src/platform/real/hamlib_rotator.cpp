@@ -1,9 +1,8 @@
 // The antenna rotator through hamlib, on a thread of its own: a turn is
-// sent, then the position asked three times a second until the antenna
-// has come to rest near the target, or stays put for three seconds.
+// sent, then the position asked three times a second until the watch says
+// the turn is over.
 #include <hamlib/rotator.h>
 
-#include <cmath>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -12,14 +11,13 @@
 #include "platform/real/device_factory.h"
 #include "platform/real/device_thread.h"
 #include "platform/real/hamlib_quiet.h"
+#include "platform/real/rotator_watch.h"
 
 namespace kelvor {
 
 namespace {
 
 constexpr double kPollSeconds = 0.3;
-constexpr int kStillPolls = 10;        // unchanged this often: it has stopped
-constexpr double kArrived = 0.5;       // degrees from the target
 constexpr double kIdleSeconds = 3600;  // nothing to do until a turn is asked
 
 struct RotState {
@@ -33,16 +31,10 @@ struct RotState {
   }
 };
 
-double Apart(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), 360.0);
-  return d > 180 ? 360 - d : d;
-}
-
 void Run(RotState& s, Pacer& pace) {
   bool open = false, watching = false;
   uint32_t turn = 0;
-  double target = 0, last = NAN;
-  int still = 0;
+  RotatorWatch watch(0);
   auto fail = [&] {
     if (open) rot_close(s.rot);
     open = watching = false;
@@ -57,15 +49,13 @@ void Run(RotState& s, Pacer& pace) {
       turn = s.turn;
     }
     if (asked) {
-      target = *asked;
       if (!open) open = rot_open(s.rot) == RIG_OK;
-      if (!open || rot_set_position(s.rot, azimuth_t(target), 0) != RIG_OK) {
+      if (!open || rot_set_position(s.rot, azimuth_t(*asked), 0) != RIG_OK) {
         fail();
         continue;
       }
       watching = true;
-      still = 0;
-      last = NAN;
+      watch = RotatorWatch(*asked);
     }
     if (!watching) continue;
     azimuth_t az = 0;
@@ -74,12 +64,7 @@ void Run(RotState& s, Pacer& pace) {
       fail();
       continue;
     }
-    still = (!std::isnan(last) && std::fabs(az - last) < 0.05) ? still + 1 : 0;
-    last = az;
-    // Near the target is not yet there: a rotator slowing into it still
-    // moves, and the last reading shown must be where the antenna stops.
-    const bool arrived = Apart(az, target) <= kArrived && still > 0;
-    watching = !arrived && still < kStillPolls;
+    watching = watch.Moving(az);
     s.news.Put({true, az, watching, turn});
   }
   if (open) rot_close(s.rot);
