@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench_files.h"
+#include "bench_log_file.h"
 #include "core/contest_file_specs.h"
 #include "core/records.h"
 #include "storage/file_layout.h"
@@ -29,47 +30,14 @@
 namespace kelvor {
 namespace {
 
-// A log file of `contacts` made by the record manager and filled in one
-// transaction through the same key encoding.
+// A log file of `contacts`, made once per size.
 std::filesystem::path LogFile(int contacts) {
   static std::map<int, std::filesystem::path> made;
   if (made.count(contacts)) return made[contacts];
   const std::filesystem::path dir = BenchDir();
   const std::string name = "CHECK" + std::to_string(contacts) + ".DT2";
-  std::filesystem::remove(dir / name);
   RecordManager rm(dir);
-  std::string layout = LogFileSpec();
-  int16_t st = -1, length = int16_t(layout.size());
-  std::string key = name;
-  PositionInfo work;
-  rm.BtrieveCall(op::kCreate, st, work, {reinterpret_cast<uint8_t*>(layout.data()), layout.size()},
-                 length, key, 0);
-  Require(st == 0, "create");
-  FileLayout fs;
-  Require(
-      ParseFileLayout({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()}, fs) == 0,
-      "layout");
-
-  sqlite3* db = nullptr;
-  Require(sqlite3_open((dir / name).c_str(), &db) == SQLITE_OK, "open");
-  sqlite3_stmt* ins = nullptr;
-  Require(sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO records(data, k0, k1) VALUES(?1, ?2, ?3)",
-                             -1, &ins, nullptr) == SQLITE_OK,
-          "prepare");
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  for (int i = 0; i < contacts; ++i) {
-    QsoRecord q = Contact(i);
-    std::span<const uint8_t> rec(reinterpret_cast<const uint8_t*>(&q), sizeof q);
-    std::string k0 = IndexKeyOfRecord(fs.keys[0], rec), k1 = IndexKeyOfRecord(fs.keys[1], rec);
-    sqlite3_bind_blob(ins, 1, &q, sizeof q, SQLITE_STATIC);
-    sqlite3_bind_blob(ins, 2, k0.data(), int(k0.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(ins, 3, k1.data(), int(k1.size()), SQLITE_STATIC);
-    Require(sqlite3_step(ins) == SQLITE_DONE, "fill");
-    sqlite3_reset(ins);
-  }
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_finalize(ins);
-  sqlite3_close(db);
+  MakeFilledLog(rm, dir, name, contacts);
   return made[contacts] = dir / name;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "bench_log_file.h"
 #include "core/contest_file_specs.h"
 #include "core/records.h"
 #include "storage/file_layout.h"
@@ -145,46 +146,17 @@ struct Ours {
   KeyedFile<QsoRecord> log;
 };
 
-// The file is made by the record manager and filled in one transaction
-// through the same key encoding, so that building 100,000 contacts does
-// not take 100,000 syncs; everything measured goes through BtrieveCall.
+// Filled outside the record manager (see MakeFilledLog); everything
+// measured goes through BtrieveCall.
 Ours& OurDb() {
   static Ours o = [] {
     Ours o;
     auto dir = BenchDir();
-    std::filesystem::remove(dir / "OURS.DT2");
     o.rm = std::make_unique<RecordManager>(dir);
-    std::string layout = LogFileSpec();
-    int16_t st = -1, length = int16_t(layout.size());
+    MakeFilledLog(*o.rm, dir, "OURS.DT2", kContacts);
+
+    int16_t st = -1, length = sizeof(QsoRecord);
     std::string name = "OURS.DT2";
-    PositionInfo work;
-    o.rm->BtrieveCall(op::kCreate, st, work,
-                      {reinterpret_cast<uint8_t*>(layout.data()), layout.size()}, length, name, 0);
-    Require(st == 0, "create");
-
-    FileLayout fs;
-    Require(
-        ParseFileLayout({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()}, fs) == 0,
-        "layout");
-    sqlite3* db = OpenDb(dir / "OURS.DT2");
-    sqlite3_stmt* ins = Prepare(db, "INSERT INTO records(data, k0, k1) VALUES(?1, ?2, ?3)");
-    Exec(db, "BEGIN");
-    for (int i = 0; i < kContacts; ++i) {
-      QsoRecord q = Contact(i);
-      std::span<const uint8_t> rec(reinterpret_cast<const uint8_t*>(&q), sizeof q);
-      std::string k0 = IndexKeyOfRecord(fs.keys[0], rec), k1 = IndexKeyOfRecord(fs.keys[1], rec);
-      sqlite3_bind_blob(ins, 1, &q, sizeof q, SQLITE_STATIC);
-      sqlite3_bind_blob(ins, 2, k0.data(), int(k0.size()), SQLITE_STATIC);
-      sqlite3_bind_blob(ins, 3, k1.data(), int(k1.size()), SQLITE_STATIC);
-      Require(sqlite3_step(ins) == SQLITE_DONE, "our fill");
-      sqlite3_reset(ins);
-    }
-    Exec(db, "COMMIT");
-    sqlite3_finalize(ins);
-    sqlite3_close(db);
-
-    name = "OURS.DT2";
-    length = sizeof(QsoRecord);
     o.rm->BtrieveCall(op::kOpen, st, o.log.position, o.log.Buffer(), length, name, 0);
     Require(st == 0, "open ours");
     return o;
