@@ -34,6 +34,7 @@
 #include "storage/contest_server.h"
 #include "storage/pg_backend.h"
 #include "support/pg_server.h"
+#include "support/station_program.h"
 
 namespace kelvor {
 namespace {
@@ -128,13 +129,7 @@ class Station {
     options.backupDir = dir / "backup";
     Devices d = sim_.devices();
     d.clock = &clock_;
-    p_ = std::make_unique<Program>(d, options);
-    InstallHooks(*p_);
-    p_->contestName = "TEST";
-    SetText(p_->config.stationGrid, grid);
-    SetText(p_->config.stationState, "NC");
-    p_->mapCorner = grid.substr(0, 2) + "00";
-    OpenContestFiles(*p_);
+    p_ = test::OpenStation(d, options, grid);
     // A message (a record another station holds too long) is answered
     // at once, as a busy operator would.
     for (int i = 0; i < 100000; ++i) sim_.keyboard.Type("\r");

@@ -19,6 +19,7 @@
 #include "core/contest_files.h"
 #include "platform/real/real_clock.h"
 #include "storage/child_process.h"
+#include "support/station_program.h"
 
 namespace kelvor::test {
 namespace {
@@ -35,13 +36,7 @@ class LoggingStation {
     if (!uri.empty()) h_.options.store = ConnectTo(uri);
     Devices devices = h_.sim.devices();
     devices.clock = &clock_;
-    p_ = std::make_unique<Program>(devices, h_.options);
-    InstallHooks(*p_);
-    p_->contestName = "TEST";
-    SetText(p_->config.stationGrid, "FM05");
-    SetText(p_->config.stationState, "NC");
-    p_->mapCorner = "FM00";
-    OpenContestFiles(*p_);
+    p_ = OpenStation(devices, h_.options, "FM05");
   }
 
   LogOutcome Log(const std::string& call, const std::string& grid) {

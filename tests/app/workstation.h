@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "core/contest_files.h"
 #include "storage/contest_server.h"
+#include "support/station_program.h"
 
 namespace kelvor::test {
 
@@ -22,13 +23,7 @@ class OtherWorkstation {
  public:
   OtherWorkstation(const std::string& uri, const std::string& stationGrid) {
     h_.options.store = ConnectTo(uri);
-    p_ = std::make_unique<Program>(h_.sim.devices(), h_.options);
-    InstallHooks(*p_);
-    p_->contestName = "TEST";
-    SetText(p_->config.stationGrid, stationGrid);
-    SetText(p_->config.stationState, "NC");
-    p_->mapCorner = stationGrid.substr(0, 2) + "00";
-    OpenContestFiles(*p_);
+    p_ = OpenStation(h_.sim.devices(), h_.options, stationGrid);
   }
   LogOutcome Log(char band, const std::string& call, const std::string& grid) {
     p_->logFile.record =
