@@ -15,6 +15,7 @@
 #include "platform/real/device_factory.h"
 #include "platform/real/print_spooler.h"
 #include "support/harness.h"
+#include "support/run_command.h"
 
 namespace kelvor::test {
 namespace {
@@ -445,15 +446,10 @@ class Tmux {
       cmd += " '" + quoted + "'";
     }
     cmd += " 2>/dev/null";
-    FILE* f = popen(cmd.c_str(), "r");
-    if (!f) return -1;
-    char buf[4096];
     std::string text;
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    int st = pclose(f);
+    const int status = test::RunCommand(cmd, text);
     if (out) *out = text;
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return status;
   }
   std::string Screen() {
     std::string s;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/logging_script.h"
+#include "support/run_command.h"
 
 namespace kelvor::test {
 namespace {
@@ -16,13 +17,7 @@ int RunBinary(const std::filesystem::path& dir, const std::string& env, const st
               std::string& stderrText) {
   const std::string command = "cd '" + dir.string() + "' && " + env + " '" + KELVOR_BINARY + "' " +
                               args + " 2>&1 </dev/null";
-  FILE* f = popen(command.c_str(), "r");
-  char buf[512];
-  size_t n;
-  stderrText.clear();
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) stderrText.append(buf, n);
-  int status = pclose(f);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunCommand(command, stderrText);
 }
 
 TEST(ServerContest, EverythingOfTheContestIsOnTheServerAndComesBackFromIt) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/harness.h"
+#include "support/run_command.h"
 
 namespace kelvor::test {
 namespace {
@@ -32,12 +33,7 @@ class CheckLayers : public ::testing::Test {
     std::string command = std::string(KELVOR_SOURCE_DIR) + "/scripts/check-layers.sh '" +
                           dir.path().string() + "' 2>&1";
     CheckResult r{-1, {}};
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return r;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, out)) r.output.append(buf, n);
-    int status = pclose(out);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.status = RunCommand(command, r.output);
     return r;
   }
   TempDir dir;

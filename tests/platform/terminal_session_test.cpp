@@ -18,6 +18,7 @@
 #include "platform/pty_program.h"
 #include "platform/real/real_platform.h"
 #include "support/harness.h"
+#include "support/run_command.h"
 
 namespace kelvor {
 namespace {
@@ -357,13 +358,9 @@ TEST(TerminalSession, NoTerminalIsRefusedInOneLine) {
   if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   test::TempDir dir;
   std::string command = "cd '" + dir.path().string() + "' && TERM=xterm '" KELVOR_BINARY "' </dev/null 2>&1";
-  FILE* f = popen(command.c_str(), "r");
-  ASSERT_TRUE(f);
   std::string out;
-  char buf[512];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-  int status = pclose(f);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+  const int status = test::RunCommand(command, out);
+  EXPECT_GT(status, 0) << "exits by itself, with a failure";
   EXPECT_NE(out.find("needs an 80 x 25 terminal"), std::string::npos) << out;
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
 

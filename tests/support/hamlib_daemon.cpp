@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "support/run_command.h"
+
 namespace kelvor::test {
 
 namespace {
@@ -83,13 +85,7 @@ std::string HamlibTool(const std::string& tool, int port, const std::vector<std:
   for (const std::string& a : args) command += " '" + a + "'";
   command += " 2>/dev/null";
   std::string out;
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  char buf[512];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  if (pclose(f) != 0) return {};
-  return out;
+  return RunCommand(command, out) == 0 ? out : std::string();
 }
 
 }  // namespace kelvor::test
