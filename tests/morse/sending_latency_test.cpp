@@ -201,5 +201,40 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, SendingLatency, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keeping a CPU awake takes a moment (files written, the thread moved);
+// the element keyed first after it is keyed in full all the same.
+class SlowToAwakeClock : public Clock {
+ public:
+  explicit SlowToAwakeClock(sim::SimClock& sim) : sim_(sim) {}
+  LocalTime Local() override { return sim_.Local(); }
+  double Seconds() override { return sim_.Seconds(); }
+  void SleepUntil(double t) override { sim_.SleepUntil(t); }
+  void KeepCpuAwake(bool on) override {
+    if (on) sim_.Advance(0.005);
+  }
+
+ private:
+  sim::SimClock& sim_;
+};
+
+class FirstElement : public MorseFixture {};
+
+TEST_F(FirstElement, IsKeyedInFullAfterTheCpuIsKeptAwake) {
+  SlowToAwakeClock clock(h.sim.clock);
+  p.dev.clock = &clock;
+  const double dit = 0.06;  // at 20 words per minute
+  SendMorse(p, "EE");
+  const double t0 = Now();
+  h.sim.keyboard.TypeAhead({Key::Char('E')});
+  h.sim.keyboard.TypeAt(t0 + 2, Key::Char('E'));  // after a wait for typing
+  h.Esc();
+  KeyboardSend(p);
+  std::vector<Element> keyed = Keyed();
+  ASSERT_EQ(keyed.size(), 4u);
+  for (size_t i = 0; i < keyed.size(); ++i)
+    EXPECT_NEAR(keyed[i].up - keyed[i].down, dit, 1e-9) << "element " << i;
+  EXPECT_NEAR(keyed[1].down - keyed[0].up, 3 * dit, 1e-9) << "one span: the gap is not held up";
+}
+
 }  // namespace
 }  // namespace kelvor::test
