@@ -11,19 +11,23 @@
 // leaves is reported apart), the drift (mean error of the last 20 edges
 // less that of the first 20), the error of each element's length (median,
 // 99th percentile, mean in percent), and CPU used while sending: by the
-// keyer (cpu_pct) and by the machine's idle loops polling instead of
-// sleeping (idle_poll_cpus, in CPUs' worth; what a latency request of 0
-// costs: no CPU enters an idle state it would wake from late). On a
+// keyer (cpu_pct), by the machine's idle loops polling instead of sleeping
+// (idle_poll_cpus, in CPUs' worth, from the kernel's cpuidle statistics;
+// what a latency request of 0 costs: no CPU it covers enters an idle state
+// it would wake from late), and the machine's idle CPUs as /proc/stat
+// counts them (idle_cpus; a polling CPU counts as idle there). On a
 // virtual machine the host's own scheduling shows as stolen time
 // (steal_cpus), which no request inside the guest can prevent.
 //
-// Timings: the keyer's own clock (sleep-and-spin, real-time priority and
-// the CPU latency request while sending, each where permitted), the same
-// with the latency request's device out of reach, the sleep-and-spin alone,
-// and a plain absolute sleep for comparison. Whether the request could be
-// held is reported (latency_request). The keyer's message once more with a
-// radio polled on its own thread all the while (hamlib's dummy behind a
-// rigctld started here).
+// Timings: the keyer's own clock (sleep-and-spin and real-time priority
+// for the run, and while elements are keyed its CPU kept awake: pinned and
+// that CPU's own setting, else the system-wide request, each where
+// permitted), the same with only the system-wide request within reach, the
+// same with neither, the sleep-and-spin alone, and a plain absolute sleep
+// for comparison. What could be held is reported (latency_request: 0
+// nothing, 1 every CPU, 2 the keying CPU alone). The keyer's message once
+// more with a radio polled on its own thread all the while (hamlib's dummy
+// behind a rigctld started here).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -82,7 +86,7 @@ class TimedModem : public ModemControl {
   std::vector<Edge>& edges_;
 };
 
-enum class Timing { kPlainSleep, kSleepAndSpin, kKeyerWithoutLatency, kKeyer };
+enum class Timing { kPlainSleep, kSleepAndSpin, kKeyerWithoutLatency, kKeyerEveryCpu, kKeyer };
 enum class Path { kMessage, kKeyboard };
 
 // The monotonic clock with a plain sleep or the keyer's sleep-and-spin,
@@ -107,8 +111,11 @@ std::unique_ptr<Clock> ClockFor(Timing timing) {
   switch (timing) {
     case Timing::kKeyer:
       return std::make_unique<RealClock>();
-    case Timing::kKeyerWithoutLatency:  // as where the device is not allowed
-      return std::make_unique<RealClock>("/nonexistent/cpu_dma_latency");
+    case Timing::kKeyerEveryCpu:  // as where no CPU's own setting is allowed
+      return std::make_unique<RealClock>(CpuLatencyPaths{"/nonexistent", kCpuLatencyDevice});
+    case Timing::kKeyerWithoutLatency:  // as where neither is allowed
+      return std::make_unique<RealClock>(
+          CpuLatencyPaths{"/nonexistent", "/nonexistent/cpu_dma_latency"});
     default:
       return std::make_unique<MonotonicClock>(timing);
   }
@@ -244,14 +251,35 @@ IdleTime IdleTimes() {
   return t;
 }
 
-// Seconds of all CPUs stolen by a hypervisor so far (/proc/stat).
-double StolenSeconds() {
+// Seconds of all CPUs so far, idle (with waiting for I/O) and stolen by a
+// hypervisor (/proc/stat).
+struct StatTime {
+  double idle = 0, stolen = 0;
+};
+StatTime StatTimes() {
   std::ifstream stat("/proc/stat");
   std::string cpu;
   double field[8] = {};
-  if (!(stat >> cpu) || cpu != "cpu") return 0;
+  if (!(stat >> cpu) || cpu != "cpu") return {};
   for (double& f : field) stat >> f;
-  return field[7] / double(sysconf(_SC_CLK_TCK));
+  const double tick = double(sysconf(_SC_CLK_TCK));
+  return {(field[3] + field[4]) / tick, field[7] / tick};
+}
+
+// What the keyer's clock could hold while keying: 0 nothing, 1 the
+// system-wide request, 2 the keying CPU's own setting.
+double RequestHeld(const Clock& clock) {
+  const auto* keyer = dynamic_cast<const RealClock*>(&clock);
+  if (keyer == nullptr) return 0;
+  switch (keyer->cpus().lastHeld()) {
+    case KeyingCpu::Held::kOneCpu:
+      return 2;
+    case KeyingCpu::Held::kEveryCpu:
+      return 1;
+    case KeyingCpu::Held::kNothing:
+      break;
+  }
+  return 0;
 }
 
 double Percentile(std::vector<double> v, double q) {
@@ -281,7 +309,6 @@ void SendRun(benchmark::State& state, Path path, Timing timing, bool radio = fal
       return;
     }
   }
-  const bool latencyRequest = timing == Timing::kKeyer && access(kCpuLatencyDevice, W_OK) == 0;
   for (auto _ : state) {
     std::vector<Edge> edges;
     edges.reserve(4096);
@@ -298,12 +325,12 @@ void SendRun(benchmark::State& state, Path path, Timing timing, bool radio = fal
     p.config.cwSpeed = 2020;
 
     const IdleTime idle0 = IdleTimes();
-    const double stolen0 = StolenSeconds();
+    const StatTime stat0 = StatTimes();
     const double wall0 = MonotonicSeconds(), cpu0 = CpuSeconds();
     Send(p, path);
     const double wall = MonotonicSeconds() - wall0, cpu = CpuSeconds() - cpu0;
     const IdleTime idle1 = IdleTimes();
-    const double stolen = StolenSeconds() - stolen0;
+    const StatTime stat1 = StatTimes();
     state.SetIterationTime(wall);
 
     std::vector<double> got = Transitions(edges);
@@ -350,11 +377,12 @@ void SendRun(benchmark::State& state, Path path, Timing timing, bool radio = fal
     state.counters["cpu_pct"] = cpu / wall * 100;
     state.counters["idle_poll_cpus"] = (idle1.polling - idle0.polling) / wall;
     state.counters["idle_other_cpus"] = (idle1.other - idle0.other) / wall;
-    state.counters["steal_cpus"] = stolen / wall;
+    state.counters["idle_cpus"] = (stat1.idle - stat0.idle) / wall;
+    state.counters["steal_cpus"] = (stat1.stolen - stat0.stolen) / wall;
     state.counters["edges_over_100us"] =
         double(std::count_if(absErr.begin(), absErr.end(), [](double e) { return e > 100e-6; }));
     state.counters["seconds"] = wall;
-    state.counters["latency_request"] = latencyRequest ? 1 : 0;
+    state.counters["latency_request"] = RequestHeld(*clock);
   }
 }
 
@@ -368,8 +396,10 @@ void SendRun(benchmark::State& state, Path path, Timing timing, bool radio = fal
 KEYER_RUN(message_plain_sleep, Path::kMessage, Timing::kPlainSleep);
 KEYER_RUN(message_sleep_and_spin, Path::kMessage, Timing::kSleepAndSpin);
 KEYER_RUN(message_keyer_without_latency, Path::kMessage, Timing::kKeyerWithoutLatency);
+KEYER_RUN(message_keyer_every_cpu, Path::kMessage, Timing::kKeyerEveryCpu);
 KEYER_RUN(message_keyer, Path::kMessage, Timing::kKeyer);
 KEYER_RUN(keyboard_keyer_without_latency, Path::kKeyboard, Timing::kKeyerWithoutLatency);
+KEYER_RUN(keyboard_keyer_every_cpu, Path::kKeyboard, Timing::kKeyerEveryCpu);
 KEYER_RUN(keyboard_keyer, Path::kKeyboard, Timing::kKeyer);
 KEYER_RUN(message_keyer_radio_polled, Path::kMessage, Timing::kKeyer, true);
 

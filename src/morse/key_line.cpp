@@ -25,26 +25,21 @@ double KeyTimeline::Deadline() const { return origin_ + double(counts_) / double
 void KeyTimeline::Restart(double t) {
   origin_ = t;
   counts_ = 0;
+  resume_ = false;
 }
 
-void KeyTimeline::Resume(double now) {
-  if (now > Deadline()) Restart(now);
+void KeyTimeline::CatchUp(double now) {
+  if (now > Deadline() + (resume_ ? 0 : kStall)) Restart(now);
+  resume_ = false;
 }
-
-namespace {
-void CatchUp(Program& p, KeyTimeline& line) {
-  double now = p.dev.clock->Seconds();
-  if (now > line.Deadline() + kStall) line.Restart(now);
-}
-}  // namespace
 
 void AwaitDeadline(Program& p, KeyTimeline& line) {
-  CatchUp(p, line);
+  line.CatchUp(p.dev.clock->Seconds());
   p.dev.clock->SleepUntil(line.Deadline());
 }
 
 void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on) {
-  CatchUp(p, line);
+  line.CatchUp(p.dev.clock->Seconds());
   if (on == 1) {
     p.dev.clock->SleepUntil(line.Deadline());
     p.dev.keyer->Set(true);
@@ -61,6 +56,18 @@ void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on) {
 
 PunctualSpell::PunctualSpell(Program& p) : p_(p) { p_.dev.clock->Punctual(true); }
 PunctualSpell::~PunctualSpell() { p_.dev.clock->Punctual(false); }
+
+void KeyingSpan::Begin() {
+  if (on_) return;
+  p_.dev.clock->KeepCpuAwake(true);
+  on_ = true;
+}
+
+void KeyingSpan::End() {
+  if (!on_) return;
+  p_.dev.clock->KeepCpuAwake(false);
+  on_ = false;
+}
 
 void ShowNewKeyingProblem(Program& p, const std::string& before) {
   std::string now = p.dev.keyer->Problem();

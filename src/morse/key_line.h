@@ -20,9 +20,14 @@ class KeyTimeline {
   void Advance(int32_t count) { counts_ += count; }
   // Starts the time line afresh at t (after a stall, a carrier).
   void Restart(double t);
-  // After waiting for something to send: starts afresh at now if the time
-  // line has run out, so the next element is keyed in full.
-  void Resume(double now);
+  // After waiting for something to send: the next element starts afresh
+  // when it is keyed if the time line has run out by then, so it is keyed
+  // in full, whatever was done before it (drawing the screen, keeping the
+  // CPU awake). A new time line starts so too.
+  void Resume() { resume_ = true; }
+  // Before keying at now: starts afresh at now after a stall (or after
+  // Resume, once the time line has run out).
+  void CatchUp(double now);
   // loopRate, or kCountsPerSecond before the start-up has set it.
   int32_t Rate() const { return rate_; }
 
@@ -30,6 +35,7 @@ class KeyTimeline {
   double origin_;
   int64_t counts_ = 0;
   int32_t rate_;
+  bool resume_ = true;
 };
 
 // on = 1: key down, hold for count, key up. Any other on: a pause of count
@@ -53,6 +59,24 @@ class PunctualSpell {
 
  private:
   Program& p_;
+};
+
+// Keeps the keying thread's CPU awake while elements are keyed, and only
+// then: begun before a span's first key-down, ended after its last element.
+// A stored message is one span; the keyboard sender keys one per typed
+// character, so nothing is held while it waits for typing.
+class KeyingSpan {
+ public:
+  explicit KeyingSpan(Program& p) : p_(p) {}
+  ~KeyingSpan() { End(); }
+  KeyingSpan(const KeyingSpan&) = delete;
+  KeyingSpan& operator=(const KeyingSpan&) = delete;
+  void Begin();  // a no-op while begun
+  void End();    // a no-op while ended
+
+ private:
+  Program& p_;
+  bool on_ = false;
 };
 
 // After a sending run: shows on row 25 a keying-line problem that was not

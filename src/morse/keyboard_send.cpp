@@ -20,7 +20,10 @@ constexpr double kCarrierToneLimit = 5460 / 18.2;  // 5460 timer ticks: 5 minute
 class KeyboardSender {
  public:
   explicit KeyboardSender(Program& p)
-      : p_(p), line_(p), counts_(CountsFor(line_.Rate(), TimingFor(p.config.cwSpeed))) {}
+      : p_(p),
+        line_(p),
+        counts_(CountsFor(line_.Rate(), TimingFor(p.config.cwSpeed))),
+        span_(p) {}
 
   void Run() {
     UseColour(p_, 3);
@@ -42,7 +45,7 @@ class KeyboardSender {
         idle = true;
         continue;
       }
-      if (idle) line_.Resume(p_.dev.clock->Seconds());
+      if (idle) line_.Resume();
       idle = false;
       SetCursor(p_, 25, send_);
       p_.Present();  // the operator sees which character goes out now
@@ -50,7 +53,11 @@ class KeyboardSender {
       ++taken_;
       ++send_;
       // A gap is not polled: the keyboard is looked at after elements only.
-      bool stay = SendCharacter(p_, line_, counts_, c, [this] { return !Poll(); });
+      // Each character is a keying span of its own: the CPU is kept awake
+      // from its first key-down to its last element's end, never while
+      // the sender waits for typing.
+      bool stay = SendCharacter(p_, line_, span_, SpanEnd::kAfterCharacter, counts_, c,
+                                [this] { return !Poll(); });
       if (!stay) break;
     }
     Blank(p_, 24, 1, 80);
@@ -116,6 +123,7 @@ class KeyboardSender {
 
   // F2: the carrier until any key, then the character goes on.
   void Carrier() {
+    span_.End();  // a steady carrier has no edges to time; its wait may be long
     Blank(p_, 24, 1, 80);
     WriteAt(p_, 24, 1, "Push any key to stop continuos tone.");
     p_.dev.keyer->Set(true);
@@ -136,6 +144,7 @@ class KeyboardSender {
   Program& p_;
   KeyTimeline line_;
   MorseCounts counts_;
+  KeyingSpan span_;
   std::string text_;   // everything typed in this run
   size_t taken_ = 0;   // characters of text_ taken for sending
   int typed_ = 0;      // T: column of the last typed character

@@ -5,7 +5,8 @@
 
 namespace kelvor {
 
-bool SendCharacter(Program& p, KeyTimeline& line, const MorseCounts& counts, unsigned char c,
+bool SendCharacter(Program& p, KeyTimeline& line, KeyingSpan& span, SpanEnd end,
+                   const MorseCounts& counts, unsigned char c,
                    const std::function<bool()>& afterElement) {
   std::string_view pattern = MorsePattern(c);
   if (pattern.empty()) {
@@ -13,6 +14,8 @@ bool SendCharacter(Program& p, KeyTimeline& line, const MorseCounts& counts, uns
     return true;
   }
   for (size_t i = 0; i < pattern.size(); ++i) {
+    // Before the wait for the key-down, so that the wait ends on time.
+    span.Begin();
     bool tone = p.sidetoneOn;
     if (tone) {
       // The tone starts with the key, not when the gap before it hands over.
@@ -21,8 +24,14 @@ bool SendCharacter(Program& p, KeyTimeline& line, const MorseCounts& counts, uns
     }
     KeyLine(p, line, pattern[i] == '.' ? counts.dit : counts.dah, 1);
     if (tone) p.dev.speaker->Stop();
-    if (i + 1 < pattern.size()) KeyLine(p, line, counts.dit, 0);
-    if (afterElement && !afterElement()) return false;
+    if (i + 1 < pattern.size())
+      KeyLine(p, line, counts.dit, 0);
+    else if (end == SpanEnd::kAfterCharacter)
+      span.End();
+    if (afterElement && !afterElement()) {
+      span.End();
+      return false;
+    }
   }
   KeyLine(p, line, counts.charGap, 0);
   return true;

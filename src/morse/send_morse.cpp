@@ -2,6 +2,7 @@
 #include "morse/key_line.h"
 #include "morse/morse.h"
 #include "morse/morse_character.h"
+#include "morse/morse_table.h"
 #include "morse/morse_timing.h"
 #include "platform/keys.h"
 #include "ui/colour.h"
@@ -33,7 +34,12 @@ void SendMorse(Program& p, const std::string& text) {
   const MorseCounts counts = CountsFor(line.Rate(), TimingFor(p.config.cwSpeed));
   const std::string problem = p.dev.keyer->Problem();
 
+  // The whole text is one keying span, from its first key-down to the end
+  // of its last character's last element.
+  KeyingSpan span(p);
   const size_t length = text.size();
+  size_t last = length;
+  while (last > 0 && MorsePattern(static_cast<unsigned char>(text[last - 1])).empty()) --last;
   int column = 1;
   bool aborted = false;
   for (size_t i = 1; i <= length; ++i) {
@@ -50,8 +56,10 @@ void SendMorse(Program& p, const std::string& text) {
       aborted = true;
       break;
     }
-    SendCharacter(p, line, counts, static_cast<unsigned char>(text[i - 1]));
+    SendCharacter(p, line, span, i == last ? SpanEnd::kAfterCharacter : SpanEnd::kHeldOn, counts,
+                  static_cast<unsigned char>(text[i - 1]));
   }
+  span.End();
   // The text's last gap is part of its time: a text sent right after this
   // one must not start early.
   if (!aborted) AwaitDeadline(p, line);

@@ -52,8 +52,11 @@ class Clock {
   // Returns at the given reading of Seconds() (at once if it has passed).
   virtual void SleepUntil(double seconds) = 0;
   // While on (the keyer is sending), waits should end as punctually as the
-  // machine allows, e.g. at real-time priority with the CPUs kept awake.
+  // machine allows, e.g. at real-time priority.
   virtual void Punctual(bool) {}
+  // While on (elements are being keyed), the CPU the calling thread sleeps
+  // on wakes from idle at once. It costs power, so only for those spans.
+  virtual void KeepCpuAwake(bool) {}
 };
 
 class Speaker {

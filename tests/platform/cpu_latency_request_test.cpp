@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "platform/real/real_clock.h"
+#include "support/cpu_requests.h"
 #include "support/harness.h"
 #include "support/latency_fifo.h"
 
@@ -45,15 +44,6 @@ TEST(CpuLatencyRequest, AsksForZeroOnceWhileHeldAndWithdrawsWhenReleased) {
   ExpectLook(fifo, "", false, "the request went out of scope while held");
 }
 
-size_t OpenDescriptors() {
-  size_t n = 0;
-  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
-    (void)e;
-    ++n;
-  }
-  return n;
-}
-
 // Without the device (not permitted, an older kernel) the keyer runs as
 // before: no failure, nothing held, no descriptor left behind.
 TEST(CpuLatencyRequest, ADeviceThatCannotBeUsedChangesNothing) {
@@ -81,22 +71,6 @@ TEST(CpuLatencyRequest, ADeviceThatCannotBeUsedChangesNothing) {
     EXPECT_FALSE(request.Held());
     EXPECT_EQ(OpenDescriptors(), before);
   }
-}
-
-TEST(RealClock, PunctualHoldsTheCpuLatencyRequest) {
-  TempDir dir;
-  LatencyFifo fifo(dir / "latency");
-  {
-    RealClock clock(fifo.path());
-    ExpectLook(fifo, "", false, "a clock that is not punctual asks for nothing");
-    clock.Punctual(true);
-    ExpectLook(fifo, kZeroMicroseconds, true, "punctual");
-    clock.Punctual(false);
-    ExpectLook(fifo, "", false, "punctual no more");
-    clock.Punctual(true);
-    ExpectLook(fifo, kZeroMicroseconds, true, "punctual again");
-  }
-  ExpectLook(fifo, "", false, "the clock went while punctual");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // A request to the kernel's power management that no CPU takes longer than
-// 0 us to wake from idle, held while the keyer sends. Between edges the
-// core the sender sleeps on goes idle, and from a deep idle state it wakes
-// up to 0.7 ms late: that lateness would be the edge's error. The kernel
-// holds the request while its descriptor is open and withdraws it when the
-// descriptor is closed (also when the process ends).
+// 0 us to wake from idle: every idle CPU of the machine polls while it is
+// held, so the keyer asks it only where one CPU's own setting cannot be had
+// (keying_cpu.h). The kernel holds the request while its descriptor is open
+// and withdraws it when the descriptor is closed (also when the process
+// ends).
 #pragma once
 #include <string>
 

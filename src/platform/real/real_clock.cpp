@@ -7,8 +7,8 @@
 
 namespace kelvor {
 // Seconds count from the start of the run, so they stay small numbers.
-RealClock::RealClock(std::string latencyDevice)
-    : start_(MonotonicSeconds()), latency_(std::move(latencyDevice)) {}
+RealClock::RealClock(CpuLatencyPaths latency)
+    : start_(MonotonicSeconds()), cpus_(std::move(latency)) {}
 
 LocalTime RealClock::Local() {
   time_t now = time(nullptr);

@@ -1,30 +1,27 @@
 // The system clock: local time, and monotonic seconds for waits.
 #pragma once
-#include <string>
-
 #include "platform/devices.h"
-#include "platform/real/cpu_latency_request.h"
+#include "platform/real/keying_cpu.h"
 #include "platform/real/precise_sleep.h"
 
 namespace kelvor {
 
 class RealClock : public Clock {
  public:
-  // latencyDevice: where the CPU latency request goes while punctual.
-  explicit RealClock(std::string latencyDevice = kCpuLatencyDevice);
+  // latency: where the CPU latency requests go while a CPU is kept awake.
+  explicit RealClock(CpuLatencyPaths latency = {});
   LocalTime Local() override;
   double Seconds() override;
   void SleepUntil(double seconds) override;
-  // Real-time priority, and CPUs that wake from idle at once.
-  void Punctual(bool on) override {
-    hold_.Set(on);
-    latency_.Set(on);
-  }
+  // Real-time priority.
+  void Punctual(bool on) override { hold_.Set(on); }
+  void KeepCpuAwake(bool on) override { cpus_.Set(on); }
+  const KeyingCpu& cpus() const { return cpus_; }
 
  private:
   double start_;
   RealTimeHold hold_;
-  CpuLatencyRequest latency_;
+  KeyingCpu cpus_;
 };
 
 }  // namespace kelvor

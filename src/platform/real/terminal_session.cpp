@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/real/cpu_resume_latency.h"
+
 namespace kelvor {
 namespace {
 
@@ -86,6 +88,8 @@ void Wake() {
 void OnFatalSignal(int sig) {
   int saved = errno;
   GiveBack();
+  // A CPU's setting would otherwise outlive the program (keying_cpu.h).
+  PutBackCpuResumeLatencyAtSignal();
   // The handler was reset on entry (SA_RESETHAND): the signal now does what
   // it would have done without the program's handler.
   raise(sig);
