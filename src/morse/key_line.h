@@ -63,8 +63,8 @@ class PunctualSpell {
 
 // Keeps the keying thread's CPU awake while elements are keyed, and only
 // then: begun before a span's first key-down, ended after its last element.
-// A stored message is one span; the keyboard sender keys one per typed
-// character, so nothing is held while it waits for typing.
+// A stored message is one span; the keyboard sender keys one per run of
+// characters typed ahead, so nothing is held while it waits for typing.
 class KeyingSpan {
  public:
   explicit KeyingSpan(Program& p) : p_(p) {}

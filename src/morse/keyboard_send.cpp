@@ -37,6 +37,7 @@ class KeyboardSender {
     bool idle = true;
     for (;;) {
       if (send_ > typed_) {  // nothing waiting
+        span_.End();  // never held while waiting for typing
         if (Poll()) break;
         if (send_ > typed_) {
           p_.Present();
@@ -53,11 +54,16 @@ class KeyboardSender {
       ++taken_;
       ++send_;
       // A gap is not polled: the keyboard is looked at after elements only.
-      // Each character is a keying span of its own: the CPU is kept awake
-      // from its first key-down to its last element's end, never while
-      // the sender waits for typing.
-      bool stay = SendCharacter(p_, line_, span_, SpanEnd::kAfterCharacter, counts_, c,
-                                [this] { return !Poll(); });
+      // The CPU is kept awake from a character's first key-down to its last
+      // element's end, and on through the gap only when the next character
+      // is typed already (it cannot be taken back: only one behind another
+      // can), so typing ahead is one span and the sender waiting for
+      // typing holds nothing. Turning it off and on between characters
+      // typed ahead gains nothing and costs: where every CPU is asked,
+      // each turn wakes them all, and on a virtual machine edges then came
+      // milliseconds late.
+      const SpanEnd end = send_ <= typed_ ? SpanEnd::kHeldOn : SpanEnd::kAfterCharacter;
+      bool stay = SendCharacter(p_, line_, span_, end, counts_, c, [this] { return !Poll(); });
       if (!stay) break;
     }
     Blank(p_, 24, 1, 80);

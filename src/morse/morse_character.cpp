@@ -10,6 +10,7 @@ bool SendCharacter(Program& p, KeyTimeline& line, KeyingSpan& span, SpanEnd end,
                    const std::function<bool()>& afterElement) {
   std::string_view pattern = MorsePattern(c);
   if (pattern.empty()) {
+    if (end == SpanEnd::kAfterCharacter) span.End();  // a gap has no element to end
     KeyLine(p, line, counts.wordGap, 0);
     return true;
   }

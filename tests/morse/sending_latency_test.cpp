@@ -1,8 +1,8 @@
 // The keying thread's CPU is kept awake exactly while elements are keyed:
 // every edge is keyed with it held; a stored message holds it from its
-// first key-down to its last element's end; the keyboard sender holds
-// nothing while it waits for typing; however a run ends, everything is
-// given back.
+// first key-down to its last element's end; the keyboard sender holds it
+// through characters typed ahead and nothing while it waits for typing;
+// however a run ends, everything is given back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,7 +126,8 @@ struct Case {
   bool keyboard;   // F9's sender, else a stored message
   bool perCpu;     // the CPUs' own settings can be written
   int shutDownAt;  // 0: the run ends by itself
-  double idle;     // F9: seconds between the first character and the next
+  double idle;     // F9: seconds between the characters typed ahead and the next
+  int systemSpans; // the spans asked of every CPU (none where one CPU's setting can be had)
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -183,20 +184,21 @@ TEST_P(SendingLatency, HeldWhileElementsAreKeyedAndNeverWhileWaiting) {
       EXPECT_GE(keyboard.waitedFree, c.idle - 1) << "the wait for typing was seen";
     }
   }
-  if (c.perCpu) {
-    EXPECT_EQ(requests.systemBytes, "") << "the other CPUs are asked nothing";
-  }
+  // Each span asks the system-wide device for 0 once: characters typed
+  // ahead are one span, not one each.
+  EXPECT_EQ(requests.systemBytes, std::string(4 * size_t(c.systemSpans), '\0'))
+      << (c.perCpu ? "the other CPUs are asked nothing" : "spans asked of every CPU");
   EXPECT_TRUE(requests.Nothing()) << "given back when the run ends";
 }
 
 const Case kCases[] = {
-    {"message_to_its_end", false, true, 0, 0},
-    {"message_ended_by_shutdown", false, true, 3, 0},
-    {"message_with_the_system_wide_request", false, false, 0, 0},
-    {"keyboard_until_esc", true, true, 0, 1},
-    {"keyboard_ended_by_shutdown", true, true, 3, 1},
-    {"keyboard_idle_for_a_minute", true, true, 0, 60},
-    {"keyboard_idle_with_the_system_wide_request", true, false, 0, 60},
+    {"message_to_its_end", false, true, 0, 0, 0},
+    {"message_ended_by_shutdown", false, true, 3, 0, 0},
+    {"message_with_the_system_wide_request", false, false, 0, 0, 1},
+    {"keyboard_until_esc", true, true, 0, 1, 0},
+    {"keyboard_ended_by_shutdown", true, true, 3, 1, 0},
+    {"keyboard_idle_for_a_minute", true, true, 0, 60, 0},
+    {"keyboard_idle_with_the_system_wide_request", true, false, 0, 60, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, SendingLatency, ::testing::ValuesIn(kCases),
