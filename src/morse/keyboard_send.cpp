@@ -59,9 +59,8 @@ class KeyboardSender {
       // is typed already (it cannot be taken back: only one behind another
       // can), so typing ahead is one span and the sender waiting for
       // typing holds nothing. Turning it off and on between characters
-      // typed ahead gains nothing and costs: where every CPU is asked,
-      // each turn wakes them all, and on a virtual machine edges then came
-      // milliseconds late.
+      // typed ahead would gain nothing (nobody waits) and cost two writes
+      // of the CPU's setting and two changes of the thread's CPUs a character.
       const SpanEnd end = send_ <= typed_ ? SpanEnd::kHeldOn : SpanEnd::kAfterCharacter;
       bool stay = SendCharacter(p_, line_, span_, end, counts_, c, [this] { return !Poll(); });
       if (!stay) break;
