@@ -14,11 +14,11 @@
 #include <string>
 
 #include "app/startup.h"
-#include "core/calendar.h"
-#include "core/program.h"
-#include "core/records.h"
-#include "platform/sim/sim_platform.h"
-#include "storage/record_manager.h"
+#include "base/platform/sim/sim_platform.h"
+#include "base/storage/record_manager.h"
+#include "contest/core/calendar.h"
+#include "contest/core/program.h"
+#include "contest/core/records.h"
 
 namespace kelvor {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/records.h"
+#include "contest/core/records.h"
 
 namespace kelvor {
 

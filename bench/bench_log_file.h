@@ -8,12 +8,12 @@
 #include <span>
 #include <string>
 
+#include "base/storage/file_layout.h"
+#include "base/storage/key_codec.h"
+#include "base/storage/record_manager.h"
 #include "bench_files.h"
-#include "core/contest_file_specs.h"
-#include "core/records.h"
-#include "storage/file_layout.h"
-#include "storage/key_codec.h"
-#include "storage/record_manager.h"
+#include "contest/core/contest_file_specs.h"
+#include "contest/core/records.h"
 
 namespace kelvor {
 

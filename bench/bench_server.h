@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "export/import_contest.h"
-#include "storage/pg_backend.h"
+#include "base/storage/pg_backend.h"
 #include "support/pg_server.h"
+#include "tools/import_contest.h"
 
 namespace kelvor {
 

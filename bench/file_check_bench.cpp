@@ -19,15 +19,15 @@
 #include <memory>
 #include <string>
 
+#include "base/storage/file_layout.h"
+#include "base/storage/key_codec.h"
+#include "base/storage/record_manager.h"
+#include "base/storage/record_store.h"
+#include "base/storage/sqlite_store.h"
 #include "bench_files.h"
 #include "bench_log_file.h"
-#include "core/contest_file_specs.h"
-#include "core/records.h"
-#include "storage/file_layout.h"
-#include "storage/key_codec.h"
-#include "storage/record_manager.h"
-#include "storage/record_store.h"
-#include "storage/sqlite_store.h"
+#include "contest/core/contest_file_specs.h"
+#include "contest/core/records.h"
 
 namespace kelvor {
 namespace {

@@ -46,15 +46,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
-#include "morse/morse.h"
-#include "platform/keys.h"
-#include "platform/real/cpu_latency_request.h"
-#include "platform/real/device_factory.h"
-#include "platform/real/precise_sleep.h"
-#include "platform/real/real_clock.h"
-#include "platform/real/serial_keyer.h"
-#include "platform/sim/sim_platform.h"
+#include "base/platform/keys.h"
+#include "base/platform/real/cpu_latency_request.h"
+#include "base/platform/real/device_factory.h"
+#include "base/platform/real/precise_sleep.h"
+#include "base/platform/real/real_clock.h"
+#include "base/platform/real/serial_keyer.h"
+#include "base/platform/sim/sim_platform.h"
+#include "contest/core/program.h"
+#include "screens/morse/morse.h"
 #include "support/hamlib_daemon.h"
 
 namespace kelvor {

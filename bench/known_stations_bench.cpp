@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "bench_contest.h"
-#include "stations/known_stations.h"
-#include "stations/partial_check.h"
-#include "stations/station_lists.h"
+#include "screens/stations/known_stations.h"
+#include "screens/stations/partial_check.h"
+#include "screens/stations/station_lists.h"
 
 namespace kelvor {
 namespace {

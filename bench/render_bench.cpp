@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "app/startup.h"
-#include "core/program.h"
-#include "platform/real/screen_renderer.h"
-#include "platform/sim/sim_platform.h"
+#include "base/platform/real/screen_renderer.h"
+#include "base/platform/sim/sim_platform.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 namespace {

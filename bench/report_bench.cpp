@@ -18,11 +18,11 @@
 
 #include "bench_files.h"
 #include "bench_log_file.h"
-#include "core/config_file.h"
-#include "core/modes.h"
-#include "export/contest_log.h"
-#include "export/report_page.h"
-#include "export/run_report.h"
+#include "contest/core/config_file.h"
+#include "contest/core/modes.h"
+#include "tools/contest_log.h"
+#include "tools/report_page.h"
+#include "tools/run_report.h"
 
 namespace kelvor {
 namespace {

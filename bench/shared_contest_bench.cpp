@@ -29,17 +29,17 @@
 
 #include "app/live_updates.h"
 #include "app/log_entry.h"
+#include "base/platform/real/real_clock.h"
+#include "base/storage/contest_server.h"
+#include "base/storage/pg_backend.h"
+#include "base/storage/pg_session.h"
 #include "bench_contest.h"
 #include "bench_server.h"
-#include "core/contest_files.h"
-#include "export/import_contest.h"
-#include "platform/real/real_clock.h"
-#include "review/main_screen.h"
-#include "storage/contest_server.h"
-#include "storage/pg_backend.h"
-#include "storage/pg_session.h"
+#include "contest/core/contest_files.h"
+#include "screens/review/main_screen.h"
 #include "support/pg_server.h"
 #include "support/station_program.h"
+#include "tools/import_contest.h"
 
 namespace kelvor {
 namespace {

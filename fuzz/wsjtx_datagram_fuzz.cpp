@@ -8,9 +8,9 @@
 #include <memory>
 #include <string_view>
 
-#include "app/adif_record.h"
 #include "app/digital_contact.h"
-#include "app/wsjtx_message.h"
+#include "base/digital/adif_record.h"
+#include "base/digital/wsjtx_message.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks that every folder of src/ includes only its own headers and those of
-# lower floors (of ROOT, the first argument, else this tree). The floors are the numbered list under "## Floors" in
-# ARCHITECTURE.md, bottom to top: the folder names in backticks before the
-# dash of each line. Folders on one floor are peers and include nothing of
-# each other. A file directly in src/ (main.cpp) is its own folder, "main".
+# lower floors (of ROOT, the first argument, else this tree). The floors are
+# the numbered list under "## Floors" in ARCHITECTURE.md, bottom to top: the
+# folder paths in backticks before the dash of each line ("base/storage").
+# A file belongs to the longest listed folder its path lies in. Folders on
+# one floor are peers and include nothing of each other. A file directly in
+# src/ (main.cpp) is its own folder, "main".
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 floors="$(awk '
@@ -24,20 +26,32 @@ fi
 cd "$root/src"
 wrong="$(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort | while read -r file; do
   awk -v file="$file" -v floors="$floors" '
+    # The listed folder a path lies in: the longest name that is a folder
+    # prefix of it; "" when none is.
+    function folder(path,    best, name) {
+      best = ""
+      for (name in floor)
+        if (index(path, name "/") == 1 && length(name) > length(best)) best = name
+      return best
+    }
     BEGIN {
       nf = split(floors, lines, "\n")
       for (i = 1; i <= nf; i++) { split(lines[i], f, " "); floor[f[1]] = f[2] }
-      own = file; if (own ~ /\//) sub(/\/.*/, "", own); else sub(/\.[^.]*$/, "", own)
-      if (!(own in floor)) { printf "%s: the folder %s is on no floor\n", file, own; bad = 1; exit }
+      if (file !~ /\//) { own = file; sub(/\.[^.]*$/, "", own) } else own = folder(file)
+      if (!(own in floor)) {
+        dir = file; sub(/\/[^\/]*$/, "", dir)
+        printf "%s: the folder %s is on no floor\n", file, dir; bad = 1; exit
+      }
     }
     /^[ \t]*#[ \t]*include[ \t]*"/ {
       inc = $0; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
       if (inc !~ /\//) next
-      to = inc; sub(/\/.*/, "", to)
+      to = folder(inc)
       if (to == own) next
-      if (!(to in floor))
-        printf "%s:%d: includes \"%s\": %s is on no floor\n", file, FNR, inc, to
-      else if (floor[to] >= floor[own])
+      if (to == "") {
+        dir = inc; sub(/\/[^\/]*$/, "", dir)
+        printf "%s:%d: includes \"%s\": %s is on no floor\n", file, FNR, inc, dir
+      } else if (floor[to] >= floor[own])
         printf "%s:%d: includes \"%s\": %s (floor %d) may not include %s (floor %d)\n",
                file, FNR, inc, own, floor[own], to, floor[to]
     }' "$file"

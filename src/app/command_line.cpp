@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/startup.h"
-#include "ui/colour.h"
-#include "ui/draw_box.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/draw_box.h"
 
 namespace kelvor {
 

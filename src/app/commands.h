@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 // F8: overall and character speed as four digits.

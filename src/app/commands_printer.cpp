@@ -1,6 +1,6 @@
 #include "app/commands.h"
-#include "ui/colour.h"
-#include "ui/screen_io.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

@@ -2,12 +2,12 @@
 #include <cstdlib>
 
 #include "app/commands.h"
-#include "core/config_file.h"
-#include "core/zero_padded.h"
-#include "ui/alert.h"
-#include "ui/edit_field.h"
-#include "ui/key_bar.h"
-#include "ui/prompt_field.h"
+#include "contest/core/config_file.h"
+#include "contest/core/zero_padded.h"
+#include "screens/ui/alert.h"
+#include "screens/ui/edit_field.h"
+#include "screens/ui/key_bar.h"
+#include "screens/ui/prompt_field.h"
 
 namespace kelvor {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/radio.h"
-#include "geo/bearing.h"
-#include "geo/course.h"
-#include "geo/grid.h"
-#include "ui/alert.h"
-#include "ui/colour.h"
-#include "ui/edit_field.h"
-#include "ui/screen_io.h"
+#include "base/geo/course.h"
+#include "base/geo/grid.h"
+#include "screens/bearing/bearing.h"
+#include "screens/ui/alert.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/edit_field.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 void BackupSwitch(Program& p);  // Alt-F4

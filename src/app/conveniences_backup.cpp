@@ -6,12 +6,12 @@
 
 #include <cstdlib>
 
-#include "core/log_text.h"
-#include "core/program_exit.h"
-#include "ui/ask_key.h"
-#include "ui/colour.h"
-#include "ui/screen_io.h"
-#include "ui/storage_error.h"
+#include "contest/core/log_text.h"
+#include "contest/core/program_exit.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/screen_io.h"
+#include "screens/ui/storage_error.h"
 
 namespace kelvor {
 

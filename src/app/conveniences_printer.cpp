@@ -3,11 +3,11 @@
 // operator at a moment when nothing is being typed, instead of holding up
 // the contest: the contact is already safe in the log when it is printed.
 #include "app/conveniences.h"
-#include "ui/alert.h"
-#include "ui/ask_key.h"
-#include "ui/colour.h"
-#include "ui/draw_box.h"
-#include "ui/screen_io.h"
+#include "screens/ui/alert.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/draw_box.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/conveniences.h"
-#include "ui/draw_box.h"
-#include "ui/screen_io.h"
+#include "screens/ui/draw_box.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/adif_record.h"
 #include "app/startup.h"
-#include "core/band_plan.h"
-#include "core/calendar.h"
-#include "core/modes.h"
-#include "core/zero_padded.h"
+#include "base/digital/adif_record.h"
+#include "contest/core/band_plan.h"
+#include "contest/core/calendar.h"
+#include "contest/core/modes.h"
+#include "contest/core/zero_padded.h"
 
 namespace kelvor {
 

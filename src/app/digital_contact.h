@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/wsjtx_message.h"
-#include "core/digital_mode.h"
-#include "core/program.h"
+#include "base/digital/wsjtx_message.h"
+#include "contest/core/digital_mode.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 

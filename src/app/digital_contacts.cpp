@@ -4,13 +4,14 @@
 
 #include "app/digital_leftovers.h"
 #include "app/live_updates.h"
-#include "app/wsjtx_message.h"
-#include "core/calendar.h"
-#include "core/wrappers.h"
-#include "logbook/logbook.h"
-#include "platform/udp_inbox.h"
-#include "ui/colour.h"
-#include "ui/screen_io.h"
+#include "base/digital/wsjtx_message.h"
+#include "base/platform/udp_inbox.h"
+#include "contest/core/calendar.h"
+#include "contest/core/wrappers.h"
+#include "contest/logbook/logbook.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/screen_io.h"
+#include "screens/ui/storage_message.h"
 
 namespace kelvor {
 

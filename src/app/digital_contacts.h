@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/digital_contact.h"
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 

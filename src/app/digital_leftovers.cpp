@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/regular_file.h"
+#include "contest/core/regular_file.h"
 
 namespace kelvor {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 

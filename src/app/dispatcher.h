@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 namespace cmd {

@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-#include "core/calendar.h"
-#include "core/wrappers.h"
-#include "ui/ask_key.h"
-#include "ui/colour.h"
-#include "ui/key_bar.h"
+#include "contest/core/calendar.h"
+#include "contest/core/wrappers.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/key_bar.h"
+#include "screens/ui/storage_message.h"
 
 namespace kelvor {
 

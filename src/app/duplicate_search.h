@@ -1,5 +1,5 @@
 #pragma once
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 // After the call is accepted: warns of the same call on the same band from

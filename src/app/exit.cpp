@@ -1,9 +1,9 @@
 #include "app/exit.h"
 
 #include "app/conveniences.h"
-#include "ui/ask_key.h"
-#include "ui/colour.h"
-#include "ui/screen_io.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

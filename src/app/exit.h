@@ -1,6 +1,6 @@
 // The operator's way out and the error trap; both end through ShutDown.
 #pragma once
-#include "core/program_exit.h"
+#include "contest/core/program_exit.h"
 
 namespace kelvor {
 // Asks "Exit to DOS (Y or N)? "; returns only when the operator declines.

@@ -5,8 +5,8 @@
 #include "app/conveniences.h"
 #include "app/digital_contacts.h"
 #include "app/startup.h"
-#include "schedules/schedules.h"
-#include "ui/storage_error.h"
+#include "screens/schedules/schedules.h"
+#include "screens/ui/storage_error.h"
 
 namespace kelvor {
 

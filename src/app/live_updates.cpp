@@ -11,12 +11,12 @@
 
 #include <memory>
 
-#include "core/config_file.h"
-#include "review/grid_map.h"
-#include "review/main_screen.h"
-#include "storage/contest_server.h"
-#include "ui/colour.h"
-#include "ui/screen_io.h"
+#include "base/storage/contest_server.h"
+#include "contest/core/config_file.h"
+#include "screens/review/grid_map.h"
+#include "screens/review/main_screen.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

@@ -2,7 +2,7 @@
 // this station's score table (its ALL view too) and map panel while the
 // operator types, through the server's news on the connection's socket.
 #pragma once
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 // Makes the server connection an event source; nothing for local files.

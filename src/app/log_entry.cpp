@@ -1,15 +1,15 @@
 #include "app/log_entry.h"
 
-#include "core/program_exit.h"
-#include "logbook/logbook.h"
-#include "review/contact_form.h"
-#include "review/grid_map.h"
-#include "review/main_screen.h"
-#include "ui/alert.h"
-#include "ui/colour.h"
-#include "ui/key_bar.h"
-#include "ui/screen_io.h"
-#include "ui/storage_error.h"
+#include "contest/core/program_exit.h"
+#include "contest/logbook/logbook.h"
+#include "screens/review/contact_form.h"
+#include "screens/review/grid_map.h"
+#include "screens/review/main_screen.h"
+#include "screens/ui/alert.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/key_bar.h"
+#include "screens/ui/screen_io.h"
+#include "screens/ui/storage_error.h"
 
 namespace kelvor {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 

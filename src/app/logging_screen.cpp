@@ -6,10 +6,10 @@
 #include "app/qso_entry.h"
 #include "app/radio.h"
 #include "app/score_check.h"
-#include "core/modes.h"
-#include "review/grid_map.h"
-#include "review/main_screen.h"
-#include "schedules/schedules.h"
+#include "contest/core/modes.h"
+#include "screens/review/grid_map.h"
+#include "screens/review/main_screen.h"
+#include "screens/schedules/schedules.h"
 
 namespace kelvor {
 

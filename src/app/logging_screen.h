@@ -1,5 +1,5 @@
 #pragma once
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 // Start-up's last steps: score table, map panel, missed schedules, and the

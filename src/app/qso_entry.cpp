@@ -4,25 +4,25 @@
 
 #include <optional>
 
-#include "app/conveniences.h"
 #include "app/commands.h"
+#include "app/conveniences.h"
 #include "app/dispatcher.h"
 #include "app/duplicate_search.h"
 #include "app/log_entry.h"
 #include "app/radio.h"
 #include "app/startup.h"
-#include "core/modes.h"
-#include "core/zero_padded.h"
-#include "geo/bearing.h"
-#include "review/contact_form.h"
-#include "stations/history_fill.h"
-#include "stations/partial_check.h"
-#include "ui/alert.h"
-#include "ui/ask_key.h"
-#include "ui/colour.h"
-#include "ui/edit_field.h"
-#include "ui/key_bar.h"
-#include "ui/screen_io.h"
+#include "contest/core/modes.h"
+#include "contest/core/zero_padded.h"
+#include "screens/bearing/bearing.h"
+#include "screens/review/contact_form.h"
+#include "screens/stations/history_fill.h"
+#include "screens/stations/partial_check.h"
+#include "screens/ui/alert.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/edit_field.h"
+#include "screens/ui/key_bar.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

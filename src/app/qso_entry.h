@@ -1,5 +1,5 @@
 #pragma once
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 // The logging screen's endless loop; leaves only through ShutDown.

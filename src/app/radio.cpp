@@ -1,8 +1,8 @@
 #include "app/radio.h"
 
-#include "core/modes.h"
-#include "ui/colour.h"
-#include "ui/screen_io.h"
+#include "contest/core/modes.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

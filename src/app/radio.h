@@ -2,7 +2,7 @@
 // frequency at row 19, columns 32..40, the band and mode an untouched band
 // field takes from the radio, and Alt-F7 "Turn".
 #pragma once
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 

@@ -1,10 +1,10 @@
 #include "app/score_check.h"
 
 #include "app/startup.h"
-#include "logbook/log_repair.h"
-#include "ui/ask_key.h"
-#include "ui/colour.h"
-#include "ui/storage_error.h"
+#include "contest/logbook/log_repair.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/storage_error.h"
 
 namespace kelvor {
 

@@ -8,13 +8,13 @@
 
 #include "app/exit.h"
 #include "app/startup.h"
-#include "core/calendar.h"
-#include "core/contest_files.h"
-#include "ui/alert.h"
-#include "ui/edit_field.h"
-#include "ui/key_bar.h"
-#include "ui/prompt_field.h"
-#include "ui/screen_io.h"
+#include "contest/core/calendar.h"
+#include "contest/core/contest_files.h"
+#include "screens/ui/alert.h"
+#include "screens/ui/edit_field.h"
+#include "screens/ui/key_bar.h"
+#include "screens/ui/prompt_field.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

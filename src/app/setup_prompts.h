@@ -1,5 +1,5 @@
 #pragma once
-#include "core/program.h"
+#include "contest/core/program.h"
 
 namespace kelvor {
 // The five setup prompts on row 25; each returns once its value is taken.

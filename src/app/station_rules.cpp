@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "app/startup.h"
-#include "geo/grid.h"
+#include "base/geo/grid.h"
 
 namespace kelvor {
 

@@ -2,11 +2,11 @@
 // given, before anything of it is written: row 24 says which file is wrong
 // and why, row 25 what mends it, and the program ends with status 1.
 #include "app/startup.h"
-#include "core/contest_file_check.h"
-#include "core/program_exit.h"
-#include "logbook/log_repair.h"
-#include "ui/ask_key.h"
-#include "ui/colour.h"
+#include "contest/core/contest_file_check.h"
+#include "contest/core/program_exit.h"
+#include "contest/logbook/log_repair.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/colour.h"
 
 namespace kelvor {
 

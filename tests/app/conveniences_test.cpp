@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "app/logging_script.h"
-#include "platform/real/device_factory.h"
-#include "platform/real/print_spooler.h"
+#include "base/platform/real/device_factory.h"
+#include "base/platform/real/print_spooler.h"
 #include "support/harness.h"
 #include "support/run_command.h"
 

@@ -10,8 +10,8 @@
 #include "app/logging_script.h"
 #include "app/workstation.h"
 #include "app/wsjtx_datagrams.h"
-#include "logbook/log_repair.h"
-#include "platform/udp_inbox.h"
+#include "base/platform/udp_inbox.h"
+#include "contest/logbook/log_repair.h"
 
 namespace kelvor::test {
 namespace {

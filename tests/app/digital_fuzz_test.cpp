@@ -7,16 +7,16 @@
 
 #include <random>
 
-#include "app/adif_record.h"
 #include "app/digital_contact.h"
 #include "app/digital_contacts.h"
 #include "app/logging_script.h"
 #include "app/wsjtx_datagrams.h"
-#include "core/digital_mode.h"
-#include "core/log_journal.h"
-#include "core/log_text.h"
-#include "export/rebuild.h"
-#include "logbook/log_repair.h"
+#include "base/digital/adif_record.h"
+#include "contest/core/digital_mode.h"
+#include "contest/core/log_journal.h"
+#include "contest/core/log_text.h"
+#include "contest/logbook/log_repair.h"
+#include "tools/rebuild.h"
 
 namespace kelvor::test {
 namespace {

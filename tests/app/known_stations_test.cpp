@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "app/logging_script.h"
-#include "geo/course.h"
-#include "stations/station_lists.h"
+#include "base/geo/course.h"
+#include "screens/stations/station_lists.h"
 #include "support/run_command.h"
 
 namespace kelvor::test {

@@ -6,8 +6,8 @@
 
 #include "app/logging_script.h"
 #include "app/workstation.h"
-#include "logbook/logbook.h"
-#include "storage/contest_server.h"
+#include "base/storage/contest_server.h"
+#include "contest/logbook/logbook.h"
 
 namespace kelvor::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/records.h"
-#include "storage/local_backend.h"
-#include "storage/record_manager.h"
+#include "base/storage/local_backend.h"
+#include "base/storage/record_manager.h"
+#include "contest/core/records.h"
 #include "support/harness.h"
 #include "support/stores.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/logging_script.h"
-#include "core/calendar.h"
+#include "contest/core/calendar.h"
 
 namespace kelvor::test {
 namespace {

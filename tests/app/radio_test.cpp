@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/logging_script.h"
-#include "geo/course.h"
+#include "base/geo/course.h"
 
 namespace kelvor::test {
 namespace {

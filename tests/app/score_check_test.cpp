@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/logging_script.h"
-#include "core/calendar.h"
+#include "contest/core/calendar.h"
 
 namespace kelvor::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/logging_script.h"
 #include "app/workstation.h"
-#include "storage/contest_server.h"
+#include "base/storage/contest_server.h"
 
 namespace kelvor::test {
 namespace {

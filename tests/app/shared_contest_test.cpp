@@ -16,8 +16,8 @@
 #include "app/log_entry.h"
 #include "app/logging_script.h"
 #include "app/startup.h"
-#include "core/contest_files.h"
-#include "platform/real/real_clock.h"
+#include "base/platform/real/real_clock.h"
+#include "contest/core/contest_files.h"
 #include "storage/child_process.h"
 #include "support/station_program.h"
 

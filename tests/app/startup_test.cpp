@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/config_file.h"
-#include "core/program.h"
-#include "review/main_screen.h"
+#include "contest/core/config_file.h"
+#include "contest/core/program.h"
+#include "screens/review/main_screen.h"
+#include "screens/ui/colour.h"
 #include "storage/child_process.h"
 #include "support/harness.h"
-#include "ui/colour.h"
 
 namespace kelvor {
 namespace {

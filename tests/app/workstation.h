@@ -11,8 +11,8 @@
 #include "app/log_entry.h"
 #include "app/logging_script.h"
 #include "app/startup.h"
-#include "core/contest_files.h"
-#include "storage/contest_server.h"
+#include "base/storage/contest_server.h"
+#include "contest/core/contest_files.h"
 #include "support/station_program.h"
 
 namespace kelvor::test {

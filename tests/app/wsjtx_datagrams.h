@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/wsjtx_message.h"
-#include "core/calendar.h"
-#include "platform/udp_inbox.h"
+#include "base/digital/wsjtx_message.h"
+#include "base/platform/udp_inbox.h"
+#include "contest/core/calendar.h"
 
 namespace kelvor::test {
 

@@ -1,12 +1,12 @@
 // The digital-mode program's datagrams taken apart: both schemas, fields
 // added by newer senders, and every way a datagram can be cut short or be
 // foreign.
-#include "app/wsjtx_message.h"
+#include "base/digital/wsjtx_message.h"
 
 #include <gtest/gtest.h>
 
-#include "app/adif_record.h"
 #include "app/wsjtx_datagrams.h"
+#include "base/digital/adif_record.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,10 +1,10 @@
 // Radio frequency to antenna frequency and band: every band edge, the
 // transverters, and the text shown for a frequency.
-#include "core/band_plan.h"
+#include "contest/core/band_plan.h"
 
 #include <gtest/gtest.h>
 
-#include "core/records.h"
+#include "contest/core/records.h"
 
 namespace kelvor {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/calendar.h"
+#include "contest/core/calendar.h"
 
 #include <gtest/gtest.h>
 

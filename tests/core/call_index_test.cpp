@@ -1,4 +1,4 @@
-#include "core/call_index.h"
+#include "contest/core/call_index.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/logged_calls.h"
+#include "contest/core/logged_calls.h"
 
 namespace kelvor {
 namespace {

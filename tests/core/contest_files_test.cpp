@@ -1,6 +1,6 @@
 // The contest's family of files: created or opened at start-up, the log
 // line, the log text file, and the orderly end when a keyed file fails.
-#include "core/contest_files.h"
+#include "contest/core/contest_files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "app/exit.h"
-#include "core/wrappers.h"
+#include "contest/core/wrappers.h"
+#include "screens/ui/ask_key.h"
 #include "storage/storage_support.h"
-#include "ui/ask_key.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,6 +1,6 @@
 // A DIG contact's exact mode on its log text line: what rides there, what
 // reads back, and what a journal of adds and deletes leaves a contact.
-#include "core/digital_mode.h"
+#include "contest/core/digital_mode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The mode table: the space bar's steps, and numbers, digits and radio
 // readings that no mode has.
-#include "core/modes.h"
+#include "contest/core/modes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // whose create finds the file just made by the other opens that file.
 #include <gtest/gtest.h>
 
-#include "core/contest_file_specs.h"
-#include "core/wrappers.h"
-#include "storage/local_backend.h"
+#include "base/storage/local_backend.h"
+#include "contest/core/contest_file_specs.h"
+#include "contest/core/wrappers.h"
 #include "support/harness.h"
 
 namespace kelvor::test {

@@ -1,13 +1,14 @@
 // The storage wrappers on a program built by the harness: what reaches the
 // record manager, and what the operator sees.
-#include "core/wrappers.h"
+#include "contest/core/wrappers.h"
+#include "screens/ui/storage_message.h"
 
 #include <gtest/gtest.h>
 
-#include "core/contest_file_specs.h"
+#include "contest/core/contest_file_specs.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/storage_error.h"
 #include "storage/storage_support.h"
-#include "ui/ask_key.h"
-#include "ui/storage_error.h"
 
 namespace kelvor::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/tmux_pane.h"
-#include "geo/course.h"
+#include "base/geo/course.h"
 #include "support/hamlib_daemon.h"
 #include "support/harness.h"
+#include "support/tmux_pane.h"
 
 namespace kelvor {
 namespace {

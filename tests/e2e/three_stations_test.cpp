@@ -12,8 +12,8 @@
 #include <set>
 
 #include "app/logging_script.h"
-#include "core/contest_files.h"
-#include "storage/contest_server.h"
+#include "base/storage/contest_server.h"
+#include "contest/core/contest_files.h"
 #include "support/pg_server.h"
 #include "support/stores.h"
 #include "support/tmux_pane.h"

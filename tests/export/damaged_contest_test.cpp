@@ -21,9 +21,9 @@
 #include <sstream>
 
 #include "app/logging_script.h"
-#include "export/rebuild.h"
-#include "export/run_export.h"
-#include "storage/record_manager.h"
+#include "base/storage/record_manager.h"
+#include "tools/rebuild.h"
+#include "tools/run_export.h"
 
 namespace kelvor::test {
 namespace {

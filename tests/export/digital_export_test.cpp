@@ -8,14 +8,14 @@
 #include <map>
 #include <sstream>
 
-#include "app/adif_record.h"
 #include "app/digital_contacts.h"
 #include "app/logging_script.h"
 #include "app/wsjtx_datagrams.h"
-#include "core/modes.h"
-#include "export/rebuild.h"
-#include "export/run_export.h"
-#include "logbook/logbook.h"
+#include "base/digital/adif_record.h"
+#include "contest/core/modes.h"
+#include "contest/logbook/logbook.h"
+#include "tools/rebuild.h"
+#include "tools/run_export.h"
 
 namespace kelvor::test {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/calendar.h"
-#include "core/contest_file_specs.h"
-#include "core/records.h"
-#include "export/run_export.h"
-#include "storage/record_manager.h"
+#include "base/storage/record_manager.h"
+#include "contest/core/calendar.h"
+#include "contest/core/contest_file_specs.h"
+#include "contest/core/records.h"
 #include "support/harness.h"
+#include "tools/run_export.h"
 
 namespace kelvor::test {
 

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <thread>
 
-#include "export/contest_log.h"
 #include "export/export_fixture.h"
+#include "tools/contest_log.h"
 
 namespace kelvor::test {
 namespace {

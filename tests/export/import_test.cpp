@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "app/logging_script.h"
-#include "export/import_contest.h"
-#include "export/run_export.h"
-#include "storage/contest_server.h"
+#include "base/storage/contest_server.h"
+#include "tools/import_contest.h"
+#include "tools/run_export.h"
 
 namespace kelvor::test {
 namespace {

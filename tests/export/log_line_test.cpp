@@ -2,9 +2,9 @@
 // line no log line.
 #include <gtest/gtest.h>
 
-#include "core/contest_files.h"
-#include "core/modes.h"
-#include "core/log_journal.h"
+#include "contest/core/contest_files.h"
+#include "contest/core/log_journal.h"
+#include "contest/core/modes.h"
 
 namespace kelvor {
 namespace {

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "core/calendar.h"
-#include "export/band_palette.h"
+#include "contest/core/calendar.h"
 #include "export/report_fixture.h"
-#include "export/run_report.h"
 #include "support/headless_chromium.h"
+#include "tools/band_palette.h"
+#include "tools/run_report.h"
 
 namespace kelvor::test {
 namespace {

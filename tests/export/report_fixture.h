@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/logging_script.h"
-#include "core/calendar.h"
-#include "core/config_file.h"
-#include "core/contest_files.h"
-#include "core/modes.h"
-#include "logbook/logbook.h"
+#include "contest/core/calendar.h"
+#include "contest/core/config_file.h"
+#include "contest/core/contest_files.h"
+#include "contest/core/modes.h"
+#include "contest/logbook/logbook.h"
 #include "support/harness.h"
 
 namespace kelvor::test {

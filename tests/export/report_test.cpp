@@ -9,13 +9,13 @@
 #include <map>
 #include <sstream>
 
-#include "export/report_figures.h"
-#include "export/report_map.h"
-#include "export/run_export.h"
-#include "export/run_report.h"
 #include "export/report_fixture.h"
-#include "review/main_screen.h"
+#include "screens/review/main_screen.h"
 #include "support/stores.h"
+#include "tools/report_figures.h"
+#include "tools/report_map.h"
+#include "tools/run_export.h"
+#include "tools/run_report.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,11 +1,11 @@
-#include "geo/bearing.h"
+#include "screens/bearing/bearing.h"
 
 #include <gtest/gtest.h>
 
+#include "screens/ui/colour.h"
+#include "screens/ui/edit_field.h"
+#include "screens/ui/key_bar.h"
 #include "support/harness.h"
-#include "ui/colour.h"
-#include "ui/edit_field.h"
-#include "ui/key_bar.h"
 
 namespace kelvor {
 namespace {

@@ -1,4 +1,4 @@
-#include "geo/course.h"
+#include "base/geo/course.h"
 
 #include <gtest/gtest.h>
 

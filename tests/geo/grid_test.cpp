@@ -1,4 +1,4 @@
-#include "geo/grid.h"
+#include "base/geo/grid.h"
 
 #include <gtest/gtest.h>
 

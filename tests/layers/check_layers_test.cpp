@@ -40,10 +40,14 @@ class CheckLayers : public ::testing::Test {
 };
 
 TEST_F(CheckLayers, DownwardIncludesPass) {
-  Source("main.cpp", "#include \"app/startup.h\"\n#include \"export/run_export.h\"\n");
-  Source("ui/a.cpp", "#include \"ui/a.h\"\n#include \"core/program.h\"\n#include <string>\n");
-  Source("schedules/s.cpp", "#include \"review/grid_map.h\"\n#include \"morse/morse.h\"\n");
-  Source("platform/real/r.cpp", "#include \"platform/devices.h\"\n#include \"local.h\"\n");
+  Source("main.cpp", "#include \"app/startup.h\"\n#include \"tools/run_export.h\"\n");
+  Source("screens/ui/a.cpp",
+         "#include \"screens/ui/a.h\"\n#include \"contest/core/program.h\"\n#include <string>\n");
+  Source("screens/schedules/s.cpp",
+         "#include \"screens/review/grid_map.h\"\n#include \"screens/morse/morse.h\"\n");
+  Source("base/platform/real/r.cpp",
+         "#include \"base/platform/devices.h\"\n#include \"local.h\"\n");
+  Source("base/geo/course.cpp", "#include \"base/text/number_format.h\"\n");
   CheckResult r = Check();
   EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -54,21 +58,26 @@ TEST_F(CheckLayers, UpwardSidewaysAndUnknownIncludesFailNamingFileAndInclude) {
     const char* text;
     const char* reported;
   } cases[] = {
-      {"ui/idle_tick.cpp", "#include \"core/program.h\"\n#include \"schedules/schedules.h\"\n",
-       "ui/idle_tick.cpp:2: includes \"schedules/schedules.h\""},
-      {"review/panel.h", "#include \"morse/morse.h\"\n",
-       "review/panel.h:1: includes \"morse/morse.h\": review (floor 6) may not include morse"},
-      {"storage/s.cpp", "  #  include \"core/records.h\"\n",
-       "storage/s.cpp:1: includes \"core/records.h\""},
-      {"geo/grid.h", "#include \"extra/x.h\"\n",
-       "geo/grid.h:1: includes \"extra/x.h\": extra is on no floor"},
-      {"gadgets/g.cpp", "#include \"core/program.h\"\n",
-       "gadgets/g.cpp: the folder gadgets is on no floor"},
+      {"screens/ui/idle_tick.cpp",
+       "#include \"contest/core/program.h\"\n#include \"screens/schedules/schedules.h\"\n",
+       "screens/ui/idle_tick.cpp:2: includes \"screens/schedules/schedules.h\""},
+      {"screens/review/map.h", "#include \"screens/morse/morse.h\"\n",
+       "screens/review/map.h:1: includes \"screens/morse/morse.h\": screens/review (floor 6) may "
+       "not include screens/morse"},
+      {"base/storage/s.cpp", "  #  include \"contest/core/records.h\"\n",
+       "base/storage/s.cpp:1: includes \"contest/core/records.h\""},
+      {"base/geo/grid.h", "#include \"extra/x.h\"\n",
+       "base/geo/grid.h:1: includes \"extra/x.h\": extra is on no floor"},
+      // A folder is a whole path part: contest/corex is not contest/core.
+      {"contest/logbook/l.cpp", "#include \"contest/corex/x.h\"\n",
+       "contest/logbook/l.cpp:1: includes \"contest/corex/x.h\": contest/corex is on no floor"},
+      {"screens/gadgets/g.cpp", "#include \"contest/core/program.h\"\n",
+       "screens/gadgets/g.cpp: the folder screens/gadgets is on no floor"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     std::filesystem::remove_all(dir / "src");
-    Source("core/program.h", "#include \"storage/record_manager.h\"\n");
+    Source("contest/core/program.h", "#include \"base/storage/record_manager.h\"\n");
     Source(c.file, c.text);
     CheckResult r = Check();
     EXPECT_EQ(r.status, 1);
@@ -78,7 +87,7 @@ TEST_F(CheckLayers, UpwardSidewaysAndUnknownIncludesFailNamingFileAndInclude) {
 
 TEST_F(CheckLayers, ATreeWithoutAFloorListFails) {
   std::ofstream(dir / "ARCHITECTURE.md") << "# How it is built\n\nNo floors here.\n";
-  Source("ui/a.cpp", "#include \"core/program.h\"\n");
+  Source("screens/ui/a.cpp", "#include \"contest/core/program.h\"\n");
   CheckResult r = Check();
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("no floors listed"), std::string::npos) << r.output;

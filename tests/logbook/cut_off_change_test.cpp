@@ -14,11 +14,11 @@
 #include <map>
 
 #include "app/logging_script.h"
-#include "core/contest_files.h"
-#include "core/wrappers.h"
-#include "logbook/log_repair.h"
-#include "logbook/logbook.h"
-#include "storage/local_backend.h"
+#include "base/storage/local_backend.h"
+#include "contest/core/contest_files.h"
+#include "contest/core/wrappers.h"
+#include "contest/logbook/log_repair.h"
+#include "contest/logbook/logbook.h"
 
 namespace kelvor::test {
 namespace {

@@ -2,7 +2,7 @@
 // corrected and deleted as values, each change checked against a recount
 // of the log from scratch and against the figures a contest operator would
 // work out by hand.
-#include "logbook/logbook.h"
+#include "contest/logbook/logbook.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/logging_script.h"
-#include "core/contest_files.h"
-#include "core/wrappers.h"
-#include "logbook/log_repair.h"
+#include "contest/core/contest_files.h"
+#include "contest/core/wrappers.h"
+#include "contest/logbook/log_repair.h"
 #include "support/harness.h"
 #include "support/stores.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "morse/key_messages.h"
+#include "base/platform/keys.h"
 #include "morse/morse_fixture.h"
-#include "platform/keys.h"
-#include "ui/edit_field.h"
+#include "screens/morse/key_messages.h"
+#include "screens/ui/edit_field.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "morse/key_messages.h"
+#include "screens/morse/key_messages.h"
 
 #include <gtest/gtest.h>
 

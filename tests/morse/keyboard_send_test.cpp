@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/platform/keys.h"
 #include "morse/morse_fixture.h"
-#include "platform/keys.h"
 
 namespace kelvor::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/devices.h"
-#include "platform/sim/sim_platform.h"
+#include "base/platform/devices.h"
+#include "base/platform/sim/sim_platform.h"
 
 namespace kelvor::test {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "morse/keying_record.h"
-#include "morse/morse.h"
+#include "screens/morse/morse.h"
 #include "support/harness.h"
 
 namespace kelvor::test {

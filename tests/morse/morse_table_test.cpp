@@ -1,4 +1,4 @@
-#include "morse/morse_table.h"
+#include "screens/morse/morse_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "morse/morse_timing.h"
+#include "screens/morse/morse_timing.h"
 
 #include <gtest/gtest.h>
 

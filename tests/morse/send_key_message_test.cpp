@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "morse/key_messages.h"
 #include "morse/morse_fixture.h"
+#include "screens/morse/key_messages.h"
 
 namespace kelvor::test {
 namespace {

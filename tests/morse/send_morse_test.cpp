@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "morse/morse.h"
+#include "base/platform/keys.h"
 #include "morse/morse_fixture.h"
-#include "morse/morse_timing.h"
-#include "platform/keys.h"
+#include "screens/morse/morse.h"
+#include "screens/morse/morse_timing.h"
 
 namespace kelvor::test {
 namespace {

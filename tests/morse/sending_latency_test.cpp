@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/program_exit.h"
+#include "base/platform/keys.h"
+#include "base/platform/real/keying_cpu.h"
+#include "contest/core/program_exit.h"
 #include "morse/morse_fixture.h"
-#include "platform/keys.h"
-#include "platform/real/keying_cpu.h"
 #include "support/cpu_requests.h"
 #include "support/latency_fifo.h"
 

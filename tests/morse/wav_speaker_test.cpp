@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/platform/real/speakers.h"
 #include "morse/morse_fixture.h"
-#include "platform/real/speakers.h"
 
 namespace kelvor::test {
 namespace {

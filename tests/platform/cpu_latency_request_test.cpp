@@ -1,4 +1,4 @@
-#include "platform/real/cpu_latency_request.h"
+#include "base/platform/real/cpu_latency_request.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/real/cpu_resume_latency.h"
+#include "base/platform/real/cpu_resume_latency.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Outside sources: news on a descriptor or posted, routines run only from
 // Dispatch, and a source with news left out of the waits until then.
-#include "platform/event_sources.h"
+#include "base/platform/event_sources.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/real/device_factory.h"
-#include "platform/real/radio_choice.h"
+#include "base/platform/real/device_factory.h"
+#include "base/platform/real/radio_choice.h"
 #include "support/hamlib_daemon.h"
 
 namespace kelvor {

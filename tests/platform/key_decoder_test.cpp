@@ -1,7 +1,7 @@
 // The key decoder against the bytes real terminals send: xterm and tmux
 // (what a program inside tmux 3.3 receives), rxvt, the Linux console with
 // its shift state, and the kitty keyboard protocol.
-#include "platform/real/key_decoder.h"
+#include "base/platform/real/key_decoder.h"
 
 #include <gtest/gtest.h>
 

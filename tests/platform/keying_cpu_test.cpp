@@ -1,4 +1,4 @@
-#include "platform/real/keying_cpu.h"
+#include "base/platform/real/keying_cpu.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/real/real_clock.h"
+#include "base/platform/real/real_clock.h"
 #include "support/cpu_requests.h"
 #include "support/harness.h"
 #include "support/latency_fifo.h"

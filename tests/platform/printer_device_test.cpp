@@ -13,8 +13,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/real/device_factory.h"
-#include "platform/real/print_spooler.h"
+#include "base/platform/real/device_factory.h"
+#include "base/platform/real/print_spooler.h"
 #include "support/harness.h"
 
 namespace kelvor::test {

@@ -1,5 +1,5 @@
 // When a turn of the antenna is over, from the readings of a rotator.
-#include "platform/real/rotator_watch.h"
+#include "base/platform/real/rotator_watch.h"
 
 #include <gtest/gtest.h>
 

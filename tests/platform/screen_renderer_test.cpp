@@ -1,7 +1,7 @@
 // The renderer: what a terminal shows after its bytes equals the cell
 // buffer, edits send few bytes, PC colours land on the right ANSI colours,
 // and every code page 437 byte becomes its glyph.
-#include "platform/real/screen_renderer.h"
+#include "base/platform/real/screen_renderer.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "platform/real/cp437.h"
+#include "base/platform/real/cp437.h"
 #include "platform/virtual_terminal.h"
 
 namespace kelvor {

@@ -1,4 +1,4 @@
-#include "platform/real/serial_keyer.h"
+#include "base/platform/real/serial_keyer.h"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/real/device_factory.h"
+#include "base/platform/real/device_factory.h"
 #include "support/harness.h"
 
 namespace kelvor {

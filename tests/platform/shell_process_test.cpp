@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/real/device_factory.h"
+#include "base/platform/real/device_factory.h"
 #include "support/harness.h"
 
 namespace kelvor::test {

@@ -1,6 +1,6 @@
 // Telling a colour terminal from a monochrome one, and which terminals
 // erase with the current background.
-#include "platform/real/terminal_caps.h"
+#include "base/platform/real/terminal_caps.h"
 
 #include <gtest/gtest.h>
 

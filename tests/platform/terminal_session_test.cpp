@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "base/platform/real/real_platform.h"
 #include "platform/pty_program.h"
-#include "platform/real/real_platform.h"
 #include "support/harness.h"
 #include "support/run_command.h"
 

@@ -1,7 +1,7 @@
 // The UDP inbox: a unicast port is the program's alone, a multicast group
 // is shared with the other listeners, and only the datagrams worth keeping
 // wait, in order.
-#include "platform/udp_inbox.h"
+#include "base/platform/udp_inbox.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/real/cp437.h"
+#include "base/platform/real/cp437.h"
 
 namespace kelvor::test {
 namespace {

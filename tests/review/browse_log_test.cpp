@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/logging_script.h"
-#include "review/grid_map.h"
-#include "review/log_review.h"
 #include "review/review_fixture.h"
+#include "screens/review/grid_map.h"
+#include "screens/review/log_review.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,6 +1,6 @@
 // The worked-grid map: the panel drawn from the worked-grid file, and the
 // map screen's moves, band changes, field entry and other station grids.
-#include "review/grid_map.h"
+#include "screens/review/grid_map.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/logging_script.h"
-#include "review/grid_map.h"
-#include "review/log_review.h"
 #include "review/review_fixture.h"
-#include "ui/ask_key.h"
+#include "screens/review/grid_map.h"
+#include "screens/review/log_review.h"
+#include "screens/ui/ask_key.h"
 
 namespace kelvor::test {
 namespace {

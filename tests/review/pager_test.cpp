@@ -1,10 +1,10 @@
 // What a key does to a page of the panel's lists, with a highlight (the
 // log browser, the schedule list) and without one (the lookups).
-#include "review/pager.h"
+#include "screens/ui/pager.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/edit_field.h"
+#include "screens/ui/edit_field.h"
 
 namespace kelvor {
 namespace {

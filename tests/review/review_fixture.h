@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/contest_file_specs.h"
-#include "core/program.h"
-#include "core/records.h"
-#include "review/main_screen.h"
+#include "contest/core/contest_file_specs.h"
+#include "contest/core/program.h"
+#include "contest/core/records.h"
+#include "screens/review/main_screen.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/key_bar.h"
 #include "storage/storage_support.h"
 #include "support/harness.h"
-#include "ui/colour.h"
-#include "ui/key_bar.h"
 
 namespace kelvor::test {
 

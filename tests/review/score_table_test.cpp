@@ -2,9 +2,9 @@
 // the all-grids view, and numbers too wide for their fields.
 #include <gtest/gtest.h>
 
-#include "review/main_screen.h"
 #include "review/review_fixture.h"
-#include "ui/key_bar.h"
+#include "screens/review/main_screen.h"
+#include "screens/ui/key_bar.h"
 
 namespace kelvor::test {
 namespace {

@@ -2,8 +2,8 @@
 // virtual clock moved on while the form waits.
 #include <gtest/gtest.h>
 
-#include "core/calendar.h"
-#include "core/records.h"
+#include "contest/core/calendar.h"
+#include "contest/core/records.h"
 #include "schedules/schedule_script.h"
 
 namespace kelvor::test {

@@ -1,8 +1,8 @@
 // The schedule form on the simulated platform (F5 on the logging screen).
 #include <gtest/gtest.h>
 
-#include "core/calendar.h"
-#include "core/records.h"
+#include "contest/core/calendar.h"
+#include "contest/core/records.h"
 #include "schedules/schedule_script.h"
 
 namespace kelvor::test {

@@ -1,9 +1,9 @@
-#include "schedules/schedule_format.h"
+#include "screens/schedules/schedule_format.h"
 
 #include <gtest/gtest.h>
 
-#include "core/calendar.h"
-#include "core/records.h"
+#include "contest/core/calendar.h"
+#include "contest/core/records.h"
 
 namespace kelvor {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "core/records.h"
+#include "contest/core/records.h"
 #include "schedules/schedule_script.h"
 
 namespace kelvor::test {

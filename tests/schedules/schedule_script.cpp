@@ -1,7 +1,7 @@
 #include "schedules/schedule_script.h"
 
-#include "core/records.h"
-#include "core/wrappers.h"
+#include "contest/core/records.h"
+#include "contest/core/wrappers.h"
 
 namespace kelvor::test {
 

@@ -1,4 +1,4 @@
-#include "stations/station_lists.h"
+#include "screens/stations/station_lists.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

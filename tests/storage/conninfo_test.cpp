@@ -1,6 +1,6 @@
 // The --store value before it is used: a connection string or not, and
 // where its password stands.
-#include "storage/conninfo.h"
+#include "base/storage/conninfo.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "storage/record_store.h"
-#include "storage/sqlite_store.h"
+#include "base/storage/record_store.h"
+#include "base/storage/sqlite_store.h"
 #include "storage/storage_support.h"
 
 namespace kelvor::test {

@@ -5,8 +5,8 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
-#include "storage/contest_server.h"
-#include "storage/pg_backend.h"
+#include "base/storage/contest_server.h"
+#include "base/storage/pg_backend.h"
 #include "storage/storage_support.h"
 
 namespace kelvor::test {

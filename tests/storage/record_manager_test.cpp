@@ -1,12 +1,12 @@
 // The record manager in one process: key order, duplicates, positions,
 // statuses.
-#include "storage/record_manager.h"
+#include "base/storage/record_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "storage/file_layout.h"
+#include "base/storage/file_layout.h"
 #include "storage/storage_support.h"
 
 namespace kelvor::test {

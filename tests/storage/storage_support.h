@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/contest_file_specs.h"
-#include "core/records.h"
-#include "core/schedule_record.h"
-#include "storage/record_manager.h"
+#include "base/storage/record_manager.h"
+#include "contest/core/contest_file_specs.h"
+#include "contest/core/records.h"
+#include "contest/core/schedule_record.h"
 #include "support/harness.h"
 #include "support/stores.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/real/cpu_resume_latency.h"
+#include "base/platform/real/cpu_resume_latency.h"
 #include "support/harness.h"
 
 namespace kelvor::test {

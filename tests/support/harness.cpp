@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "app/startup.h"
-#include "storage/contest_server.h"
-#include "storage/pg_backend.h"
+#include "base/storage/contest_server.h"
+#include "base/storage/pg_backend.h"
 #include "support/pg_server.h"
 
 namespace kelvor::test {

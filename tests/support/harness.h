@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "platform/sim/sim_platform.h"
+#include "base/platform/sim/sim_platform.h"
+#include "contest/core/program.h"
 
 namespace kelvor::test {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/startup.h"
-#include "core/contest_files.h"
-#include "core/program.h"
+#include "contest/core/contest_files.h"
+#include "contest/core/program.h"
 
 namespace kelvor::test {
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "storage/pg_backend.h"
-#include "storage/record_manager.h"
+#include "base/storage/pg_backend.h"
+#include "base/storage/record_manager.h"
 #include "support/harness.h"
 #include "support/pg_server.h"
 

@@ -1,11 +1,11 @@
-#include "ui/edit_field.h"
+#include "screens/ui/edit_field.h"
 
 #include <gtest/gtest.h>
 
+#include "screens/ui/colour.h"
+#include "screens/ui/key_bar.h"
+#include "screens/ui/screen_io.h"
 #include "support/harness.h"
-#include "ui/colour.h"
-#include "ui/key_bar.h"
-#include "ui/screen_io.h"
 
 namespace kelvor {
 namespace {

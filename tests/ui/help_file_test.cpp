@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "app/startup.h"
-#include "core/modes.h"
+#include "contest/core/modes.h"
+#include "screens/ui/key_bar.h"
 #include "support/harness.h"
-#include "ui/key_bar.h"
 
 namespace kelvor {
 namespace {

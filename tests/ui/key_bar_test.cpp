@@ -1,11 +1,11 @@
-#include "ui/key_bar.h"
+#include "screens/ui/key_bar.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "screens/ui/colour.h"
 #include "support/harness.h"
-#include "ui/colour.h"
 
 namespace kelvor {
 namespace {

@@ -2,9 +2,9 @@
 // never in the middle of one that does not, and leaves the field as it was.
 #include <gtest/gtest.h>
 
+#include "screens/ui/edit_field.h"
+#include "screens/ui/screen_io.h"
 #include "support/harness.h"
-#include "ui/edit_field.h"
-#include "ui/screen_io.h"
 
 namespace kelvor {
 namespace {

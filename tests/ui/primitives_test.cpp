@@ -1,12 +1,12 @@
 // Colours, sounds, the one-key question and windows.
 #include <gtest/gtest.h>
 
+#include "screens/ui/alert.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/draw_box.h"
+#include "screens/ui/screen_io.h"
 #include "support/harness.h"
-#include "ui/alert.h"
-#include "ui/ask_key.h"
-#include "ui/colour.h"
-#include "ui/draw_box.h"
-#include "ui/screen_io.h"
 
 namespace kelvor {
 namespace {

@@ -1,0 +1,503 @@
+#include "base/storage/pg_session.h"
+
+#include <endian.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "base/storage/conninfo.h"
+#include "base/storage/record_manager.h"
+
+namespace kelvor::pg {
+namespace {
+
+// A statement that waits for a row another session is writing waits this
+// long at most; a wait lock sets its own time.
+constexpr long kDefaultLockTimeoutMs = 5000;
+// Every statement ends within this long on the server (a lock wait gets
+// its own time and a second more), and the answer is waited for two
+// seconds beyond it: a server that has not answered by then (its process
+// stopped, a network that swallows everything) is given up as lost, so
+// that no station freezes for as long as its server hangs.
+constexpr long kStatementTimeoutMs = 6000;
+constexpr long kAnswerMarginMs = 2000;
+// A server that would not answer is not tried again for this long, so a
+// screenful of reads fails at once rather than once per read.
+constexpr auto kRetryPause = std::chrono::milliseconds(1000);
+
+std::string Reason(PGconn* conn) {
+  const std::string message = conn ? PQerrorMessage(conn) : "out of memory";
+  // libpq's message may run over several lines; one line is shown.
+  std::string why;
+  for (char c : message) {
+    const bool space = c == '\n' || c == '\t' || c == '\r' || c == ' ';
+    if (!space)
+      why += c;
+    else if (!why.empty() && why.back() != ' ')
+      why += ' ';
+  }
+  while (!why.empty() && why.back() == ' ') why.pop_back();
+  return why;
+}
+
+void Silent(void*, const char*) {}
+
+}  // namespace
+
+int64_t Result::Int(int row, int col) const {
+  std::string_view b = Bytes(row, col);
+  if (b.size() == 1) return b[0] != 0;
+  if (b.size() == 2) {
+    uint16_t v;
+    std::memcpy(&v, b.data(), 2);
+    return int16_t(be16toh(v));
+  }
+  if (b.size() == 4) {
+    uint32_t v;
+    std::memcpy(&v, b.data(), 4);
+    return int32_t(be32toh(v));
+  }
+  if (b.size() == 8) {
+    uint64_t v;
+    std::memcpy(&v, b.data(), 8);
+    return int64_t(be64toh(v));
+  }
+  return 0;
+}
+
+namespace {
+
+// Defaults first: whatever the connection string says overrides them.
+// Keepalives and a send timeout let a pulled cable show as a lost
+// connection within about eight seconds rather than minutes. `background`:
+// a shorter connect timeout that overrides the connection string's.
+PGconn* Open(const std::string& conninfo, bool background) {
+  const char* keys[] = {"fallback_application_name",
+                        "connect_timeout",
+                        "keepalives",
+                        "keepalives_idle",
+                        "keepalives_interval",
+                        "keepalives_count",
+                        "tcp_user_timeout",
+                        "dbname",
+                        background ? "connect_timeout" : nullptr,
+                        nullptr};
+  const char* values[] = {"kelvor",         "5", "1",    "5", "1", "3", "8000",
+                          conninfo.c_str(), "2", nullptr};
+  PGconn* conn = PQconnectdbParams(keys, values, 1);
+  // Notices (a server shutting down says so) are not for the terminal.
+  if (conn) PQsetNoticeProcessor(conn, Silent, nullptr);
+  return conn;
+}
+
+}  // namespace
+
+std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::string& error) {
+  PGconn* conn = Open(conninfo, false);
+  if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    std::string where;
+    if (conn) {
+      const char* host = PQhost(conn);
+      const char* port = PQport(conn);
+      const char* db = PQdb(conn);
+      where = std::string(host && *host ? host : "localhost") + ":" +
+              (port && *port ? port : "5432") + "/" + (db ? db : "");
+    }
+    error = (where.empty() ? std::string("the database server") : where) + ": " +
+            WithPasswordHint(Reason(conn));
+    if (conn) PQfinish(conn);
+    return nullptr;
+  }
+  std::unique_ptr<Session> s(new Session(conn, conninfo));
+  if (s->SetUp() != status::kOk) {
+    error = s->Where() + ": " + Reason(conn);
+    return nullptr;
+  }
+  return s;
+}
+
+// What the background thread and the session share.
+struct Session::Return {
+  std::mutex m;
+  std::condition_variable cv;
+  PGconn* conn = nullptr;  // made, not yet taken over
+  bool stop = false;
+  int fd = -1;  // readable once conn is there
+  ~Return() {
+    if (conn) PQfinish(conn);
+    if (fd >= 0) close(fd);
+  }
+};
+
+void Session::StartReturning() {
+  if (return_) return;
+  auto r = std::make_shared<Return>();
+  r->fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (r->fd < 0) return;
+  return_ = r;
+  returning_ = std::thread([r, conninfo = conninfo_] {
+    std::unique_lock<std::mutex> lock(r->m);
+    while (!r->stop) {
+      lock.unlock();
+      PGconn* c = Open(conninfo, true);
+      lock.lock();
+      if (!r->stop && c && PQstatus(c) == CONNECTION_OK) {
+        r->conn = c;
+        uint64_t one = 1;
+        if (write(r->fd, &one, sizeof one) < 0) {
+        }
+        return;
+      }
+      if (c) PQfinish(c);
+      r->cv.wait_for(lock, std::chrono::seconds(1), [&] { return r->stop; });
+    }
+  });
+}
+
+void Session::StopReturning() {
+  if (!return_) return;
+  {
+    std::lock_guard<std::mutex> lock(return_->m);
+    return_->stop = true;
+  }
+  return_->cv.notify_all();
+  if (returning_.joinable()) returning_.join();
+  return_.reset();
+}
+
+bool Session::Replace(PGconn* conn) {
+  PQfinish(conn_);
+  conn_ = conn;
+  broken_ = false;
+  if (SetUp() != status::kOk) return false;
+  Reconnected();
+  return true;
+}
+
+bool Session::Adopt() {
+  if (!return_) return false;
+  PGconn* made = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(return_->m);
+    std::swap(made, return_->conn);
+  }
+  if (!made) return false;
+  // The descriptor of the source goes only after the news source has been
+  // given the new connection's.
+  std::shared_ptr<Return> r = return_;
+  StopReturning();
+  if (!Lost()) {
+    PQfinish(made);  // a call has made the connection again meanwhile
+    return true;
+  }
+  return Replace(made);
+}
+
+Session::~Session() {
+  StopReturning();
+  PQfinish(conn_);
+}
+
+std::string Session::Where() const {
+  const char* host = PQhost(conn_);
+  const char* port = PQport(conn_);
+  const char* db = PQdb(conn_);
+  return std::string(host && *host ? host : "localhost") + ":" + (port && *port ? port : "5432") +
+         "/" + (db ? db : "");
+}
+
+int Session::Socket() {
+  if (!Lost()) return PQsocket(conn_);
+  StartReturning();
+  return return_ ? return_->fd : -1;
+}
+
+// Every write is committed to the server's disk before it returns, and
+// news of the other workstations' writes comes on this connection. The
+// server gives up this session, and with it every lock it holds, when the
+// workstation is gone: its keepalives (and, where the server has them, a
+// send timeout and a look for a vanished client during a statement) find a
+// dead or cut-off PC within about 15 s, and a session left inside a
+// transaction for 10 s (a station stopped in the middle of logging) is
+// ended too. No transaction of the program waits for anything but the
+// server.
+int16_t Session::SetUp() {
+  lockTimeoutMs_ = kDefaultLockTimeoutMs;
+  statementTimeoutMs_ = kStatementTimeoutMs;
+  prepared_.clear();
+  inTransaction_ = false;
+  std::string sql =
+      "SET synchronous_commit = on; SET lock_timeout = " + std::to_string(kDefaultLockTimeoutMs) +
+      "; SET statement_timeout = " + std::to_string(kStatementTimeoutMs) +
+      "; SET idle_in_transaction_session_timeout = 10000; SET tcp_keepalives_idle = 5; "
+      "SET tcp_keepalives_interval = 2; SET tcp_keepalives_count = 3; ";
+  const int version = PQserverVersion(conn_);
+  if (version >= 120000) sql += "SET tcp_user_timeout = 10000; ";
+  if (version >= 140000) sql += "SET client_connection_check_interval = 5000; ";
+  return RunScript(sql + "SET client_min_messages = warning; LISTEN kelvor");
+}
+
+PGresult* Session::Await() {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(statementTimeoutMs_ + kAnswerMarginMs);
+  PGresult* kept = nullptr;
+  auto failed = [](PGresult* r) {
+    const ExecStatusType rs = PQresultStatus(r);
+    return rs != PGRES_COMMAND_OK && rs != PGRES_TUPLES_OK;
+  };
+  for (;;) {
+    const int unsent = PQflush(conn_);
+    if (unsent < 0) break;
+    if (unsent == 0 && !PQisBusy(conn_)) {
+      PGresult* r = PQgetResult(conn_);
+      if (!r) return kept;
+      // Of several statements' answers the first failure counts, else the
+      // last answer.
+      if (kept && failed(kept)) {
+        PQclear(r);
+      } else {
+        PQclear(kept);
+        kept = r;
+      }
+      continue;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd pfd{PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
+    const int n = poll(&pfd, 1, int(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || PQconsumeInput(conn_) == 0) break;
+  }
+  // No answer in time, or the connection failed: this connection is done
+  // with (the next call makes another).
+  PQclear(kept);
+  broken_ = true;
+  return nullptr;
+}
+
+int16_t Session::EnsureConnected() {
+  if (Lost()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextAttempt_) return status::kNotLoaded;
+    nextAttempt_ = now + kRetryPause;
+    PQreset(conn_);
+    broken_ = false;
+    if (Lost() || SetUp() != status::kOk) return status::kNotLoaded;
+    Reconnected();
+    StopReturning();  // after the news source has the new descriptor
+  }
+  // Whoever relied on the old session's locks is told once.
+  if (locksLost_) {
+    locksLost_ = false;
+    return status::kNotLoaded;
+  }
+  return status::kOk;
+}
+
+void Session::Dropped(bool told) {
+  if (!locks_.empty() && !told) locksLost_ = true;
+  locks_.clear();
+  inTransaction_ = false;
+  if (Lost() && !lossTold_) {
+    lossTold_ = true;
+    if (changed_) changed_(false);
+  }
+}
+
+void Session::Reconnected() {
+  ++reconnects_;
+  Dropped(false);  // whatever the old session held
+  lossTold_ = false;
+  if (changed_) changed_(true);
+}
+
+int16_t Session::Failure(PGresult* r) {
+  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  const std::string code = state ? state : "";
+  // An error without a state is libpq's own: the connection failed (the
+  // server closed it, perhaps before libpq noticed).
+  if (code.empty()) broken_ = true;
+  if (Lost()) return status::kNotLoaded;
+  if (code == "23505") return status::kDuplicateKey;
+  if (code == "55P03" || code == "40P01" || code == "40001") return status::kRecordLocked;
+  if (code == "53100") return status::kDiskFull;
+  if (code == "42P01") return status::kFileNotFound;
+  // 57014: the statement ran out of time on the server, as good as lost.
+  if (code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0 || code == "57014")
+    return status::kNotLoaded;
+  return status::kIoError;
+}
+
+bool Session::Lost() const { return broken_ || PQstatus(conn_) != CONNECTION_OK; }
+
+void Session::TakeNotifications() {
+  const bool had = !news_.empty();
+  const int self = PQbackendPID(conn_);
+  while (PGnotify* n = PQnotifies(conn_)) {
+    if (n->be_pid != self) news_.emplace_back(n->extra);
+    PQfreemem(n);
+  }
+  if (!had && !news_.empty() && waiting_ && !readingNews_) waiting_();
+}
+
+int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, Result* out,
+                     bool rerun) {
+  for (int attempt = 0;; ++attempt) {
+    int16_t st = EnsureConnected();
+    if (st != status::kOk) return st;
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+      std::string name = "k" + std::to_string(prepared_.size() + 1);
+      PGresult* r = PQsendPrepare(conn_, name.c_str(), sql.c_str(), int(params.size()), nullptr)
+                        ? Await()
+                        : nullptr;
+      const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+      st = ok ? status::kOk : Failure(r);
+      PQclear(r);
+      if (ok) it = prepared_.emplace(sql, name).first;
+    }
+    if (st == status::kOk) {
+      std::vector<const char*> values;
+      std::vector<int> lengths, formats;
+      for (const Param& p : params) {
+        // An empty value must still be a value, never SQL's null.
+        values.push_back(p.value.empty() ? "" : p.value.data());
+        lengths.push_back(int(p.value.size()));
+        formats.push_back(p.binary ? 1 : 0);
+      }
+      PGresult* r = PQsendQueryPrepared(conn_, it->second.c_str(), int(params.size()),
+                                        values.data(), lengths.data(), formats.data(), 1)
+                        ? Await()
+                        : nullptr;
+      TakeNotifications();
+      const ExecStatusType rs = PQresultStatus(r);
+      if (rs == PGRES_TUPLES_OK || rs == PGRES_COMMAND_OK) {
+        if (out)
+          out->Reset(r);
+        else
+          PQclear(r);
+        return status::kOk;
+      }
+      st = Failure(r);
+      PQclear(r);
+    }
+    if (st != status::kNotLoaded || !Lost()) return st;
+    // A connection found gone: a read runs again on a new one, unless the
+    // old one held locks or a transaction the statement belonged to.
+    const bool again = rerun && attempt == 0 && locks_.empty() && !inTransaction_;
+    Dropped(true);
+    if (!again) return st;
+    nextAttempt_ = {};
+  }
+}
+
+int16_t Session::RunScript(const std::string& sql) {
+  int16_t st = EnsureConnected();
+  if (st != status::kOk) return st;
+  PGresult* r = PQsendQuery(conn_, sql.c_str()) ? Await() : nullptr;
+  TakeNotifications();
+  const ExecStatusType rs = PQresultStatus(r);
+  st = rs == PGRES_COMMAND_OK || rs == PGRES_TUPLES_OK ? status::kOk : Failure(r);
+  PQclear(r);
+  if (st == status::kNotLoaded && Lost()) Dropped(true);
+  return st;
+}
+
+int16_t Session::Begin() {
+  if (depth_ > 0) {
+    ++depth_;
+    return inTransaction_ ? status::kOk : status::kNotLoaded;
+  }
+  int16_t st = RunScript("BEGIN");
+  if (st != status::kOk) return st;
+  inTransaction_ = true;
+  depth_ = 1;
+  return st;
+}
+
+int16_t Session::Commit() {
+  if (depth_ == 0) return status::kOk;
+  if (--depth_ > 0) return inTransaction_ ? status::kOk : status::kNotLoaded;
+  if (!inTransaction_) return status::kNotLoaded;  // lost with the connection
+  int16_t st = RunScript("COMMIT");
+  inTransaction_ = false;
+  return st;
+}
+
+void Session::Rollback() {
+  if (depth_ == 0) return;
+  if (inTransaction_ && !Lost()) RunScript("ROLLBACK");
+  inTransaction_ = false;
+  // The outer transaction is gone too: its own Commit fails.
+  --depth_;
+}
+
+// A lock wait longer than a statement may take gets the time it needs.
+int16_t Session::SetLockTimeout(std::chrono::milliseconds wait) {
+  if (wait.count() == lockTimeoutMs_) return status::kOk;
+  const long statement = std::max(kStatementTimeoutMs, long(wait.count()) + 1000);
+  const std::string ms = std::to_string(wait.count()), limit = std::to_string(statement);
+  int16_t st = Run(
+      "SELECT set_config('lock_timeout', $1, false), set_config('statement_timeout', $2, false)",
+      {Text(ms), Text(limit)});
+  if (st == status::kOk) {
+    lockTimeoutMs_ = long(wait.count());
+    statementTimeoutMs_ = statement;
+  }
+  return st;
+}
+
+int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait) {
+  auto held = locks_.find({space, id});
+  if (held != locks_.end()) {
+    ++held->second;
+    return status::kOk;
+  }
+  const std::string a = std::to_string(space), b = std::to_string(id);
+  Result r;
+  int16_t st;
+  if (wait.count() <= 0) {
+    st = Run("SELECT pg_try_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+    if (st == status::kOk && (r.Rows() != 1 || r.Int(0, 0) == 0)) return status::kRecordLocked;
+  } else {
+    st = SetLockTimeout(wait);
+    if (st == status::kOk)
+      st = Run("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+  }
+  if (st != status::kOk) return st;
+  locks_[{space, id}] = 1;
+  return status::kOk;
+}
+
+void Session::Unlock(int32_t space, int64_t id) {
+  auto held = locks_.find({space, id});
+  if (held == locks_.end()) return;
+  if (--held->second > 0) return;
+  locks_.erase(held);
+  if (Lost()) return;  // the server has let go of it already
+  const std::string a = std::to_string(space), b = std::to_string(id);
+  Run("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)});
+}
+
+bool Session::ReadNews(std::vector<std::string>& payloads) {
+  // Lost: a connection made in the background meanwhile is taken over.
+  if (Lost()) return Adopt() && !Lost();
+  bool ok = PQconsumeInput(conn_) == 1;
+  readingNews_ = true;
+  if (ok) TakeNotifications();
+  readingNews_ = false;
+  for (std::string& n : news_) payloads.push_back(std::move(n));
+  news_.clear();
+  ok = ok && !Lost();
+  if (!ok) Dropped(false);
+  return ok;
+}
+
+}  // namespace kelvor::pg

@@ -1,0 +1,226 @@
+// The program context: everything one run of the logger shares. No
+// mutable globals exist, so a test can run a whole program in-process.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/platform/devices.h"
+#include "base/platform/text_screen.h"
+#include "base/storage/record_manager.h"
+#include "base/storage/store_backend.h"
+#include "contest/core/band_plan.h"
+#include "contest/core/logged_calls.h"
+#include "contest/core/records.h"
+#include "contest/core/schedule_record.h"
+#include "contest/core/score_rule.h"
+#include "contest/core/text_file.h"
+
+namespace kelvor {
+class Program;
+class KnownStations;  // screens/stations/known_stations.h
+
+// How the program was started: options already taken out of the command line.
+struct ProgramOptions {
+  // The legacy command line ("/M", "/P", "/2".."/4", "/N name").
+  std::string commandLine;
+  // Where the contest's files are: the directory the program starts in.
+  std::filesystem::path dataDir = ".";
+  // Where else the help file may be (beside the installed program).
+  std::vector<std::filesystem::path> helpDirs;
+  // Removable media for the running backup copy ("drive A:").
+  std::filesystem::path backupDir = "/media/kelvor";
+  // What the radio's frequency goes through on its way to the antenna.
+  std::vector<Transverter> transverters;
+  // Tests: start with the record manager absent.
+  bool recordManagerLoaded = true;
+  // The contest on a database server (--store), connected already; null:
+  // the files in dataDir.
+  std::shared_ptr<StoreBackend> store;
+  // The call-history and check-partial lists (--call-history, --scp),
+  // read before the terminal is taken. Null when neither was given: the
+  // logging screen is then as it always was.
+  std::shared_ptr<const KnownStations> knownStations;
+};
+
+// Ends the program in order: thrown by ShutDown, caught at the entry.
+struct ProgramExit {
+  int code = 0;
+};
+
+// An unexpected run-time failure; ErrorTrap shows its number.
+struct ProgramError {
+  int number;
+  std::string what;
+  std::filesystem::path file;  // the file that could not be used, if any
+};
+
+// Error numbers shown by the error trap.
+namespace error {
+constexpr int kHelpFile = 53;      // help file missing or cut short
+constexpr int kLogText = 61;       // log text file cannot be written
+constexpr int kPrinter = 27;       // printer not ready
+constexpr int kBackupDrive = 71;   // backup drive not ready
+constexpr int kConfigFile = 75;    // configuration file cannot be used
+constexpr int kInternal = 5;       // anything else
+}  // namespace error
+
+// Routines of higher floors that lower ones call: the schedule alarm from
+// the idle tick, the storage message from the wrappers. The start-up
+// installs them (InstallHooks); a context without them runs silent.
+struct ProgramHooks {
+  // On each new UTC minute.
+  void (*minute)(Program& p) = nullptr;
+  // On each second of the idle tick (contacts that wait for their time).
+  void (*second)(Program& p) = nullptr;
+  // A status to show; returns once the operator has pressed Enter.
+  void (*storageError)(Program& p, int16_t status) = nullptr;
+  // A line just written to the log text: to the printer and the backup
+  // copy, when they are on.
+  void (*copyLine)(Program& p, const std::string& line) = nullptr;
+};
+
+// The contest-log service's own blocks on the log, score and worked-grid
+// files. Contacts go into and out of the log only through them, so what a
+// screen reads in the same files (the browser's place in the log, the
+// map's record) stays where it was whoever logs meanwhile.
+struct LogbookFiles {
+  KeyedFile<QsoRecord> log;
+  KeyedFile<ScoreRecord> score;
+  KeyedFile<WorkedGridRecord> grids;
+  // An operation broke off with the server lost (or a count that could
+  // not be stored), perhaps after the log was changed: the counts are put
+  // right from the log before the next one.
+  bool brokeOff = false;
+  // The start's first look found the log, its text and its counts in step.
+  bool inStepAtStart = false;
+};
+
+struct ColourState {
+  std::array<int, 9> fg{};  // by element 1..8
+  std::array<int, 9> bg{};
+  int current = 0;
+  int previous = 0;
+  uint8_t attr = 0x07;  // what text is written in now
+};
+
+class Program {
+ public:
+  Program(Devices devices, ProgramOptions options);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Devices dev;
+  ProgramOptions options;
+  TextScreen screen;
+  ColourState colour;
+  ProgramHooks hooks;
+
+  // Shared variables of the run.
+  std::string contestName;
+  int16_t keyingPort = 1020;
+  int32_t loopRate = 0;
+  int16_t cursorLines = 7;
+  int16_t currentKeyBar = 1;
+  bool printerOn = false;
+  bool backupOn = false;
+  bool scoreAllView = false;
+  bool sidetoneOn = false;
+  std::string helpKey;
+  std::string lastGrid;
+  std::string mapCorner;
+  char mapBand = 'A';
+  std::array<int16_t, 13> qsoPoints = kQsoPoints;
+  std::string lookupCall;
+  std::string lookupGrid;
+  std::string mapOtherGrid;
+  std::string defaultName;  // from "/N"
+  // The map panel shows a worked-grid map (not borrowed): its own of
+  // mapBand from mapCorner, or while mapPage is set the map screen's page.
+  bool mapPanelShown = false;
+  struct MapPage {
+    std::string grid;  // the station grid whose squares are shown
+    int fieldLon = 0, fieldLat = 0, squareLon = 0, squareLat = 0, band = 0;
+  };
+  std::optional<MapPage> mapPage;
+  // The event source of the server's news of other workstations; 0 none.
+  int newsSource = 0;
+  // The event source of a digital-mode program's contacts (--wsjtx); 0 none.
+  int digitalSource = 0;
+
+  // The contest's station grid, state and call as another workstation has
+  // just set them (a rover's move): the header shows them at once, the
+  // logging form takes them at its next entry.
+  struct StationChange {
+    std::string grid, state, call;
+  };
+  std::optional<StationChange> stationChange;
+  // This station's own change of them has not reached the server yet (it
+  // was not reachable): sent again before the server's are taken.
+  bool stationUnsent = false;
+
+  // A note for row 24 that the logging form's next field shows in place of
+  // the key bar (once; the bar comes back with the field after).
+  std::string keyBarNote;
+
+  // Schedules announced as due on a shared contest, which leave the file
+  // once their minute is over (every workstation announces them).
+  std::vector<ScheduleRecord> announcedDue;
+
+  // The text of the logging-screen field being edited when a command key
+  // was pressed (not yet accepted); commands may read it.
+  std::string fieldText;
+
+  // Set by an event source's routine when its news changes what the field
+  // being edited should show; a field with field::kNews then ends untouched
+  // so that its caller can show the news and edit it again.
+  bool newsForField = false;
+
+  // The radio and the rotator as last heard (their event sources keep
+  // these current).
+  RigReading rig;
+  RotatorReading rotator;
+
+  ContestConfig config{};
+
+  // The log's calls, for the partial check beside the known stations.
+  LoggedCalls loggedCalls;
+
+  // The contact being typed on the logging screen: the form's own record,
+  // which the log's readers leave alone.
+  QsoRecord entry{};
+
+  // The record manager and the four keyed files' blocks, which the screens
+  // read through.
+  RecordManager records;
+  KeyedFile<ScheduleRecord> scheduleFile;
+  KeyedFile<QsoRecord> logFile;
+  KeyedFile<ScoreRecord> scoreFile;
+  KeyedFile<WorkedGridRecord> gridFile;
+  // Where contacts are written.
+  LogbookFiles logbook;
+
+  // The log text file (.DT5) and the backup copy (.DT6).
+  TextFile logText;
+  TextFile backupText;
+
+  // The process exit status ShutDown hands to the entry.
+  int exitStatus = 0;
+
+  // The outside sources this run added (EventSources ids): they go with
+  // the run, as their routines work on it.
+  std::vector<int> eventSources;
+
+  // Paths of the contest's files.
+  std::filesystem::path ContestPath(const std::string& extension) const;
+
+  // Brings the display up to date; called before every wait.
+  void Present();
+};
+
+}  // namespace kelvor

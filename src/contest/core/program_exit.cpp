@@ -1,0 +1,27 @@
+#include "contest/core/program_exit.h"
+
+#include "contest/core/contest_files.h"
+
+namespace kelvor {
+
+void ShutDown(Program& p) {
+  std::string key;
+  int16_t status = 0, len = 0;
+  PositionInfo none;
+  p.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
+  CloseContestFiles(p);
+  // The screen is left blank in plain white on black, the cursor home.
+  p.colour.attr = 0x07;
+  p.screen.Clear(p.colour.attr);
+  p.screen.cursor.row = 1;
+  p.screen.cursor.col = 1;
+  p.screen.cursor.visible = true;
+  p.Present();
+  throw ProgramExit{p.exitStatus};
+}
+
+void Fail(int number, const std::string& what, const std::filesystem::path& file) {
+  throw ProgramError{number, what, file};
+}
+
+}  // namespace kelvor

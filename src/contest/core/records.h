@@ -1,0 +1,105 @@
+// The records of the contest's files, byte for byte as they are stored.
+// Integers are little-endian; text fields are blank-filled.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace kelvor {
+
+#pragma pack(push, 1)
+
+// Log file (.DT2), one per contact. Key 0: stationGrid+band+grid+call;
+// key 1: stationGrid, call, band+grid.
+struct QsoRecord {
+  char stationGrid[4];
+  char band;
+  char grid[4];
+  char call[10];
+  int32_t date;  // day number
+  int16_t time;  // hhmm UTC
+  uint8_t mode;  // a number of contest/core/modes.h
+  char stationState[2];
+};
+static_assert(sizeof(QsoRecord) == 28);
+
+struct BandCounter {
+  int16_t qsos;
+  int16_t grids;
+};
+
+// Score file (.DT3): one per station grid, "0000" for all grids together.
+struct ScoreRecord {
+  char key[4];
+  BandCounter counters[13];
+};
+static_assert(sizeof(ScoreRecord) == 56);
+
+// Worked-grid file (.DT4): one per station grid and two-letter field.
+struct WorkedGridRecord {
+  char stationGrid[4];
+  char field[2];
+  int16_t bandMasks[100];  // square nn -> bit per band index
+};
+static_assert(sizeof(WorkedGridRecord) == 206);
+
+// The contest configuration record (.DT0), 1391 bytes in a 1536-byte file
+// record.
+struct ContestConfig {
+  char marker[2];
+  int16_t utcOffset;
+  char stationGrid[4];
+  char stationState[2];
+  char stationCall[10];
+  int32_t utcDate;
+  int16_t utcTime;
+  int16_t cwSpeed;
+  char keyMessages[1200];  // 10 slots of 6-char description + 114-char text
+  char reserved1[25];
+  char reserved2[30];
+  int32_t createdDayA;
+  int32_t createdDayB;
+  char reserved3[40];
+  char reserved4[60];
+};
+static_assert(sizeof(ContestConfig) == 1391);
+
+#pragma pack(pop)
+
+constexpr int kConfigFileRecord = 1536;
+
+// Fixed-width text fields: copy in and blank-fill, cut to the width.
+template <size_t N>
+void SetText(char (&field)[N], const std::string& value) {
+  for (size_t i = 0; i < N; ++i) field[i] = i < value.size() ? value[i] : ' ';
+}
+template <size_t N>
+std::string GetText(const char (&field)[N]) {
+  return std::string(field, N);
+}
+// The field's text with trailing blanks removed.
+template <size_t N>
+std::string GetTrimmed(const char (&field)[N]) {
+  size_t n = N;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return std::string(field, n);
+}
+
+std::string TrimRight(const std::string& s);
+
+// The band codes in band-index order and their 10-character labels.
+constexpr const char* kBandCodes = "ABCD9EFGHIJKL";
+constexpr const char* kBandLabels =
+    "A   50 mhzB  144 mhzC  220 mhzD  432 mhz9  903 mhzE 1296 mhzF 2304 mhz"
+    "G 3456 mhzH 5760 mhzI   10 ghzJ   24 ghzK   48 ghzL    Other";
+
+// The log file's keys built from a record: key 0 stationGrid, band, grid,
+// call; key 1 stationGrid, call, band, grid (19 bytes each).
+std::string LogKey0(const QsoRecord& q);
+std::string LogKey1(const QsoRecord& q);
+
+// Band index 0..12 of a band code, or -1.
+int BandIndex(char code);
+// "  50 mhz" etc.: characters 3..10 of the band's label.
+std::string BandText(int index);
+
+}  // namespace kelvor

@@ -1,0 +1,67 @@
+// The score and worked-grid files are derived from the log file, and the
+// log text file has a line for each of its contacts: a run that ended
+// between the steps of a change leaves them behind. Here they are compared
+// with the log and put right.
+#pragma once
+#include <cstdint>
+
+#include "contest/core/derived_counts.h"
+#include "contest/core/program.h"
+
+namespace kelvor {
+
+// Counts every contact of the log file by the counting rule. Returns the
+// first storage status other than end of file (0 when the whole log was
+// read).
+int16_t CountLog(Program& p, DerivedCounts& out);
+
+struct LogFindings {
+  bool counts = false;  // score or worked-grid records differ from the log
+  bool lines = false;   // the log text lacks lines of contacts in the log
+  bool torn = false;    // the log text file's last line has no end
+  int added = 0;        // lines written
+  // Corrections and deletions the log text holds that the log did not
+  // get (a run ended between writing the lines and changing the log).
+  int unfinished = 0;
+  // Contacts the log text implies that the log lacks (other than the
+  // unfinished changes): the log lost them. Never mended here.
+  int lost = 0;
+  bool Any() const { return counts || lines || torn || unfinished > 0 || lost > 0; }
+};
+
+// Compares the log with the contacts the log text implies (its ADD lines
+// less its DEL lines) and with the counts; with `mend`, puts right what
+// differs: it makes the unfinished changes, recounts, ends a cut-off last
+// line and writes the lines the text lacks. A log that lost contacts is
+// only reported. The caller holds the ALL record's lock when it mends.
+int16_t CompareWithLog(Program& p, bool mend, LogFindings& found);
+
+// Writes the score and worked-grid records the log implies where they
+// differ (the log text is not looked at). 0 or the failing status.
+int16_t RecountFromLog(Program& p);
+
+// The ALL record's lock, waited for: a workstation that changes the log
+// holds it from before the change until it is counted, so with it held the
+// log and the counts of every other workstation are in step. Without
+// `create`, a contest without an ALL record gets none (status 4).
+int16_t LockAllRecord(Program& p, bool create = true);
+void UnlockAllRecord(Program& p);
+
+// The check of a start: a first look without the lock (all is usually in
+// step), then, if something differs (perhaps only a contact another
+// workstation is just logging), a look again under the lock that puts
+// right what still differs. 84 when another workstation is still counting
+// (a later start looks again).
+int16_t CheckAndMend(Program& p, LogFindings& found);
+
+// The first look of a start, before anything of the contest is written:
+// CompareWithLog without the lock and without mending, the service's
+// blocks closed again. When it finds everything in step the start's
+// CheckAndMend has nothing to do (p.logbook.inStepAtStart).
+int16_t FirstLook(Program& p, LogFindings& found);
+
+// Puts the counts and lines right under the ALL lock without a word, after
+// a change that broke off. 0, or the status that stopped it.
+int16_t RepairScoreFiles(Program& p);
+
+}  // namespace kelvor

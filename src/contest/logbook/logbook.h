@@ -1,0 +1,58 @@
+// The contest-log service: the one way contacts go into and out of the
+// log, below every screen. Each operation is one transaction under the ALL
+// record's lock (log_transaction.h): the log record, the score and
+// worked-grid records by the counting rule, the log text line(s), the
+// printer and backup copies of them; on a shared contest the other
+// workstations hear of it with the commit. Nothing here draws or asks: the
+// caller shows the outcome in its own way.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "contest/core/digital_mode.h"
+#include "contest/core/program.h"
+
+namespace kelvor {
+
+enum class LogOutcome {
+  kLogged,     // done: in the log, counted, its line written
+  kDuplicate,  // another contact of the log has its key: nothing changed
+  kRefused,    // not a contact the log can hold (no band, no grid square)
+  kHeld,       // a record is held by another workstation: nothing changed
+  kFailed,     // the storage failed: see status and the flags
+};
+
+struct LogReport {
+  LogOutcome outcome = LogOutcome::kFailed;
+  // The storage status of kHeld and kFailed.
+  int16_t status = 0;
+  // kFailed with the server lost on the way: the change may have been
+  // made or not. The next operation puts the counts right from the log
+  // first; a contact logged again is then found there.
+  bool serverLost = false;
+  // kFailed after the log was changed, with a count that could not be
+  // stored (the counts are put right from the log before the next change,
+  // and by the next start).
+  bool countsLost = false;
+  // kLogged: the contact is a new multiplier (the map changes), and its
+  // square's band mask from its station grid now (the needs line).
+  bool newSquare = false;
+  int16_t squareMask = 0;
+  // kDuplicate: the contact the log holds under that key.
+  QsoRecord stored{};
+  // The log text lines written (and copied to the printer and backup).
+  std::vector<std::string> lines;
+};
+
+// Logs a contact; a DIG contact's exact mode, when known, rides on its
+// log text line.
+LogReport LogContact(Program& p, const QsoRecord& q, const DigitalMode& exact = {});
+// Replaces a logged contact (`old`, exactly as the log holds it) by `now`.
+// A contact keeps the station grid and state it was logged from, and a
+// DIG contact its exact mode.
+LogReport CorrectContact(Program& p, const QsoRecord& old, const QsoRecord& now);
+// Takes a logged contact (exactly as the log holds it) out of the log.
+LogReport DeleteContact(Program& p, const QsoRecord& q);
+
+}  // namespace kelvor

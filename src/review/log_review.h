@@ -1,8 +1,0 @@
-#pragma once
-#include "core/program.h"
-
-namespace kelvor {
-void BrowseLog(Program& p);   // F2
-void FindByCall(Program& p);  // F6
-void FindByGrid(Program& p);  // F7
-}  // namespace kelvor

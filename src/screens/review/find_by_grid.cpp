@@ -1,0 +1,75 @@
+// F7, for a rover: the QSOs made from an earlier station grid whose station
+// (call, band and grid) has not been worked from the current one yet.
+#include "base/geo/grid.h"
+#include "contest/core/wrappers.h"
+#include "screens/review/give_back_panel.h"
+#include "screens/review/log_review.h"
+#include "screens/review/lookup_list.h"
+#include "screens/ui/alert.h"
+#include "screens/ui/ask_key.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/edit_field.h"
+#include "screens/ui/key_bar.h"
+#include "screens/ui/panel.h"
+#include "screens/ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+// Sets lookupGrid to an accepted grid, or false on Esc.
+bool AskGrid(Program& p) {
+  for (;;) {
+    UseColour(p, 1);
+    WriteAt(p, 3, 43, "Enter Grid: ");
+    UseColour(p, 2);
+    std::string entry;
+    int16_t code = 0;
+    EditField(p, 3, 55, 4, p.lookupGrid, entry,
+              field::kUpper | field::kLetters | field::kInList | field::kFunctionKeys,
+              "0123456789/", code);
+    if (code == exitcode::kEsc) return false;
+    if (code == exitcode::kF1) {
+      ShowHelp(p, "QGRID");
+      continue;
+    }
+    if (code == exitcode::kEnter && entry.size() == 4 && ValidGrid(entry)) {
+      p.lookupGrid = entry;
+      return true;
+    }
+    Alert(p, 1);
+  }
+}
+
+void Tell(Program& p, const std::string& message) {
+  UseColour(p, 3);
+  int16_t answer = 0;
+  AskKey(p, "", message + ", press  " + kEnterSymbol + " ENTER  to continue. ", "", "", answer);
+}
+}  // namespace
+
+void FindByGrid(Program& p) {
+  ShowKeyBar(p, bar::kHelpOnly);
+  BlankPanel(p);
+  if (AskGrid(p)) {
+    UseColour(p, 1);
+    Blank(p, 3, 42, 38);
+    LookupRules rules;
+    rules.prefix = p.lookupGrid;
+    rules.skipWorkedHere = true;
+    rules.endMarker = "<END OF " + p.lookupGrid + ">";
+    rules.helpKey = "DGRID";
+    int16_t status = FirstWithPrefix(p, rules.prefix);
+    if (status == status::kEndOfFile) {
+      Tell(p, "There are no QSOs for " + p.lookupGrid);
+    } else if (status != status::kOk) {
+      ReportStorageFailure(p, status);
+    } else {
+      WriteLookupHeading(p);
+      if (!ListLookup(p, rules))
+        Tell(p, "All QSOs from grid " + p.lookupGrid + " have been worked");
+    }
+  }
+  GiveBackPanel(p);
+}
+
+}  // namespace kelvor

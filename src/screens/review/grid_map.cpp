@@ -1,0 +1,265 @@
+// The map's own screen (F3): move the window square by square, change the
+// band, jump to a field and band, and look at another station grid.
+#include "screens/review/grid_map.h"
+
+#include <utility>
+
+#include "base/geo/grid.h"
+#include "contest/core/wrappers.h"
+#include "screens/review/map_window.h"
+#include "screens/ui/alert.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/edit_field.h"
+#include "screens/ui/key_bar.h"
+#include "screens/ui/panel.h"
+#include "screens/ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+
+// What the map screen shows until Enter keeps it.
+struct MapView {
+  MapCorner corner;
+  int band = 0;
+  std::string shown;  // the station grid whose squares are shown
+};
+
+int MapBandIndex(const Program& p) {
+  int band = BandIndex(p.mapBand);
+  return band < 0 ? 0 : band;
+}
+
+void DrawPage(Program& p, const MapView& v) {
+  UseColour(p, 1);
+  DrawMapPage(p, v.shown, v.corner.fieldLon, v.corner.fieldLat, v.corner.squareLon,
+              v.corner.squareLat, v.band);
+}
+
+void DrawTitleAndPage(Program& p, const MapView& v) {
+  UseColour(p, 1);
+  WriteMapTitle(p, v.band, v.shown);
+  DrawPage(p, v);
+}
+
+void ClearPrompt(Program& p) {
+  UseColour(p, 1);
+  Blank(p, 17, 46, 30);
+}
+
+void Step(int& square, int& fieldIndex, int delta, int fields) {
+  square += delta;
+  if (square > 9) {
+    square = 0;
+    fieldIndex = Wrap(fieldIndex + 1, fields);
+  } else if (square < 0) {
+    square = 9;
+    fieldIndex = Wrap(fieldIndex - 1, fields);
+  }
+}
+
+// 0 when some square has been worked from grid, 9 when none; anything
+// else is a failure of the worked-grid file.
+int16_t WorkedFrom(Program& p, const std::string& grid) {
+  std::string keyBuffer = grid + "  ";
+  int16_t length = sizeof(WorkedGridRecord);
+  int16_t status = 0;
+  RecordOp(p, p.gridFile, op::kGetGreaterOrEqual, length, keyBuffer, 0, 0, status);
+  if (status == status::kOk)
+    return keyBuffer.compare(0, 4, grid) == 0 ? status::kOk : status::kEndOfFile;
+  if (status == status::kKeyNotFound) return status::kEndOfFile;
+  return status;
+}
+
+// F3: asks for the station grid whose squares to show.
+void OtherGrid(Program& p, MapView& v) {
+  const std::string station = StationGrid(p);
+  // While another grid is shown the station grid is the other one; offer
+  // the grid shown instead.
+  bool exchanged = false;
+  if (station == p.mapOtherGrid) {
+    std::swap(p.mapOtherGrid, v.shown);
+    exchanged = true;
+  }
+  for (;;) {
+    UseColour(p, 1);
+    WriteAt(p, 17, 46, "Grid:     " + std::string(21, ' '));
+    UseColour(p, 2);
+    std::string entry;
+    int16_t code = 0;
+    EditField(
+        p, 17, 52, 4, p.mapOtherGrid, entry,
+        field::kUpper | field::kLetters | field::kInList | field::kFunctionKeys | field::kIdle,
+        "0123456789", code);
+    if (code == exitcode::kEsc) {
+      // Nothing was chosen: the screen still shows the grid it showed.
+      if (exchanged) std::swap(p.mapOtherGrid, v.shown);
+      ClearPrompt(p);
+      return;
+    }
+    if (code == exitcode::kF1) {
+      ShowHelp(p, "OGRID");
+      continue;
+    }
+    if (code == exitcode::kEnter && ValidGrid(entry)) {
+      int16_t worked = WorkedFrom(p, entry);
+      if (worked == status::kOk) {
+        v.shown = entry;
+        p.mapOtherGrid = station;
+        DrawTitleAndPage(p, v);
+        ClearPrompt(p);
+        return;
+      }
+      if (worked != status::kEndOfFile) {
+        ReportStorageFailure(p, worked);
+        continue;
+      }
+    }
+    Alert(p, 1);
+  }
+}
+
+bool FieldLetters(const std::string& s) {
+  return s.size() == 2 && s[0] >= 'A' && s[0] <= 'R' && s[1] >= 'A' && s[1] <= 'S';
+}
+
+// F2: a field and a band typed in, kept at once.
+void FieldAndBand(Program& p) {
+  UseColour(p, 1);
+  WriteAt(p, 17, 46, "Grid:     Band:" + std::string(14, ' '));
+  std::string fieldText = p.mapCorner.substr(0, 2);
+  std::string bandText(1, p.mapBand);
+  for (;;) {
+    UseColour(p, 2);
+    ShowKeyBar(p, bar::kHelpOnly);
+    std::string entry;
+    int16_t code = 0;
+    EditField(p, 17, 52, 2, fieldText, entry,
+              field::kUpper | field::kLetters | field::kFunctionKeys | field::kIdle, "", code);
+    if (code == exitcode::kEsc) return;
+    if (code == exitcode::kF1) {
+      ShowHelp(p, "MGRID");
+      continue;
+    }
+    if (code != exitcode::kEnter || !FieldLetters(entry)) {
+      Alert(p, 1);
+      continue;
+    }
+    fieldText = entry;
+    WriteAt(p, 17, 52, fieldText);
+
+    bool backToField = false;
+    for (;;) {
+      UseColour(p, 2);
+      EditField(
+          p, 17, 62, 1, bandText, entry,
+          field::kUpper | field::kInList | field::kNavigation | field::kFunctionKeys | field::kIdle,
+          kBandCodes, code);
+      if (code == exitcode::kEsc) return;
+      if (code == exitcode::kF1) {
+        ShowHelp(p, "MBAND");
+        continue;
+      }
+      if (code != exitcode::kEnter) {
+        WriteAt(p, 17, 62, bandText);
+        if (code == exitcode::kUp) {
+          backToField = true;
+          break;
+        }
+        Alert(p, 1);
+        continue;
+      }
+      if (entry.size() == 1 && BandIndex(entry[0]) >= 0) {
+        p.mapBand = entry[0];
+        break;
+      }
+      Alert(p, 1);
+    }
+    if (backToField) continue;
+
+    if (p.mapCorner.substr(0, 2) != fieldText) p.mapCorner = fieldText + "00";
+    ShowMapPanel(p);
+    return;
+  }
+}
+
+void Leave(Program& p, const MapView& v) {
+  // The other grid being shown is the one F4 offers next time.
+  if (StationGrid(p) == p.mapOtherGrid) p.mapOtherGrid = v.shown;
+  ClearPrompt(p);
+  ShowKeyBar(p, bar::kLogging);
+  ShowMapPanel(p);
+}
+
+}  // namespace
+
+void GridMap(Program& p) {
+  for (;;) {
+    ShowKeyBar(p, bar::kMap);
+    UseColour(p, 1);
+    WriteAt(p, 17, 46, "Move map with arrow keys.");
+    MapView v;
+    v.shown = StationGrid(p);
+    v.corner = ParseCorner(p.mapCorner, v.shown);
+    v.band = MapBandIndex(p);
+
+    bool restart = false;
+    while (!restart) {
+      switch (WaitForCommandKey(p)) {
+        case exitcode::kUp:
+          Step(v.corner.squareLat, v.corner.fieldLat, +1, kLatFields);
+          DrawPage(p, v);
+          break;
+        case exitcode::kDown:
+          Step(v.corner.squareLat, v.corner.fieldLat, -1, kLatFields);
+          DrawPage(p, v);
+          break;
+        case exitcode::kRight:
+          Step(v.corner.squareLon, v.corner.fieldLon, +1, kLonFields);
+          DrawPage(p, v);
+          break;
+        case exitcode::kLeft:
+          Step(v.corner.squareLon, v.corner.fieldLon, -1, kLonFields);
+          DrawPage(p, v);
+          break;
+        case exitcode::kPgUp:
+          v.band = Wrap(v.band - 1, 13);
+          DrawTitleAndPage(p, v);
+          break;
+        case exitcode::kPgDn:
+          v.band = Wrap(v.band + 1, 13);
+          DrawTitleAndPage(p, v);
+          break;
+        case exitcode::kF1:
+          ShowHelp(p, "MMAP");
+          break;
+        case exitcode::kF2:
+          ShowMapPanel(p);  // moves not yet kept are dropped
+          FieldAndBand(p);
+          restart = true;
+          break;
+        case exitcode::kF3:
+          OtherGrid(p, v);
+          break;
+        case exitcode::kF4:
+          if (!p.mapOtherGrid.empty()) {
+            std::swap(p.mapOtherGrid, v.shown);
+            DrawTitleAndPage(p, v);
+          }
+          break;
+        case exitcode::kEnter:
+          p.mapCorner = CornerText(v.corner);
+          p.mapBand = kBandCodes[v.band];
+          Leave(p, v);
+          return;
+        case exitcode::kEsc:
+          Leave(p, v);
+          return;
+        default:
+          Alert(p, 1);
+      }
+    }
+  }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,174 @@
+// The schedule alarm: once a minute, the schedules 15, 10, 5 and 1 minutes
+// ahead and those due now (which leave the file); at start-up, every
+// schedule already past. It runs in the middle of whatever field is being
+// edited, so it hands back the schedule file's block, the colours, the
+// cursor and every screen cell exactly as it found them.
+//
+// On a shared contest every workstation announces every schedule, "NOW!"
+// included: a schedule due now stays in the file through its minute and
+// leaves it at the workstation's next check after that, and the searches
+// take no lock, so that no workstation waits for another's at the minute.
+// Alone, the one due now is read under its lock and deleted at once; the
+// lock goes with the check.
+#include <vector>
+
+#include "contest/core/wrappers.h"
+#include "screens/schedules/schedule_format.h"
+#include "screens/schedules/schedule_key.h"
+#include "screens/schedules/schedules.h"
+#include "screens/ui/alert.h"
+#include "screens/ui/draw_box.h"
+#include "screens/ui/wait_key.h"
+
+namespace kelvor {
+
+namespace {
+
+constexpr size_t kMaxLines = 16;
+
+struct Stage {
+  int offset;  // minutes ahead
+  const char* label;
+};
+constexpr Stage kStages[] = {
+    {0, "NOW!    "}, {1, "in 1min "}, {5, "in 5min "}, {10, "in 10min"}, {15, "in 15min"},
+};
+constexpr const char* kMissed = "MISSED! ";
+
+class AlarmSearch {
+ public:
+  explicit AlarmSearch(Program& p) : p_(p), shared_(p.records.Server() != nullptr) {}
+
+  // The schedules at exactly one stage's minute; those due now are deleted
+  // (on a shared contest once their minute is over).
+  void RunStage(const Stage& stage) {
+    const bool now = stage.offset == 0;
+    const bool deleteNow = now && !shared_;
+    const int16_t lock = deleteNow ? storeflag::kLock : 0;
+    ScheduleMoment target = MinutesAhead(p_.config.utcDate, p_.config.utcTime, stage.offset);
+    std::string key = ScheduleKey(target.date, target.time, "");
+    int16_t status = Read(op::kGetGreaterOrEqual, key, lock);
+    while (status == status::kOk && Record().date == target.date &&
+           Record().time == target.time) {
+      Add(stage.label);
+      if (deleteNow) {
+        int16_t length = kScheduleLength, deleted = 0;
+        DeleteRecord(p_, p_.scheduleFile, length, 0, 0, deleted);
+      } else if (now) {
+        KeepAnnounced(Record());
+      }
+      status = Read(op::kGetNext, key, lock);
+    }
+    if (lock) {
+      // The lock of the record read last (the first one after the minute)
+      // is of no use to anyone now.
+      int16_t length = kScheduleLength, unlocked = 0;
+      UnlockRecords(p_, p_.scheduleFile, length, 0, unlocked);
+    }
+  }
+
+  // The schedules announced as due whose minute is over leave the file;
+  // one another workstation has taken out already is simply gone.
+  void RemovePastDue() {
+    ScheduleRecord now{};
+    now.date = p_.config.utcDate;
+    now.time = p_.config.utcTime;
+    std::vector<ScheduleRecord>& due = p_.announcedDue;
+    for (auto it = due.begin(); it != due.end();) {
+      ScheduleRecord r = *it;
+      SetText(r.call, "");
+      if (CompareScheduleKeys(r, now) >= 0) {
+        ++it;
+        continue;
+      }
+      std::string key = ScheduleKey(*it);
+      int16_t status = Read(op::kGetEqual, key, 0);
+      if (status == status::kOk) {
+        int16_t length = kScheduleLength;
+        DeleteRecord(p_, p_.scheduleFile, length, 0, 0, status);
+      }
+      // A server that cannot be reached leaves it for the next check.
+      it = status == status::kOk || status == status::kKeyNotFound ? due.erase(it) : it + 1;
+    }
+  }
+
+  // Every schedule up to and including the current minute; none deleted.
+  void RunMissed() {
+    ScheduleRecord now{};
+    now.date = p_.config.utcDate;
+    now.time = p_.config.utcTime;
+    std::string key(kScheduleKeyLength, ' ');
+    int16_t status = Read(op::kGetFirst, key, 0);
+    while (status == status::kOk && !Later(Record(), now)) {
+      Add(kMissed);
+      status = Read(op::kGetNext, key, 0);
+    }
+  }
+
+  std::vector<std::string> lines{"Scheduled Contacts"};
+
+ private:
+  const ScheduleRecord& Record() const { return p_.scheduleFile.record; }
+
+  // Date and time only, compared as the key compares them.
+  static bool Later(const ScheduleRecord& r, const ScheduleRecord& than) {
+    ScheduleRecord a = r, b = than;
+    SetText(a.call, "");
+    SetText(b.call, "");
+    return CompareScheduleKeys(a, b) > 0;
+  }
+
+  int16_t Read(int16_t operation, std::string& key, int16_t flags) {
+    int16_t length = kScheduleLength, status = 0;
+    RecordOp(p_, p_.scheduleFile, operation, length, key, 0, flags, status);
+    return status;
+  }
+
+  void Add(const char* label) {
+    if (lines.size() - 1 < kMaxLines) lines.push_back(AlarmLine(Record(), label));
+  }
+
+  void KeepAnnounced(const ScheduleRecord& r) {
+    for (const ScheduleRecord& kept : p_.announcedDue)
+      if (CompareScheduleKeys(kept, r) == 0) return;
+    p_.announcedDue.push_back(r);
+  }
+
+  Program& p_;
+  const bool shared_;
+};
+
+}  // namespace
+
+void CheckSchedules(Program& p, int16_t& mode) {
+  const bool missed = mode != 0;
+  mode = 0;
+
+  const KeyedFile<ScheduleRecord> saved = p.scheduleFile;
+  AlarmSearch search(p);
+  if (missed) {
+    search.RunMissed();
+  } else {
+    search.RemovePastDue();
+    for (const Stage& stage : kStages) search.RunStage(stage);
+  }
+  p.scheduleFile = saved;
+
+  std::vector<std::string> lines = std::move(search.lines);
+  const int n = int(lines.size()) - 1;
+  if (n == 0) return;
+
+  const ColourState colour = p.colour;
+  const CursorState cursor = p.screen.cursor;
+  const int top = AlarmWindowTop(n);
+  p.screen.cursor.visible = false;
+  DrawBox(p, top, 9, n, 60, lines);
+  Alert(p, 2);
+  DiscardTypedKeys(p);
+  WaitKey(p);
+  CloseBox(p, top, 9, lines);
+  p.colour = colour;
+  p.screen.cursor = cursor;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include "contest/core/program.h"
+
+namespace kelvor {
+void EnterSchedule(Program& p);    // F5
+// F2 in the schedule form. The form passes the copy of the schedule file's
+// block it saved before; Edit hands its schedule back by overwriting that
+// copy's record. The one-argument form saves and restores the block itself.
+void BrowseSchedules(Program& p);
+void BrowseSchedules(Program& p, KeyedFile<ScheduleRecord>& saved);
+// mode 0: the minute's check; otherwise the missed check of the start-up.
+void CheckSchedules(Program& p, int16_t& mode);
+}  // namespace kelvor

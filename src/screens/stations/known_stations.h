@@ -1,0 +1,56 @@
+// The stations known before the contest: a call-history list (call, grid,
+// a line of text) and a check-partial list (calls only), read once at the
+// start and never changed.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contest/core/call_index.h"
+
+namespace kelvor {
+
+class KnownStations {
+ public:
+  const CallIndex& calls() const { return calls_; }
+  std::optional<uint32_t> Find(std::string_view call) const { return calls_.Find(call); }
+  // The history's grid square of a call (4 characters), empty when none.
+  std::string_view GridOf(uint32_t id) const;
+  // The history's text of a call, in code page 437; empty when none.
+  std::string_view TextOf(uint32_t id) const;
+
+  // Lines of each list that were skipped as malformed, and the one line
+  // the start-up shows about them (empty when none were).
+  size_t skippedHistory = 0, skippedCheckPartial = 0;
+  std::string skippedNote;
+
+ private:
+  friend class KnownStationsBuilder;
+  CallIndex calls_;
+  // By the station's line among those read (lineOf_ by id): the lines stay
+  // in the order read, nothing is copied to sort them.
+  std::vector<uint32_t> lineOf_;
+  std::vector<std::array<char, 4>> grids_;  // '\0' first: none
+  std::vector<uint32_t> textEnds_;          // into texts_
+  std::string texts_;
+};
+
+// Collects the stations as the lists are read; a call's first line wins,
+// so the history, read first, wins over the check-partial list.
+class KnownStationsBuilder {
+ public:
+  // call: upper case, a plausible call; grid: empty or 4 characters.
+  void Add(std::string_view call, std::string_view grid, std::string_view text);
+  std::shared_ptr<KnownStations> Finish();
+
+ private:
+  std::string calls_, texts_;
+  std::vector<uint32_t> callEnds_, textEnds_;
+  std::vector<std::array<char, 4>> grids_;
+};
+
+}  // namespace kelvor

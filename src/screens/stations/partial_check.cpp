@@ -1,0 +1,102 @@
+#include "screens/stations/partial_check.h"
+
+#include <algorithm>
+
+#include "contest/core/log_reads.h"
+#include "contest/core/wrappers.h"
+#include "screens/review/give_back_panel.h"
+#include "screens/stations/known_stations.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/panel.h"
+#include "screens/ui/screen_io.h"
+
+namespace kelvor {
+
+bool KnownStationsOn(const Program& p) { return p.options.knownStations != nullptr; }
+
+std::vector<std::string> CallsContaining(const Program& p, std::string_view piece, size_t limit) {
+  std::vector<std::string> found;
+  if (!KnownStationsOn(p)) return found;
+  const CallIndex& lists = p.options.knownStations->calls();
+  std::vector<uint32_t> ids;
+  lists.Containing(piece, limit, ids);
+  std::vector<std::string> logged;
+  p.loggedCalls.Containing(piece, limit, logged);
+  // Two runs in byte order; a call of both is shown once.
+  size_t i = 0, j = 0;
+  while (found.size() < limit && (i < ids.size() || j < logged.size())) {
+    const std::string_view listed = i < ids.size() ? lists.Call(ids[i]) : std::string_view();
+    if (j == logged.size() || (i < ids.size() && listed <= logged[j])) {
+      if (j < logged.size() && listed == logged[j]) ++j;
+      found.emplace_back(listed);
+      ++i;
+    } else {
+      found.push_back(logged[j++]);
+    }
+  }
+  return found;
+}
+
+void CollectLoggedCalls(Program& p) {
+  std::vector<std::string> calls;
+  std::string key(19, ' ');
+  // Key 1 runs by station grid and then call: each call of a station grid
+  // is read once, its other contacts skipped over.
+  for (int16_t status = ReadLog(p, op::kGetGreaterOrEqual, key, 1); status == status::kOk;) {
+    const QsoRecord& q = p.logFile.record;
+    calls.push_back(GetTrimmed(q.call));
+    key = std::string(q.stationGrid, 4) + std::string(q.call, 10) + std::string(5, '\xff');
+    status = ReadLog(p, op::kGetGreater, key, 1);
+  }
+  std::vector<std::string_view> views(calls.begin(), calls.end());
+  p.loggedCalls.Start(views);
+}
+
+bool PartialCheckPanel::Worked(const std::string& call) {
+  // The duplicate search's question: this station grid, call and band.
+  const QsoRecord& e = p_.entry;
+  const std::string wanted = std::string(e.stationGrid, 4) + Padded(call, 10) + e.band;
+  std::string key = wanted + "    ";
+  if (ReadLog(p_, op::kGetGreaterOrEqual, key, 1) != status::kOk) return false;
+  const QsoRecord& found = p_.logFile.record;
+  return std::string(found.stationGrid, 4) + std::string(found.call, 10) + found.band == wanted;
+}
+
+void PartialCheckPanel::Show(const std::string& typed) {
+  if (!KnownStationsOn(p_)) return;
+  if (typed.size() < 2) return GiveBack();
+  if (!borrowed_) {
+    BlankPanel(p_);
+    borrowed_ = true;
+    UseColour(p_, 1);
+    WriteAt(p_, 3, 42, " " + Padded("Call", 11) + Padded("Grid", 5) + Padded("Text", 12) +
+                           "* worked ");
+  }
+  const KnownStations& known = *p_.options.knownStations;
+  const std::vector<std::string> calls = CallsContaining(p_, typed, kLines);
+  UseColour(p_, 2);
+  for (size_t i = 0; i < kLines; ++i) {
+    std::string line;
+    if (i < calls.size()) {
+      const std::string& call = calls[i];
+      std::string_view grid, text;
+      if (auto id = known.Find(call)) {
+        grid = known.GridOf(*id);
+        text = known.TextOf(*id);
+      }
+      line = " " + Padded(call, 10) + (Worked(call) ? "*" : " ") + Padded(std::string(grid), 4) +
+             " " + Padded(std::string(text), 20);
+    } else if (i == 0) {
+      line = " <NO KNOWN CALL>";
+    }
+    WriteAt(p_, 4 + int(i), 42, Padded(line, 38));
+  }
+}
+
+void PartialCheckPanel::GiveBack() {
+  if (!borrowed_) return;
+  borrowed_ = false;
+  GiveBackPanel(p_);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,22 @@
+#include "screens/ui/alert.h"
+
+#include "contest/core/program.h"
+
+namespace kelvor {
+
+namespace {
+constexpr double kTick = 1 / 18.2;  // the PC timer's tick
+}
+
+void Alert(Program& p, int kind) {
+  if (kind == 1) {
+    p.dev.speaker->Tone(1000, 5 * kTick);
+  } else if (kind == 2) {
+    for (int i = 0; i < 10; ++i) {
+      p.dev.speaker->Tone(800, kTick);
+      p.dev.speaker->Tone(1000, kTick);
+    }
+  }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,55 @@
+// The idle routine: the program's UTC clock, row 1, and the minute's
+// hook (the schedule check). Runs only inside the field editor's wait.
+#include <cmath>
+
+#include "contest/core/calendar.h"
+#include "contest/core/program.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/edit_field.h"
+#include "screens/ui/screen_io.h"
+
+namespace kelvor {
+
+int UtcNowHhmm(Program& p) {
+  LocalTime t = p.dev.clock->Local();
+  int hhmm = t.hour * 100 + t.minute + 100 * p.config.utcOffset;
+  if (hhmm > 2359) hhmm -= 2400;
+  return hhmm;
+}
+
+void IdleTick(Program& p, int32_t& nextTick) {
+  int16_t before = 4;
+  SetColour(p, before);
+  p.screen.cursor.visible = false;
+
+  int t = UtcNowHhmm(p);
+  LocalTime local = p.dev.clock->Local();
+  char secs[8];
+  std::snprintf(secs, sizeof secs, "%02d", local.second % 60);
+  WriteAt(p, 1, 29, secs);
+
+  bool minuteChanged = false;
+  if (t > p.config.utcTime) {
+    p.config.utcTime = int16_t(t);
+    WriteAt(p, 1, 23, FormatDateTime(t * 100, ":", 2));
+    minuteChanged = true;
+  } else if (t < p.config.utcTime) {
+    // Only a step back of half a day or more is UTC midnight; a clock set
+    // back a little (a time-server correction) must not date every later
+    // contact a day on.
+    bool midnight = p.config.utcTime - t >= 1200;
+    p.config.utcTime = int16_t(t);
+    WriteAt(p, 1, 23, FormatDateTime(t * 100, ":", 2));
+    if (midnight) {
+      p.config.utcDate += 1;
+      WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", 1));
+    }
+    minuteChanged = true;
+  }
+  if (minuteChanged && p.hooks.minute) p.hooks.minute(p);
+  if (p.hooks.second) p.hooks.second(p);
+  nextTick = int32_t(std::lround(p.dev.clock->Seconds() + 1));
+  SetColour(p, before);
+}
+
+}  // namespace kelvor
