@@ -153,7 +153,7 @@ void DigitalDesk::Say(const std::string& text, bool problem) {
   problemShown_ = problemShown_ || problem;
   const CursorState cursor = p_.screen.cursor;
   const ColourState colour = p_.colour;
-  UseColour(p_, 3);
+  UseColour(p_, Colour::kPrompt);
   std::string line = text.substr(0, 80);
   line.resize(80, ' ');
   WriteAt(p_, 24, 1, line);

@@ -55,11 +55,11 @@ void SearchEarlierContacts(Program& p, QsoRecord& entry) {
                               FormatDateTime(found.date, "/", 1) + " at " +
                               FormatDateTime(found.time, ":", 3) + " in grid " +
                               GetText(found.grid) + ".";
-    UseColour(p, 3);
+    UseColour(p, Colour::kPrompt);
     int16_t answer = 0;
     AskKey(p, line1, "Possible duplicate, press  " + kEnterSymbol + " ENTER  to continue. ", "",
            "", answer);
-    UseColour(p, 0);
+    UseColour(p, Colour::kPrevious);
     ShowKeyBar(p, bar::kLogging);
     return;
   }

@@ -95,7 +95,7 @@ void StartUp(Program& p) {
   AskStationState(p);
   AskStationCall(p);
 
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   Blank(p, 25, 1, 80);
   std::string notice = p.dev.keyer->Problem();
   // Lines of the station lists that could not be read are told once.

@@ -17,38 +17,38 @@ TEST(SetColour, PreviousElementAndExchange) {
   Harness h;
   Program& p = h.Make();
   LoadColourScheme(p, ColourScheme::kDefault);
-  UseColour(p, 2);
-  UseColour(p, 6);
-  UseColour(p, 0);
+  UseColour(p, Colour::kValue);
+  UseColour(p, Colour::kKeyBar);
+  UseColour(p, Colour::kPrevious);
   EXPECT_EQ(p.colour.current, 2);
-  UseColour(p, 0);  // the previous element does not change
+  UseColour(p, Colour::kPrevious);  // the previous element does not change
   EXPECT_EQ(p.colour.current, 2);
   EXPECT_EQ(p.colour.attr, 0x1A);  // light green on blue
 
-  int16_t e = 4;
+  Colour e = Colour::kPromptValue;
   SetColour(p, e);
-  EXPECT_EQ(e, 2);  // handed back: what was current before
+  EXPECT_EQ(e, Colour::kValue);  // handed back: what was current before
   SetColour(p, e);
   EXPECT_EQ(p.colour.current, 2);
 
-  UseColour(p, -2);
+  UseColour(p, Exchanged(Colour::kValue));
   EXPECT_EQ(p.colour.attr, 0xA1);  // blue on light green
 }
 
 TEST(Alert, ErrorBeepAndAlarm) {
   Harness h;
   Program& p = h.Make();
-  Alert(p, 1);
+  Alert(p, Beep::kError);
   ASSERT_EQ(h.sim.speaker.tones.size(), 1u);
   EXPECT_EQ(h.sim.speaker.tones[0].hz, 1000);
   EXPECT_NEAR(h.sim.speaker.tones[0].seconds, 5 / 18.2, 1e-9);
-  Alert(p, 2);
+  Alert(p, Beep::kScheduleAlarm);
   ASSERT_EQ(h.sim.speaker.tones.size(), 21u);
   for (size_t i = 1; i < 21; ++i) {
     EXPECT_EQ(h.sim.speaker.tones[i].hz, i % 2 ? 800 : 1000);
     EXPECT_NEAR(h.sim.speaker.tones[i].seconds, 1 / 18.2, 1e-9);
   }
-  Alert(p, 3);  // any other kind is silent
+  Alert(p, Beep(3));  // any other kind is silent
   EXPECT_EQ(h.sim.speaker.tones.size(), 21u);
 }
 

@@ -26,7 +26,7 @@ class KeyboardSender {
         span_(p) {}
 
   void Run() {
-    UseColour(p_, 3);
+    UseColour(p_, Colour::kPrompt);
     Blank(p_, 24, 1, 80);
     Blank(p_, 25, 1, 80);
     WriteAt(p_, 24, 1, kPrompt);

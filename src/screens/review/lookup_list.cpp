@@ -66,7 +66,7 @@ class Lister {
           Draw();
           continue;
         case PageMove::kRefused:
-          Alert(p_, 1);
+          Alert(p_, Beep::kError);
           continue;
         case PageMove::kHighlight:
         case PageMove::kNone:
@@ -79,7 +79,7 @@ class Lister {
         case exitcode::kEsc:
           return true;
         default:
-          Alert(p_, 1);
+          Alert(p_, Beep::kError);
       }
     }
   }

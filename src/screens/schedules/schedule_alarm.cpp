@@ -163,7 +163,7 @@ void CheckSchedules(Program& p, int16_t& mode) {
   const int top = AlarmWindowTop(n);
   p.screen.cursor.visible = false;
   DrawBox(p, top, 9, n, 60, lines);
-  Alert(p, 2);
+  Alert(p, Beep::kScheduleAlarm);
   DiscardTypedKeys(p);
   WaitKey(p);
   CloseBox(p, top, 9, lines);

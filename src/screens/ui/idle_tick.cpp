@@ -18,7 +18,7 @@ int UtcNowHhmm(Program& p) {
 }
 
 void IdleTick(Program& p, int32_t& nextTick) {
-  int16_t before = 4;
+  Colour before = Colour::kPromptValue;
   SetColour(p, before);
   p.screen.cursor.visible = false;
 
