@@ -35,6 +35,38 @@ TEST(SetColour, PreviousElementAndExchange) {
   EXPECT_EQ(p.colour.attr, 0xA1);  // blue on light green
 }
 
+// Each named element's attribute in the three schemes, written from the
+// schemes' pairs (foreground on background): a name bound to another
+// element's number shows here.
+struct ElementCase {
+  Colour element;
+  uint8_t byScheme[3];  // default, monochrome, third
+};
+const ElementCase kElementCases[] = {
+    {Colour::kLabel, {0x12, 0x07, 0x02}},        {Colour::kValue, {0x1A, 0x0F, 0x04}},
+    {Colour::kPrompt, {0x0C, 0x07, 0x02}},       {Colour::kPromptValue, {0x0E, 0x0F, 0x04}},
+    {Colour::kFrame, {0x1C, 0x07, 0x04}},        {Colour::kKeyBar, {0x6E, 0xF0, 0x20}},
+    {Colour::kWindowBorder, {0x0E, 0x7F, 0x14}}, {Colour::kWindowText, {0x4E, 0x70, 0x20}},
+};
+
+TEST(SetColour, EachElementInEachScheme) {
+  const ColourScheme schemes[3] = {ColourScheme::kDefault, ColourScheme::kMonochrome,
+                                   ColourScheme::kThird};
+  Harness h;
+  Program& p = h.Make();
+  for (int s = 0; s < 3; ++s) {
+    LoadColourScheme(p, schemes[s]);
+    for (const ElementCase& c : kElementCases) {
+      SCOPED_TRACE(::testing::Message() << "scheme " << s << ", element " << int(c.element));
+      const uint8_t attr = c.byScheme[s];
+      UseColour(p, c.element);
+      EXPECT_EQ(p.colour.attr, attr);
+      UseColour(p, Exchanged(c.element));
+      EXPECT_EQ(p.colour.attr, uint8_t(attr << 4 | attr >> 4));
+    }
+  }
+}
+
 TEST(Alert, ErrorBeepAndAlarm) {
   Harness h;
   Program& p = h.Make();
