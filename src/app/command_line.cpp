@@ -37,7 +37,7 @@ std::string DefaultNameFor(const std::string& commandLine) {
 
 void ParseCommandLine(Program& p) {
   std::string s = Normalised(p.options.commandLine);
-  if ((VideoMode(p) & 0xFF) == 7) {
+  if ((VideoMode(p) & 0xFF) == kMonochromeTextMode) {
     LoadColourScheme(p, ColourScheme::kMonochrome);
     p.cursorLines = 14;
   } else {

@@ -105,7 +105,8 @@ void DigitalDesk::Handle(const Waiting& w) {
     }
     case LogOutcome::kDuplicate:
       Say(Who(c) + " from " + c.program + " not logged: a duplicate of " +
-              FormatDateTime(r.stored.date, "/", 1) + " " + FormatDateTime(r.stored.time, ":", 3),
+              FormatDateTime(r.stored.date, "/", datetime::kDay) + " " +
+              FormatDateTime(r.stored.time, ":", datetime::kHhmm),
           true);
       return;
     case LogOutcome::kRefused:

@@ -89,8 +89,8 @@ void StartUp(Program& p) {
   AskUtcOffset(p);
   DeriveUtcClock(p);
   if (!known) p.config.createdDayA = p.config.createdDayB = p.config.utcDate;
-  WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", 1));
-  WriteAt(p, 1, 23, FormatDateTime(int32_t(p.config.utcTime) * 100, ":", 2));
+  WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", datetime::kDay));
+  WriteAt(p, 1, 23, FormatDateTime(int32_t(p.config.utcTime) * 100, ":", datetime::kHhmmss));
   AskStationGrid(p);
   AskStationState(p);
   AskStationCall(p);

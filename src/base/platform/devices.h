@@ -11,13 +11,17 @@
 
 namespace kelvor {
 
+// The display adapter's text modes.
+constexpr int kColourTextMode = 3;
+constexpr int kMonochromeTextMode = 7;
+
 // Shows the cell buffer on the user's display.
 class Display {
  public:
   virtual ~Display() = default;
   // Brings the display up to date with the buffer (only changes are sent).
   virtual void Refresh(const TextScreen& screen) = 0;
-  // The adapter's text mode; 7 means a monochrome display.
+  // The adapter's text mode: kMonochromeTextMode on a monochrome display.
   virtual int VideoMode() = 0;
   // Hands the terminal back to the user (shell) and takes it again.
   virtual void Suspend() {}

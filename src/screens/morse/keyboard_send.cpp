@@ -143,7 +143,7 @@ class KeyboardSender {
     // An element keyed right after the carrier would merge with it: leave
     // the gap between elements first.
     line_.Restart(p_.dev.clock->Seconds());
-    KeyLine(p_, line_, counts_.dit, 0);
+    KeyLine(p_, line_, counts_.dit, kKeyUp);
   }
 
   Program& p_;

@@ -48,8 +48,12 @@ void ShowFormField(Program& p, FormField f, const QsoRecord& q) {
       break;
     case FormField::kMode: WriteAt(p, at.row, at.col, ModeText(q.mode)); break;
     case FormField::kCall: WriteAt(p, at.row, at.col, GetText(q.call)); break;
-    case FormField::kDate: WriteAt(p, at.row, at.col, FormatDateTime(q.date, "/", 1)); break;
-    case FormField::kTime: WriteAt(p, at.row, at.col, FormatDateTime(q.time, ":", 3)); break;
+    case FormField::kDate:
+      WriteAt(p, at.row, at.col, FormatDateTime(q.date, "/", datetime::kDay));
+      break;
+    case FormField::kTime:
+      WriteAt(p, at.row, at.col, FormatDateTime(q.time, ":", datetime::kHhmm));
+      break;
     case FormField::kGrid: WriteAt(p, at.row, at.col, GetText(q.grid)); break;
   }
 }
@@ -154,8 +158,8 @@ bool EditContact(Program& p, QsoRecord& q) {
 void ShowDuplicateContact(Program& p, const QsoRecord& stored) {
   UseColour(p, Colour::kPrompt);
   const std::string line1 = GetTrimmed(stored.call) + " worked on " +
-                            FormatDateTime(stored.date, "/", 1) + " at " +
-                            FormatDateTime(stored.time, ":", 3) + ".";
+                            FormatDateTime(stored.date, "/", datetime::kDay) + " at " +
+                            FormatDateTime(stored.time, ":", datetime::kHhmm) + ".";
   int16_t answer = 0;
   AskKey(p, line1, "Duplicate, press  " + kEnterSymbol + " ENTER  to continue. ", "", "", answer);
   UseColour(p, Colour::kPrevious);

@@ -21,7 +21,8 @@ constexpr int kLines = kPageLines;
 
 std::string LookupLine(const QsoRecord& r) {
   return GetText(r.call) + " " + r.band + "    " + GetText(r.grid) + " " +
-         FormatDateTime(r.date, "/", 1) + " " + FormatDateTime(r.time, ":", 3);
+         FormatDateTime(r.date, "/", datetime::kDay) + " " +
+         FormatDateTime(r.time, ":", datetime::kHhmm);
 }
 
 struct Page {

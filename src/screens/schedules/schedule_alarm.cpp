@@ -141,8 +141,8 @@ class AlarmSearch {
 }  // namespace
 
 void CheckSchedules(Program& p, int16_t& mode) {
-  const bool missed = mode != 0;
-  mode = 0;
+  const bool missed = mode != kMinuteCheck;
+  mode = kMinuteCheck;
 
   const KeyedFile<ScheduleRecord> saved = p.scheduleFile;
   AlarmSearch search(p);

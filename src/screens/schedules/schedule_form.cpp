@@ -61,8 +61,12 @@ void ShowFrequency(Program& p) {
   WriteAt(p, 19, 48, FrequencyDisplay(p.scheduleFile.record.frequency));
 }
 void ShowCall(Program& p) { WriteAt(p, 20, 48, GetText(p.scheduleFile.record.call)); }
-void ShowDate(Program& p) { WriteAt(p, 20, 62, FormatDateTime(p.scheduleFile.record.date, "/", 1)); }
-void ShowTime(Program& p) { WriteAt(p, 20, 71, FormatDateTime(p.scheduleFile.record.time, ":", 3)); }
+void ShowDate(Program& p) {
+  WriteAt(p, 20, 62, FormatDateTime(p.scheduleFile.record.date, "/", datetime::kDay));
+}
+void ShowTime(Program& p) {
+  WriteAt(p, 20, 71, FormatDateTime(p.scheduleFile.record.time, ":", datetime::kHhmm));
+}
 void ShowGrid(Program& p) { WriteAt(p, 21, 48, GetText(p.scheduleFile.record.grid)); }
 
 // The list works on the file; the form's record and position wait in a copy
