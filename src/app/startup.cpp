@@ -73,7 +73,7 @@ void RefuseUnreadableConfig(Program& p, const ConfigRead& found) {
 void StartUp(Program& p) {
   ParseCommandLine(p);
   p.printerOn = p.backupOn = p.scoreAllView = p.sidetoneOn = false;
-  p.currentKeyBar = 1;
+  p.currentKeyBar = bar::kLogging;
   p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
   DrawMainScreen(p);
   ShowCredits(p);

@@ -73,6 +73,15 @@ class Speaker {
   virtual void Stop() = 0;
 };
 
+// The keying ports COM1..COM4 by the addresses of their modem-control
+// registers, as the command line names them ("/2" .. "/4", else COM1).
+namespace comport {
+constexpr int16_t kCom1 = 1020;
+constexpr int16_t kCom2 = 764;
+constexpr int16_t kCom3 = 1004;
+constexpr int16_t kCom4 = 748;
+}  // namespace comport
+
 // The transmitter's keying line (DTR of a serial port).
 class KeyingLine {
  public:

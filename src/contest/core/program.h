@@ -123,7 +123,7 @@ class Program {
 
   // Shared variables of the run.
   std::string contestName;
-  int16_t keyingPort = 1020;
+  int16_t keyingPort = comport::kCom1;
   int32_t loopRate = 0;
   int16_t cursorLines = 7;
   int16_t currentKeyBar = 1;
