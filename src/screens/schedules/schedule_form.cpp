@@ -99,7 +99,7 @@ int32_t Number(const std::string& digits) {
   return v;
 }
 
-// Every field: the edit bar drawn again, the value in colour element 2.
+// Every field: the edit bar drawn again, the value in Colour::kValue.
 void EditScheduleField(Program& p, int16_t row, int16_t col, int16_t width,
                        const std::string& initial, int16_t flags, const std::string& list,
                        std::string& text, int16_t& code) {
