@@ -19,10 +19,10 @@ std::string Normalised(const std::string& line) {
 
 int16_t KeyingPortFor(const std::string& commandLine) {
   std::string s = Normalised(commandLine);
-  if (s.find("/2") != std::string::npos) return 764;
-  if (s.find("/3") != std::string::npos) return 1004;
-  if (s.find("/4") != std::string::npos) return 748;
-  return 1020;
+  if (s.find("/2") != std::string::npos) return comport::kCom2;
+  if (s.find("/3") != std::string::npos) return comport::kCom3;
+  if (s.find("/4") != std::string::npos) return comport::kCom4;
+  return comport::kCom1;
 }
 
 std::string DefaultNameFor(const std::string& commandLine) {
@@ -37,7 +37,7 @@ std::string DefaultNameFor(const std::string& commandLine) {
 
 void ParseCommandLine(Program& p) {
   std::string s = Normalised(p.options.commandLine);
-  if ((VideoMode(p) & 0xFF) == 7) {
+  if ((VideoMode(p) & 0xFF) == kMonochromeTextMode) {
     LoadColourScheme(p, ColourScheme::kMonochrome);
     p.cursorLines = 14;
   } else {

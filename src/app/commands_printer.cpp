@@ -6,7 +6,7 @@ namespace kelvor {
 
 void PrinterSwitch(Program& p) {
   p.printerOn = !p.printerOn;
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   WriteAt(p, 1, 71, p.printerOn ? "PRT" : "   ");
 }
 

@@ -39,7 +39,7 @@ void RoverChange(Program& p, int16_t& code) {
       continue;
     }
     if (code != exitcode::kEnter || !GridTest(grid)) {
-      Alert(p, 1);
+      Alert(p, Beep::kError);
       continue;
     }
     bool accepted = false;
@@ -55,7 +55,7 @@ void RoverChange(Program& p, int16_t& code) {
         accepted = true;
         break;
       }
-      Alert(p, 1);
+      Alert(p, Beep::kError);
     }
     if (!accepted) break;
 
@@ -75,11 +75,11 @@ void MoveStation(Program& p, const std::string& grid, const std::string& state) 
   SetText(p.config.stationGrid, grid);
   p.mapCorner = grid.substr(0, 2) + "00";
   p.lastGrid = grid;
-  UseColour(p, 4);
+  UseColour(p, Colour::kPromptValue);
   WriteAt(p, 1, 39, GetText(p.config.stationGrid));
   SetText(p.config.stationState, state);
   WriteAt(p, 1, 49, GetText(p.config.stationState));
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   Blank(p, 22, 2, 38);
   ShowScoreTable(p);
   ShowMapPanel(p);

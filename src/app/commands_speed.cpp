@@ -34,7 +34,7 @@ void CwSpeedPrompt(Program& p, int16_t& code) {
     }
     const int v = std::atoi(text.c_str());
     if (code != exitcode::kEnter || !SpeedAccepted(v)) {
-      Alert(p, 1);
+      Alert(p, Beep::kError);
       continue;
     }
     p.config.cwSpeed = int16_t(v);

@@ -21,7 +21,7 @@ constexpr int kWidth = 38;
 const std::string kNoAnswer = "The rotator does not answer.";
 
 void ShowLine(Program& p, int row, const std::string& label, const std::string& value) {
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   Blank(p, row, kLeft, kWidth);
   ShowWorkLine(p, row, label, value);
 }
@@ -33,7 +33,7 @@ void TurnAntenna(Program& p) {
   const std::string station = GetText(p.config.stationGrid);
   // The station's own square gives no bearing to turn to.
   if (!p.dev.rotator || !ValidGrid(target) || target == station) {
-    Alert(p, 1);
+    Alert(p, Beep::kError);
     return;
   }
   const float bearing = GridCourse(station, target).bearing;
@@ -50,7 +50,7 @@ void TurnAntenna(Program& p) {
     if (p.dev.events) p.dev.events->Dispatch();
     const RotatorReading r = p.rotator;
     if (r.turn == turn && !r.answering) {
-      UseColour(p, 3);
+      UseColour(p, Colour::kPrompt);
       Blank(p, 25, 1, 80);
       WriteAt(p, 25, 1, kNoAnswer);
       return;
@@ -59,7 +59,7 @@ void TurnAntenna(Program& p) {
       if (!shown) {
         // It answers again: an earlier turn's note is out of date.
         if (p.screen.RowText(25, 1, int(kNoAnswer.size())) == kNoAnswer) {
-          UseColour(p, 3);
+          UseColour(p, Colour::kPrompt);
           Blank(p, 25, 1, 80);
         }
         ShowLine(p, kTop, "Target station's Grid: ", target);
@@ -74,7 +74,7 @@ void TurnAntenna(Program& p) {
     p.dev.keyboard->Wait(std::max(0.001, idleRef - p.dev.clock->Seconds() + 0.01));
   }
   if (shown) {
-    UseColour(p, 1);
+    UseColour(p, Colour::kLabel);
     Blank(p, kTop + 3, kLeft, kWidth);
   }
 }

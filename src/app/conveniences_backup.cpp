@@ -24,14 +24,14 @@ std::filesystem::path BackupPath(const Program& p) {
 void BackupOff(Program& p) {
   p.backupOn = false;
   p.backupText.Close();  // the drive is gone or the operator gave up on it
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   Blank(p, 1, 76, 3);
 }
 
 // True: try the drive again. False: the operator aborted; the backup is off.
 bool DriveRetry(Program& p) {
   p.backupText.Close();
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   int16_t answer = 0;
   AskKey(p, "Drive A: not ready.",
          "Check drive and push " + kEnterSymbol + " ENTER to try again or (A) to abort. ", "",
@@ -45,7 +45,7 @@ bool DriveRetry(Program& p) {
 // backup stays off until it is switched on again.
 void ServerLost(Program& p, int16_t status) {
   p.backupText.Close();
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   ShowStorageError(p, status);
   BackupOff(p);
 }
@@ -56,7 +56,7 @@ bool CopyLog(Program& p) {
   // On a server the lines are the server's, read before the copy is begun.
   std::vector<std::string> serverLines;
   if (p.records.Server()) {
-    if (int16_t status = ReadLogText(p, serverLines); status != 0) {
+    if (int16_t status = ReadLogText(p, serverLines); status != status::kOk) {
       ServerLost(p, status);
       return true;
     }
@@ -70,10 +70,10 @@ bool CopyLog(Program& p) {
   if (!p.records.Server() && !log.Open(p.ContestPath(".DT5"), "rb"))
     Fail(error::kLogText, "log text file unreadable", p.ContestPath(".DT5"));
 
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   Blank(p, 24, 1, 80);
   WriteAt(p, 24, 1, "Copying record #");
-  UseColour(p, 4);
+  UseColour(p, Colour::kPromptValue);
   std::string line;
   for (int n = 1; p.records.Server() ? size_t(n) <= serverLines.size() : log.ReadLine(line); ++n) {
     if (p.records.Server()) line = serverLines[size_t(n - 1)];
@@ -85,7 +85,7 @@ bool CopyLog(Program& p) {
   if (!p.backupText.Close()) return false;
   if (!p.backupText.Open(target, "ab")) return false;
 
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   Blank(p, 24, 1, 80);  // the key bar comes back with the next field
   WriteAt(p, 1, 76, "DSK");
   return true;
@@ -113,7 +113,7 @@ void BackupSwitch(Program& p) {
     BackupOff(p);
     return;
   }
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   int16_t answer = 0;
   AskKey(p, "Insert log backup disk in A:",
          "then push " + kEnterSymbol + " ENTER to continue or (A) to abort. ", "", "Aa\r", answer);

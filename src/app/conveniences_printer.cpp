@@ -33,7 +33,7 @@ void AskWhileStalled(Program& p) {
   GetCells(p, 25, 1, row25);
   bool off = false;
   while (printer.Stalled()) {
-    UseColour(p, 3);
+    UseColour(p, Colour::kPrompt);
     int16_t answer = 0;
     AskKey(p, "Printer not ready.",
            "Check printer and push " + kEnterSymbol + " ENTER to try again or (A) to abort. ", "",
@@ -51,7 +51,7 @@ void AskWhileStalled(Program& p) {
   p.screen.cursor = cursor;
   if (off) {
     p.printerOn = false;
-    UseColour(p, 3);
+    UseColour(p, Colour::kPrompt);
     Blank(p, 1, 71, 3);
     p.colour = colour;
   }
@@ -74,7 +74,7 @@ void WaitForPrinter(Program& p) {
     }
     if (left != shown) {
       shown = left;
-      UseColour(p, 3);
+      UseColour(p, Colour::kPrompt);
       Blank(p, 24, 1, 80);
       WriteAt(p, 24, 1, "Printing, " + LogLines(left) + " to go.");
       Blank(p, 25, 1, 80);
@@ -83,7 +83,7 @@ void WaitForPrinter(Program& p) {
     }
     if (std::optional<Key> k = p.dev.keyboard->Read()) {
       if (k->extended || (k->code != 'L' && k->code != 'l' && k->code != kEsc)) {
-        Alert(p, 1);
+        Alert(p, Beep::kError);
         continue;
       }
       return;
@@ -117,7 +117,7 @@ void PrintLogLine(Program& p, const std::string& line) {
 void FinishPrinting(Program& p) {
   Printer* printer = p.dev.printer;
   if (!printer || printer->Waiting() == 0) return;
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   int16_t answer = 0;
   AskKey(p, LogLines(printer->Waiting()) + " not yet printed (" + p.contestName + ".DT5 has them).",
          "Push " + kEnterSymbol + " ENTER to wait for the printer or (L) to leave them. ", "",

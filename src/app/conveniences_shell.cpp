@@ -14,7 +14,7 @@ void OsShell(Program& p) {
   const CursorState cursor = p.screen.cursor;
   const ColourState colour = p.colour;
 
-  p.colour.attr = 0x07;  // light grey on black, as the shell expects
+  p.colour.attr = kPlainAttribute;  // as the shell expects
   ClearScreen(p);
   WriteAt(p, 1, 1, "Type EXIT to return to KELVOR.");
   p.Present();

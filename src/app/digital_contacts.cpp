@@ -105,7 +105,8 @@ void DigitalDesk::Handle(const Waiting& w) {
     }
     case LogOutcome::kDuplicate:
       Say(Who(c) + " from " + c.program + " not logged: a duplicate of " +
-              FormatDateTime(r.stored.date, "/", 1) + " " + FormatDateTime(r.stored.time, ":", 3),
+              FormatDateTime(r.stored.date, "/", datetime::kDay) + " " +
+              FormatDateTime(r.stored.time, ":", datetime::kHhmm),
           true);
       return;
     case LogOutcome::kRefused:
@@ -153,7 +154,7 @@ void DigitalDesk::Say(const std::string& text, bool problem) {
   problemShown_ = problemShown_ || problem;
   const CursorState cursor = p_.screen.cursor;
   const ColourState colour = p_.colour;
-  UseColour(p_, 3);
+  UseColour(p_, Colour::kPrompt);
   std::string line = text.substr(0, 80);
   line.resize(80, ' ');
   WriteAt(p_, 24, 1, line);

@@ -17,6 +17,11 @@ namespace {
 
 bool Same(const char* a, const char* b, size_t n) { return std::memcmp(a, b, n) == 0; }
 
+// The leading bytes of key 1 that the two searches hold the contact to:
+// its station grid and call, then also its band.
+constexpr size_t kStationAndCall = sizeof QsoRecord::stationGrid + sizeof QsoRecord::call;
+constexpr size_t kStationCallAndBand = kStationAndCall + sizeof QsoRecord::band;
+
 // The first contact at or after the partial key (the leading `used` bytes
 // of key 1, blanks after them): 0, 9 when there is none, or the failure.
 int16_t FirstFrom(Program& p, const QsoRecord& entry, size_t used) {
@@ -44,7 +49,7 @@ void NoteNotChecked(Program& p, int16_t status) {
 void SearchEarlierContacts(Program& p, QsoRecord& entry) {
   const QsoRecord& found = p.logFile.record;
 
-  const int16_t first = FirstFrom(p, entry, 15);
+  const int16_t first = FirstFrom(p, entry, kStationCallAndBand);
   if (Failed(first)) {
     NoteNotChecked(p, first);
     return;
@@ -52,18 +57,18 @@ void SearchEarlierContacts(Program& p, QsoRecord& entry) {
   if (first == status::kOk && Same(found.stationGrid, entry.stationGrid, 4) &&
       Same(found.call, entry.call, 10) && found.band == entry.band) {
     const std::string line1 = GetTrimmed(entry.call) + " worked on " +
-                              FormatDateTime(found.date, "/", 1) + " at " +
-                              FormatDateTime(found.time, ":", 3) + " in grid " +
+                              FormatDateTime(found.date, "/", datetime::kDay) + " at " +
+                              FormatDateTime(found.time, ":", datetime::kHhmm) + " in grid " +
                               GetText(found.grid) + ".";
-    UseColour(p, 3);
+    UseColour(p, Colour::kPrompt);
     int16_t answer = 0;
     AskKey(p, line1, "Possible duplicate, press  " + kEnterSymbol + " ENTER  to continue. ", "",
            "", answer);
-    UseColour(p, 0);
+    UseColour(p, Colour::kPrevious);
     ShowKeyBar(p, bar::kLogging);
     return;
   }
-  const int16_t earlier = FirstFrom(p, entry, 14);
+  const int16_t earlier = FirstFrom(p, entry, kStationAndCall);
   if (Failed(earlier)) {
     NoteNotChecked(p, earlier);
   } else if (earlier == status::kOk && Same(found.stationGrid, entry.stationGrid, 4) &&

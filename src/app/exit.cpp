@@ -8,11 +8,11 @@
 namespace kelvor {
 
 void ConfirmExit(Program& p) {
-  int16_t e = 3;
+  Colour e = Colour::kPrompt;
   SetColour(p, e);
   int16_t answer = 0;
   AskKey(p, "", "Exit to DOS (Y or N)? ", "N", "YyNn", answer);
-  UseColour(p, 0);
+  UseColour(p, Colour::kPrevious);
   if (answer != 1 && answer != 2) return;
   FinishPrinting(p);
   ShutDown(p);
@@ -35,7 +35,7 @@ std::string Shown(const Program& p, const std::filesystem::path& file, size_t ro
 
 void ErrorTrap(Program& p, int number, const std::filesystem::path& file) {
   p.exitStatus = 1;
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   int16_t answer = 0;
   const std::string prompt = "Press  " + kEnterSymbol + " ENTER  to end program. ";
   // The file that could not be used goes on the row below the number, so

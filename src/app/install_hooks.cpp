@@ -12,7 +12,7 @@ namespace kelvor {
 
 void InstallHooks(Program& p) {
   p.hooks.minute = [](Program& q) {
-    int16_t mode = 0;
+    int16_t mode = kMinuteCheck;
     CheckSchedules(q, mode);
   };
   p.hooks.second = DigitalContactsTick;

@@ -34,7 +34,7 @@ void ShowStationInHeader(Program& p, const std::string& grid, const std::string&
                          const std::string& call) {
   const ColourState colour = p.colour;
   const CursorState cursor = p.screen.cursor;
-  UseColour(p, 4);
+  UseColour(p, Colour::kPromptValue);
   WriteAt(p, 1, 39, grid);
   WriteAt(p, 1, 49, state);
   WriteAt(p, 1, 59, call);

@@ -20,10 +20,10 @@ namespace {
 void ShowLogged(Program& p, const QsoRecord& q, const LogReport& r) {
   if (r.newSquare) ShowMapPanel(p);
   ShowScoreTable(p);
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   WriteAt(p, 22, 2, GetText(q.grid) + " needs: " + NeedsText(r.squareMask));
   p.lastGrid = GetText(q.grid);
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   for (int row = 19; row <= 22; ++row) Blank(p, row, 42, 38);
 }
 
@@ -46,13 +46,13 @@ EntryOutcome LogEntry(Program& p, const QsoRecord& entry) {
       ShowKeyBar(p, bar::kLogging);
       return EntryOutcome::kDuplicate;
     case LogOutcome::kRefused:  // the form lets none through
-      Alert(p, 1);
+      Alert(p, Beep::kError);
       return EntryOutcome::kKept;
     case LogOutcome::kHeld:
     case LogOutcome::kFailed:
       break;
   }
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   ShowStorageError(p, r.status);
   if (r.countsLost) {
     p.exitStatus = 1;

@@ -21,7 +21,7 @@ void EnterLoggingScreen(Program& p) {
   p.entry.mode = mode::kSsb;  // SSB on band A: carried over from contact to contact
   p.entry.band = 'A';
   ShowMapPanel(p);
-  int16_t startUp = 1;
+  int16_t startUp = kMissedCheck;
   CheckSchedules(p, startUp);
   ListenToRadio(p);
   ListenToDigitalModeProgram(p);

@@ -118,7 +118,7 @@ void EntryForm::NewEntry() {
   SetText(q().grid, "");
   q().date = 0;
   q().time = 0;
-  UseColour(p_, 2);
+  UseColour(p_, Colour::kValue);
   gridVisited_ = false;
   followRadio_ = true;
   if (known_) {
@@ -135,15 +135,15 @@ void EntryForm::NewEntry() {
 int16_t EntryForm::Edit(FormField f, const std::string& initial, std::string& text,
                         int16_t extraFlags, const FieldWatch& watch) {
   const FormFieldLook& look = LookOf(f);
-  UseColour(p_, 2);
+  UseColour(p_, Colour::kValue);
   if (look.blank > 0) Blank(p_, look.row, look.col, look.blank);
   ShowKeyBar(p_, bar::kLogging);
   if (!p_.keyBarNote.empty()) {
-    UseColour(p_, 3);
+    UseColour(p_, Colour::kPrompt);
     Blank(p_, 24, 1, 80);
     WriteAt(p_, 24, 1, p_.keyBarNote.substr(0, 80));
     p_.keyBarNote.clear();
-    UseColour(p_, 2);
+    UseColour(p_, Colour::kValue);
   }
   p_.helpKey = look.helpKey;
   int16_t flags = int16_t(look.flags | extraFlags);
@@ -171,7 +171,7 @@ int16_t EntryForm::Edit(FormField f, const std::string& initial, std::string& te
 bool EntryForm::Take(FormField f, const std::string& text) {
   const Taken taken = TakeFormField(f, text, q());
   Show(f);
-  if (taken == Taken::kRefused) Alert(p_, 1);
+  if (taken == Taken::kRefused) Alert(p_, Beep::kError);
   return taken == Taken::kYes;
 }
 
@@ -180,7 +180,7 @@ Step EntryForm::NotAccepted(int16_t code, Step here, Step up, const std::string&
   if (code == exitcode::kEsc) return here;
   if (code == exitcode::kUp) {
     if (here != Step::kBand) return up;
-    Alert(p_, 1);
+    Alert(p_, Beep::kError);
     return here;
   }
   if (IsCommand(code)) {
@@ -190,7 +190,7 @@ Step EntryForm::NotAccepted(int16_t code, Step here, Step up, const std::string&
     if (here != Step::kMode && text != startedFrom_) kept_ = Kept{text, startedFrom_};
     return here;
   }
-  Alert(p_, 1);
+  Alert(p_, Beep::kError);
   return here;
 }
 
@@ -246,7 +246,7 @@ Step EntryForm::Band() {
 
 Step EntryForm::Mode() {
   // The one-character field sits on the working mode's whole text.
-  UseColour(p_, 2);
+  UseColour(p_, Colour::kValue);
   ShowMode(workingMode_);
   std::string text;
   QsoRecord working = q();
@@ -265,7 +265,7 @@ Step EntryForm::Mode() {
   }
   if (!FindMode(workingMode_)) {
     ShowMode(q().mode);
-    Alert(p_, 1);
+    Alert(p_, Beep::kError);
     return Step::kMode;
   }
   q().mode = uint8_t(workingMode_);
@@ -333,7 +333,7 @@ Step EntryForm::Grid() {
 
 Step EntryForm::LogPrompt() {
   AskPrinterNotReady(p_);
-  UseColour(p_, 3);
+  UseColour(p_, Colour::kPrompt);
   int16_t answer = 0;
   AskKey(p_, "", "Log contact (" + kEnterSymbol + " ENTER or N)? ", "", "Nn\r", answer);
   if (answer == 1 || answer == 2) return Step::kBand;

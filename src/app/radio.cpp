@@ -45,7 +45,7 @@ void ShowAntennaFrequency(Program& p) {
                          kFrequencyWidth);
   text = text.substr(0, kFrequencyWidth);
   const CursorState cursor = p.screen.cursor;
-  int16_t before = 2;
+  Colour before = Colour::kValue;
   SetColour(p, before);
   WriteAt(p, kFrequencyRow, kFrequencyColumn,
           std::string(kFrequencyWidth - text.size(), ' ') + text);

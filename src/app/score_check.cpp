@@ -35,7 +35,7 @@ bool CheckScoreFiles(Program& p) {
   if (status == status::kRecordLocked) return false;  // still counting: a later start looks
   if (status == status::kOk && found.lost > 0) RefuseLostContacts(p, found.lost);
   if (status == status::kOk && !found.Any()) return false;
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   if (status != status::kOk) {
     ShowStorageError(p, status);
     return false;

@@ -51,7 +51,7 @@ std::string Ask(Program& p, const Prompt& pr, std::string initial,
     }
     if (code == exitcode::kF10) ConfirmExit(p);
     if (accept(value, code)) return value;
-    Alert(p, 1);
+    Alert(p, Beep::kError);
     if (keepTyped) initial = value;
   }
 }

@@ -73,7 +73,7 @@ void RefuseUnreadableConfig(Program& p, const ConfigRead& found) {
 void StartUp(Program& p) {
   ParseCommandLine(p);
   p.printerOn = p.backupOn = p.scoreAllView = p.sidetoneOn = false;
-  p.currentKeyBar = 1;
+  p.currentKeyBar = bar::kLogging;
   p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
   DrawMainScreen(p);
   ShowCredits(p);
@@ -89,13 +89,13 @@ void StartUp(Program& p) {
   AskUtcOffset(p);
   DeriveUtcClock(p);
   if (!known) p.config.createdDayA = p.config.createdDayB = p.config.utcDate;
-  WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", 1));
-  WriteAt(p, 1, 23, FormatDateTime(int32_t(p.config.utcTime) * 100, ":", 2));
+  WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", datetime::kDay));
+  WriteAt(p, 1, 23, FormatDateTime(int32_t(p.config.utcTime) * 100, ":", datetime::kHhmmss));
   AskStationGrid(p);
   AskStationState(p);
   AskStationCall(p);
 
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   Blank(p, 25, 1, 80);
   std::string notice = p.dev.keyer->Problem();
   // Lines of the station lists that could not be read are told once.

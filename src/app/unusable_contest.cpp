@@ -28,7 +28,7 @@ std::string Listed(const std::vector<std::string>& files) {
 }
 
 [[noreturn]] void Refuse(Program& p, const std::string& line1, const std::string& line2) {
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   int16_t answer = 0;
   AskKey(p, line1, line2, "", "", answer);
   p.exitStatus = 1;

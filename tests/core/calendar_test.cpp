@@ -45,11 +45,11 @@ TEST(Calendar, KnownDays) {
 }
 
 TEST(FormatDateTime, Kinds) {
-  EXPECT_EQ(FormatDateTime(33296, "/", 1), "02/28/91");
-  EXPECT_EQ(FormatDateTime(90500, ":", 2), "09:05:00");
-  EXPECT_EQ(FormatDateTime(5, ":", 3), "00:05");
-  EXPECT_EQ(FormatDateTime(2359, ":", 3), "23:59");
-  EXPECT_EQ(FormatDateTime(36525, "/", 1), "01/01/00");
+  EXPECT_EQ(FormatDateTime(33296, "/", datetime::kDay), "02/28/91");
+  EXPECT_EQ(FormatDateTime(90500, ":", datetime::kHhmmss), "09:05:00");
+  EXPECT_EQ(FormatDateTime(5, ":", datetime::kHhmm), "00:05");
+  EXPECT_EQ(FormatDateTime(2359, ":", datetime::kHhmm), "23:59");
+  EXPECT_EQ(FormatDateTime(36525, "/", datetime::kDay), "01/01/00");
   EXPECT_EQ(FormatDateTime(1, ":", 4), "");
 }
 

@@ -42,7 +42,7 @@ Program& Ready(Harness& h, const std::string& station) {
   return p;
 }
 
-uint8_t AttrOf(Program& p, int element) {
+uint8_t AttrOf(Program& p, Colour element) {
   UseColour(p, element);
   return p.colour.attr;
 }
@@ -55,7 +55,7 @@ TEST(BearingRoutine, ShowsLabelsAndValuesInTheirColours) {
   EXPECT_EQ(WorkArea(h), Result("FN20", "   56:14 Deg.", "  237:31 Deg.", "  126.35 Miles"));
   EXPECT_EQ(p.lastGrid, "FN20");
   EXPECT_EQ(h.Beeps(), 0);
-  const uint8_t label = AttrOf(p, 1), value = AttrOf(p, 2);
+  const uint8_t label = AttrOf(p, Colour::kLabel), value = AttrOf(p, Colour::kValue);
   ASSERT_NE(label, value);
   for (int r = 19; r <= 22; ++r) {
     EXPECT_EQ(h.Attr(r, 42), label) << r;

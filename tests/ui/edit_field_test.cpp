@@ -129,9 +129,9 @@ TEST(EditField, TheWatchHearsEachChangeOnceTheKeysTypedAheadAreTaken) {
   Harness h;
   Program& p = h.Make();
   LoadColourScheme(p, ColourScheme::kDefault);
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   const uint8_t drawnAttr = p.colour.attr;
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   const uint8_t fieldAttr = p.colour.attr;
   ASSERT_NE(drawnAttr, fieldAttr);
   h.Type("W1");
@@ -143,7 +143,7 @@ TEST(EditField, TheWatchHearsEachChangeOnceTheKeysTypedAheadAreTaken) {
   std::vector<std::string> told;
   const FieldWatch watch = [&](const std::string& text) {
     told.push_back(text);
-    UseColour(p, 3);  // what a watch draws elsewhere
+    UseColour(p, Colour::kPrompt);  // what a watch draws elsewhere
     WriteAt(p, 3, 42, "list for " + text);
   };
   std::string r;

@@ -43,7 +43,7 @@ TEST(KeyBar, ScreenZeroRedrawsTheLastBarInTheBarColour) {
   Harness h;
   Program& p = h.Make();
   LoadColourScheme(p, ColourScheme::kDefault);
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   ShowKeyBar(p, 99);
   EXPECT_EQ(p.currentKeyBar, 99);
   p.screen.Write(24, 1, std::string(80, 'x'), 0);

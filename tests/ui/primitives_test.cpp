@@ -17,38 +17,70 @@ TEST(SetColour, PreviousElementAndExchange) {
   Harness h;
   Program& p = h.Make();
   LoadColourScheme(p, ColourScheme::kDefault);
-  UseColour(p, 2);
-  UseColour(p, 6);
-  UseColour(p, 0);
+  UseColour(p, Colour::kValue);
+  UseColour(p, Colour::kKeyBar);
+  UseColour(p, Colour::kPrevious);
   EXPECT_EQ(p.colour.current, 2);
-  UseColour(p, 0);  // the previous element does not change
+  UseColour(p, Colour::kPrevious);  // the previous element does not change
   EXPECT_EQ(p.colour.current, 2);
   EXPECT_EQ(p.colour.attr, 0x1A);  // light green on blue
 
-  int16_t e = 4;
+  Colour e = Colour::kPromptValue;
   SetColour(p, e);
-  EXPECT_EQ(e, 2);  // handed back: what was current before
+  EXPECT_EQ(e, Colour::kValue);  // handed back: what was current before
   SetColour(p, e);
   EXPECT_EQ(p.colour.current, 2);
 
-  UseColour(p, -2);
+  UseColour(p, Exchanged(Colour::kValue));
   EXPECT_EQ(p.colour.attr, 0xA1);  // blue on light green
+}
+
+// Each named element's attribute in the three schemes, written from the
+// schemes' pairs (foreground on background): a name bound to another
+// element's number shows here.
+struct ElementCase {
+  Colour element;
+  uint8_t byScheme[3];  // default, monochrome, third
+};
+const ElementCase kElementCases[] = {
+    {Colour::kLabel, {0x12, 0x07, 0x02}},        {Colour::kValue, {0x1A, 0x0F, 0x04}},
+    {Colour::kPrompt, {0x0C, 0x07, 0x02}},       {Colour::kPromptValue, {0x0E, 0x0F, 0x04}},
+    {Colour::kFrame, {0x1C, 0x07, 0x04}},        {Colour::kKeyBar, {0x6E, 0xF0, 0x20}},
+    {Colour::kWindowBorder, {0x0E, 0x7F, 0x14}}, {Colour::kWindowText, {0x4E, 0x70, 0x20}},
+};
+
+TEST(SetColour, EachElementInEachScheme) {
+  const ColourScheme schemes[3] = {ColourScheme::kDefault, ColourScheme::kMonochrome,
+                                   ColourScheme::kThird};
+  Harness h;
+  Program& p = h.Make();
+  for (int s = 0; s < 3; ++s) {
+    LoadColourScheme(p, schemes[s]);
+    for (const ElementCase& c : kElementCases) {
+      SCOPED_TRACE(::testing::Message() << "scheme " << s << ", element " << int(c.element));
+      const uint8_t attr = c.byScheme[s];
+      UseColour(p, c.element);
+      EXPECT_EQ(p.colour.attr, attr);
+      UseColour(p, Exchanged(c.element));
+      EXPECT_EQ(p.colour.attr, uint8_t(attr << 4 | attr >> 4));
+    }
+  }
 }
 
 TEST(Alert, ErrorBeepAndAlarm) {
   Harness h;
   Program& p = h.Make();
-  Alert(p, 1);
+  Alert(p, Beep::kError);
   ASSERT_EQ(h.sim.speaker.tones.size(), 1u);
   EXPECT_EQ(h.sim.speaker.tones[0].hz, 1000);
   EXPECT_NEAR(h.sim.speaker.tones[0].seconds, 5 / 18.2, 1e-9);
-  Alert(p, 2);
+  Alert(p, Beep::kScheduleAlarm);
   ASSERT_EQ(h.sim.speaker.tones.size(), 21u);
   for (size_t i = 1; i < 21; ++i) {
     EXPECT_EQ(h.sim.speaker.tones[i].hz, i % 2 ? 800 : 1000);
     EXPECT_NEAR(h.sim.speaker.tones[i].seconds, 1 / 18.2, 1e-9);
   }
-  Alert(p, 3);  // any other kind is silent
+  Alert(p, Beep(3));  // any other kind is silent
   EXPECT_EQ(h.sim.speaker.tones.size(), 21u);
 }
 

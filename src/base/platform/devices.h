@@ -11,13 +11,17 @@
 
 namespace kelvor {
 
+// The display adapter's text modes.
+constexpr int kColourTextMode = 3;
+constexpr int kMonochromeTextMode = 7;
+
 // Shows the cell buffer on the user's display.
 class Display {
  public:
   virtual ~Display() = default;
   // Brings the display up to date with the buffer (only changes are sent).
   virtual void Refresh(const TextScreen& screen) = 0;
-  // The adapter's text mode; 7 means a monochrome display.
+  // The adapter's text mode: kMonochromeTextMode on a monochrome display.
   virtual int VideoMode() = 0;
   // Hands the terminal back to the user (shell) and takes it again.
   virtual void Suspend() {}
@@ -68,6 +72,15 @@ class Speaker {
   virtual void Start(int hz, double maxSeconds) = 0;
   virtual void Stop() = 0;
 };
+
+// The keying ports COM1..COM4 by the addresses of their modem-control
+// registers, as the command line names them ("/2" .. "/4", else COM1).
+namespace comport {
+constexpr int16_t kCom1 = 1020;
+constexpr int16_t kCom2 = 764;
+constexpr int16_t kCom3 = 1004;
+constexpr int16_t kCom4 = 748;
+}  // namespace comport
 
 // The transmitter's keying line (DTR of a serial port).
 class KeyingLine {

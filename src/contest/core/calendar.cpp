@@ -34,13 +34,13 @@ int32_t DateToDay(int32_t v) {
 
 std::string FormatDateTime(int32_t value, const std::string& sep, int kind) {
   char buf[16];
-  if (kind == 1 || kind == 2) {
-    int32_t v = kind == 1 ? DayToDate(value) : value;
+  if (kind == datetime::kDay || kind == datetime::kHhmmss) {
+    int32_t v = kind == datetime::kDay ? DayToDate(value) : value;
     std::snprintf(buf, sizeof buf, "%06d", int(((v % 1000000) + 1000000) % 1000000));
     std::string s(buf);
     return s.substr(0, 2) + sep + s.substr(2, 2) + sep + s.substr(4, 2);
   }
-  if (kind == 3) {
+  if (kind == datetime::kHhmm) {
     std::snprintf(buf, sizeof buf, "%04d", int(((value % 10000) + 10000) % 10000));
     std::string s(buf);
     return s.substr(0, 2) + sep + s.substr(2, 2);

@@ -100,12 +100,15 @@ struct LogbookFiles {
   bool inStepAtStart = false;
 };
 
+// Light grey on black: the terminal's plain text, outside the schemes.
+constexpr uint8_t kPlainAttribute = 0x07;
+
 struct ColourState {
   std::array<int, 9> fg{};  // by element 1..8
   std::array<int, 9> bg{};
   int current = 0;
   int previous = 0;
-  uint8_t attr = 0x07;  // what text is written in now
+  uint8_t attr = kPlainAttribute;  // what text is written in now
 };
 
 class Program {
@@ -123,7 +126,7 @@ class Program {
 
   // Shared variables of the run.
   std::string contestName;
-  int16_t keyingPort = 1020;
+  int16_t keyingPort = comport::kCom1;
   int32_t loopRate = 0;
   int16_t cursorLines = 7;
   int16_t currentKeyBar = 1;

@@ -10,8 +10,8 @@ void ShutDown(Program& p) {
   PositionInfo none;
   p.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
   CloseContestFiles(p);
-  // The screen is left blank in plain white on black, the cursor home.
-  p.colour.attr = 0x07;
+  // The screen is left blank in plain text, the cursor home.
+  p.colour.attr = kPlainAttribute;
   p.screen.Clear(p.colour.attr);
   p.screen.cursor.row = 1;
   p.screen.cursor.col = 1;

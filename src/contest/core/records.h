@@ -42,6 +42,14 @@ struct WorkedGridRecord {
 };
 static_assert(sizeof(WorkedGridRecord) == 206);
 
+// The stored Morse messages of the configuration record: ten slots, each
+// the description its key shows on the bar and the text it sends
+// (contest/core/message_slots.h reads and writes them).
+constexpr int kMessageSlots = 10;
+constexpr int kDescriptionWidth = 6;
+constexpr int kMessageWidth = 114;
+constexpr int kSlotWidth = kDescriptionWidth + kMessageWidth;
+
 // The contest configuration record (.DT0), 1391 bytes in a 1536-byte file
 // record.
 struct ContestConfig {
@@ -53,7 +61,7 @@ struct ContestConfig {
   int32_t utcDate;
   int16_t utcTime;
   int16_t cwSpeed;
-  char keyMessages[1200];  // 10 slots of 6-char description + 114-char text
+  char keyMessages[kMessageSlots * kSlotWidth];
   char reserved1[25];
   char reserved2[30];
   int32_t createdDayA;

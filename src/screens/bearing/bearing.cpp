@@ -27,16 +27,16 @@ void ClearWorkRows(Program& p, int from, int to) {
 }  // namespace
 
 void ShowWorkLine(Program& p, int row, const std::string& label, const std::string& value) {
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   WriteAt(p, row, kLeft, label);
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   WriteAt(p, row, kValueColumn, value);
 }
 
 void ShowGridBearing(Program& p, const std::string& grid) {
   constexpr int kRow = 22, kCol = 22, kWide = 19;  // right of "FN20 needs: ABCD9EF"
   const ColourState colour = p.colour;
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   if (ValidGrid(grid)) {
     p.lastGrid = grid;
     WriteAt(p, kRow, kCol, CourseLine(GridCourse(GetText(p.config.stationGrid), grid)));
@@ -49,11 +49,11 @@ void ShowGridBearing(Program& p, const std::string& grid) {
 void BearingDistance(Program& p, std::string& lastGrid) {
   std::string target;
   for (;;) {
-    UseColour(p, 1);
+    UseColour(p, Colour::kLabel);
     ShowKeyBar(p, bar::kHelpOnly);
     Blank(p, kTop, kLeft, kWidth);
     WriteAt(p, kTop, kLeft, "Enter target grid: ");
-    UseColour(p, 2);
+    UseColour(p, Colour::kValue);
     int16_t code = 0;
     EditField(p, kTop, kLeft + 19, 4, lastGrid, target,
               field::kIdle | field::kFunctionKeys | field::kInList | field::kLetters | field::kUpper,
@@ -63,18 +63,18 @@ void BearingDistance(Program& p, std::string& lastGrid) {
       continue;
     }
     if (code == exitcode::kEsc) {
-      UseColour(p, 1);
+      UseColour(p, Colour::kLabel);
       ClearWorkRows(p, kTop, kTop + 3);
       return;
     }
     if (code == exitcode::kEnter && ValidGrid(target)) break;
-    Alert(p, 1);
+    Alert(p, Beep::kError);
   }
 
   lastGrid = target;
   const Course course = GridCourse(GetText(p.config.stationGrid), target);
   // Whatever the work area held before must not show between the values.
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   ClearWorkRows(p, kTop, kTop + 3);
   ShowWorkLine(p, kTop, "Target station's Grid: ", target);
   ShowWorkLine(p, kTop + 1, "Azimuth to   station : ", BearingText(course.bearing));

@@ -33,7 +33,7 @@ struct Editor {
   int16_t pending = 0;  // field flags the next line edit gets (after a wrap)
 
   void Show() {
-    UseColour(p, 2);
+    UseColour(p, Colour::kValue);
     for (int i = 0; i < 3; ++i) {
       std::string shown = lines[i];
       shown.resize(kEditorLineWidth, ' ');
@@ -48,7 +48,7 @@ struct Editor {
   int PickSlot(const std::string& prompt) {
     for (;;) {
       ShowKeyBar(p, bar::kMessages);
-      UseColour(p, 3);
+      UseColour(p, Colour::kPrompt);
       WriteAt(p, 25, 1, prompt);
       std::string none;
       int16_t code = 0;
@@ -56,7 +56,7 @@ struct Editor {
       Blank(p, 25, 1, 80);
       if (code == exitcode::kEsc) return 0;
       if (code >= exitcode::kF1 && code <= exitcode::kF10) return exitcode::FunctionKeyNumber(code);
-      Alert(p, 1);
+      Alert(p, Beep::kError);
     }
   }
 
@@ -72,7 +72,7 @@ struct Editor {
 
   // The store question and the choice of key. True when stored.
   bool Store() {
-    UseColour(p, 3);
+    UseColour(p, Colour::kPrompt);
     int16_t answer = 0;
     AskKey(p, "", "Store function key (" + kEnterSymbol + " ENTER or N)? ", "", "Nn\r", answer);
     if (answer != 3) return false;
@@ -80,7 +80,7 @@ struct Editor {
       int k = PickSlot("Push the Function Key where you want the text stored. ");
       if (k == 0) return false;
       if (!SlotEmpty(p.config, k)) {
-        UseColour(p, 3);
+        UseColour(p, Colour::kPrompt);
         AskKey(p, "", "Key not blank, do you want to overwrite (Y or N)? ", "", "NnYy", answer);
         if (answer <= 2) continue;
       }
@@ -127,7 +127,7 @@ struct Editor {
       default:
         break;
     }
-    Alert(p, 1);
+    Alert(p, Beep::kError);
     return here;
   }
 
@@ -150,7 +150,7 @@ struct Editor {
       case exitcode::kF2:
         return Load() ? Step::kLine1 : Step::kDescription;
       default:
-        Alert(p, 1);
+        Alert(p, Beep::kError);
         return Step::kDescription;
     }
   }
@@ -161,13 +161,13 @@ void EditKeyMessages(Program& p, int16_t& changed) {
   changed = 0;
   Editor e{p, changed, {}, {}};
   ShowKeyBar(p, bar::kEditor);
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   WriteAt(p, kDescRow, kColumn, "Function Key desc:" + std::string(20, ' '));
   Step step = Step::kLine1;
   e.Show();
   while (step != Step::kLeave) {
     ShowKeyBar(p, bar::kEditor);
-    UseColour(p, 2);
+    UseColour(p, Colour::kValue);
     switch (step) {
       case Step::kLine1:
       case Step::kLine2:
@@ -178,7 +178,7 @@ void EditKeyMessages(Program& p, int16_t& changed) {
         step = e.EditDescription();
         break;
       case Step::kStore:
-        if (!e.Store()) UseColour(p, 2);
+        if (!e.Store()) UseColour(p, Colour::kValue);
         step = Step::kLine1;
         break;
       case Step::kLeave:
@@ -187,7 +187,7 @@ void EditKeyMessages(Program& p, int16_t& changed) {
     // The field editor blanks a field it leaves: show every text as kept.
     if (step != Step::kLeave) e.Show();
   }
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   for (int row = 19; row <= 22; ++row) Blank(p, row, kColumn, kEditorLineWidth);
 }
 

@@ -40,7 +40,7 @@ void AwaitDeadline(Program& p, KeyTimeline& line) {
 
 void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on) {
   line.CatchUp(p.dev.clock->Seconds());
-  if (on == 1) {
+  if (on == kKeyDown) {
     p.dev.clock->SleepUntil(line.Deadline());
     p.dev.keyer->Set(true);
     line.Advance(count);

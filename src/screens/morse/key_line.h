@@ -38,8 +38,10 @@ class KeyTimeline {
   bool resume_ = true;
 };
 
-// on = 1: key down, hold for count, key up. Any other on: a pause of count
-// with the line low. A pause hands control back a little before its end
+constexpr int16_t kKeyUp = 0;
+constexpr int16_t kKeyDown = 1;
+// on = kKeyDown: key down, hold for count, key up. Any other on: a pause of
+// count with the line low. A pause hands control back a little before its end
 // (the time the caller needs to draw the screen and read the keyboard
 // between characters); the next key-down waits for the exact deadline.
 void KeyLine(Program& p, KeyTimeline& line, int32_t count, int16_t on);

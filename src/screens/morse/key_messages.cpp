@@ -5,8 +5,6 @@
 namespace kelvor {
 
 namespace {
-const char* SlotStart(const ContestConfig& c, int k) { return c.keyMessages + (k - 1) * kSlotWidth; }
-
 // Where a text longer than a line is cut: after the last blank at or before
 // position 38 when that blank is at position 20 or later (the blank is
 // dropped), else after 38 characters.
@@ -24,21 +22,8 @@ void SplitOff(std::string& line, std::string& rest) {
 }
 }  // namespace
 
-std::string SlotDescription(const ContestConfig& c, int k) {
-  return std::string(SlotStart(c, k), kDescriptionWidth);
-}
-
-std::string SlotText(const ContestConfig& c, int k) {
-  return TrimRight(std::string(SlotStart(c, k) + kDescriptionWidth, kMessageWidth));
-}
-
 bool SlotEmpty(const ContestConfig& c, int k) {
   return SlotDescription(c, k) == std::string(kDescriptionWidth, ' ');
-}
-
-void StoreSlot(ContestConfig& c, int k, const std::string& slot) {
-  char* start = c.keyMessages + (k - 1) * kSlotWidth;
-  for (int i = 0; i < kSlotWidth; ++i) start[i] = size_t(i) < slot.size() ? slot[size_t(i)] : ' ';
 }
 
 std::string ExpandPlaceholders(std::string message, const std::array<std::string, 4>& values) {

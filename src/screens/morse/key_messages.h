@@ -5,29 +5,21 @@
 #include <array>
 #include <string>
 
+#include "contest/core/message_slots.h"
 #include "contest/core/records.h"
 
 namespace kelvor {
 
-constexpr int kMessageSlots = 10;
-constexpr int kSlotWidth = 120;
-constexpr int kDescriptionWidth = 6;
-constexpr int kMessageWidth = 114;
 constexpr int kEditorLineWidth = 38;
 
-// Slot k (1..10): the description (6 characters, as stored) and the text
-// without trailing blanks.
-std::string SlotDescription(const ContestConfig& c, int k);
-std::string SlotText(const ContestConfig& c, int k);
-// A slot counts as empty when its description is six blanks.
+// A slot counts as empty when its description is all blanks.
 bool SlotEmpty(const ContestConfig& c, int k);
-void StoreSlot(ContestConfig& c, int k, const std::string& slot);
 
 // ":1" .. ":4" replaced by values[0..3] (trailing blanks removed), each at
 // its first occurrence only, in that order.
 std::string ExpandPlaceholders(std::string message, const std::array<std::string, 4>& values);
 
-// The 120 characters stored for description d and lines l1..l3: the lines
+// The kSlotWidth characters stored for description d and lines l1..l3: the lines
 // without trailing blanks, joined by a blank unless a line is full.
 std::string ComposeSlot(const std::string& d, const std::string& l1, const std::string& l2,
                         const std::string& l3);

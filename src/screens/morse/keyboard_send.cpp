@@ -26,7 +26,7 @@ class KeyboardSender {
         span_(p) {}
 
   void Run() {
-    UseColour(p_, 3);
+    UseColour(p_, Colour::kPrompt);
     Blank(p_, 24, 1, 80);
     Blank(p_, 25, 1, 80);
     WriteAt(p_, 24, 1, kPrompt);
@@ -143,7 +143,7 @@ class KeyboardSender {
     // An element keyed right after the carrier would merge with it: leave
     // the gap between elements first.
     line_.Restart(p_.dev.clock->Seconds());
-    KeyLine(p_, line_, counts_.dit, 0);
+    KeyLine(p_, line_, counts_.dit, kKeyUp);
   }
 
   Program& p_;

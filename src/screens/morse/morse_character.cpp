@@ -11,7 +11,7 @@ bool SendCharacter(Program& p, KeyTimeline& line, KeyingSpan& span, SpanEnd end,
   std::string_view pattern = MorsePattern(c);
   if (pattern.empty()) {
     if (end == SpanEnd::kAfterCharacter) span.End();  // a gap has no element to end
-    KeyLine(p, line, counts.wordGap, 0);
+    KeyLine(p, line, counts.wordGap, kKeyUp);
     return true;
   }
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -23,10 +23,10 @@ bool SendCharacter(Program& p, KeyTimeline& line, KeyingSpan& span, SpanEnd end,
       AwaitDeadline(p, line);
       p.dev.speaker->Start(kSidetoneHz, kElementToneLimit);
     }
-    KeyLine(p, line, pattern[i] == '.' ? counts.dit : counts.dah, 1);
+    KeyLine(p, line, pattern[i] == '.' ? counts.dit : counts.dah, kKeyDown);
     if (tone) p.dev.speaker->Stop();
     if (i + 1 < pattern.size())
-      KeyLine(p, line, counts.dit, 0);
+      KeyLine(p, line, counts.dit, kKeyUp);
     else if (end == SpanEnd::kAfterCharacter)
       span.End();
     if (afterElement && !afterElement()) {
@@ -34,7 +34,7 @@ bool SendCharacter(Program& p, KeyTimeline& line, KeyingSpan& span, SpanEnd end,
       return false;
     }
   }
-  KeyLine(p, line, counts.charGap, 0);
+  KeyLine(p, line, counts.charGap, kKeyUp);
   return true;
 }
 

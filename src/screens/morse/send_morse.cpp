@@ -22,7 +22,7 @@ bool DrainKeyboard(Program& p) {
 }  // namespace
 
 void SendMorse(Program& p, const std::string& text) {
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   Blank(p, 24, 1, 80);
   Blank(p, 25, 1, 80);
   WriteAt(p, 24, 1, "Push <ESC> to abort transmition, <F1> to toggle sound.");

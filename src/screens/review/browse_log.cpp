@@ -79,7 +79,7 @@ class Browser {
       return;
     }
     if (status == status::kEndOfFile || !Own(key)) {
-      Alert(p_, 1);  // nothing logged from this station grid
+      Alert(p_, Beep::kError);  // nothing logged from this station grid
       return;
     }
     ShowKeyBar(p_, bar::kList);
@@ -273,7 +273,7 @@ class Browser {
   }
 
   bool Confirmed(const std::string& question) {
-    UseColour(p_, 3);
+    UseColour(p_, Colour::kPrompt);
     int16_t answer = 0;
     AskKey(p_, "", question, "N", "YyNn", answer);
     return answer == 1 || answer == 2;
@@ -291,7 +291,7 @@ class Browser {
         ShowDuplicateContact(p_, r.stored);
         return;
       case LogOutcome::kRefused:
-        Alert(p_, 1);
+        Alert(p_, Beep::kError);
         return;
       case LogOutcome::kHeld:
       case LogOutcome::kFailed:
@@ -321,7 +321,7 @@ class Browser {
     }
     ShowKeyBar(p_, bar::kList);
     if (ShowAgain(now, false, highlight_)) return After::kStay;
-    Alert(p_, 1);
+    Alert(p_, Beep::kError);
     return After::kLeave;
   }
 
@@ -334,7 +334,7 @@ class Browser {
     Shown(r);
     ShowKeyBar(p_, bar::kList);
     if (ShowAgain(old, r.outcome == LogOutcome::kLogged, highlight_)) return After::kStay;
-    Alert(p_, 1);
+    Alert(p_, Beep::kError);
     return After::kLeave;
   }
 
@@ -358,7 +358,7 @@ class Browser {
           MoveTo(move.line);
           continue;
         case PageMove::kRefused:
-          Alert(p_, 1);
+          Alert(p_, Beep::kError);
           continue;
         case PageMove::kNone:
           break;
@@ -376,7 +376,7 @@ class Browser {
         case exitcode::kEsc:
           return;
         default:
-          Alert(p_, 1);
+          Alert(p_, Beep::kError);
       }
     }
   }

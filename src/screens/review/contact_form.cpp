@@ -48,8 +48,12 @@ void ShowFormField(Program& p, FormField f, const QsoRecord& q) {
       break;
     case FormField::kMode: WriteAt(p, at.row, at.col, ModeText(q.mode)); break;
     case FormField::kCall: WriteAt(p, at.row, at.col, GetText(q.call)); break;
-    case FormField::kDate: WriteAt(p, at.row, at.col, FormatDateTime(q.date, "/", 1)); break;
-    case FormField::kTime: WriteAt(p, at.row, at.col, FormatDateTime(q.time, ":", 3)); break;
+    case FormField::kDate:
+      WriteAt(p, at.row, at.col, FormatDateTime(q.date, "/", datetime::kDay));
+      break;
+    case FormField::kTime:
+      WriteAt(p, at.row, at.col, FormatDateTime(q.time, ":", datetime::kHhmm));
+      break;
     case FormField::kGrid: WriteAt(p, at.row, at.col, GetText(q.grid)); break;
   }
 }
@@ -103,14 +107,14 @@ Taken TakeFormField(FormField f, std::string text, QsoRecord& q) {
 }
 
 bool EditContact(Program& p, QsoRecord& q) {
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   for (FormField f : kOrder) ShowFormField(p, f, q);
   size_t at = 0;
   uint8_t workingMode = q.mode;
   while (at < std::size(kOrder)) {
     const FormField f = kOrder[at];
     const FormFieldLook& look = LookOf(f);
-    UseColour(p, 2);
+    UseColour(p, Colour::kValue);
     p.helpKey = look.helpKey;
     if (look.blank > 0) Blank(p, look.row, look.col, look.blank);
     QsoRecord shown = q;
@@ -133,7 +137,7 @@ bool EditContact(Program& p, QsoRecord& q) {
         taken = TakeFormField(f, text, q);
       }
       ShowFormField(p, f, q);
-      if (taken == Taken::kRefused) Alert(p, 1);
+      if (taken == Taken::kRefused) Alert(p, Beep::kError);
       if (taken == Taken::kYes) ++at;
       continue;
     }
@@ -145,20 +149,20 @@ bool EditContact(Program& p, QsoRecord& q) {
     } else if (code == exitcode::kF1) {
       ShowHelp(p, look.helpKey);
     } else {
-      Alert(p, 1);
+      Alert(p, Beep::kError);
     }
   }
   return true;
 }
 
 void ShowDuplicateContact(Program& p, const QsoRecord& stored) {
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   const std::string line1 = GetTrimmed(stored.call) + " worked on " +
-                            FormatDateTime(stored.date, "/", 1) + " at " +
-                            FormatDateTime(stored.time, ":", 3) + ".";
+                            FormatDateTime(stored.date, "/", datetime::kDay) + " at " +
+                            FormatDateTime(stored.time, ":", datetime::kHhmm) + ".";
   int16_t answer = 0;
   AskKey(p, line1, "Duplicate, press  " + kEnterSymbol + " ENTER  to continue. ", "", "", answer);
-  UseColour(p, 0);
+  UseColour(p, Colour::kPrevious);
 }
 
 }  // namespace kelvor

@@ -19,9 +19,9 @@ namespace {
 // The call to look up, or false on Esc.
 bool AskCall(Program& p, std::string& call) {
   for (;;) {
-    UseColour(p, 1);
+    UseColour(p, Colour::kLabel);
     WriteAt(p, 3, 43, "Enter Call: ");
-    UseColour(p, 2);
+    UseColour(p, Colour::kValue);
     std::string entry;
     int16_t code = 0;
     EditField(p, 3, 55, 10, TrimRight(p.lookupCall), entry,
@@ -36,7 +36,7 @@ bool AskCall(Program& p, std::string& call) {
     p.lookupCall = entry;  // offered again, also when refused
     call = TrimRight(entry);
     if (code == exitcode::kEnter && call.size() >= 4) return true;
-    Alert(p, 1);
+    Alert(p, Beep::kError);
   }
 }
 }  // namespace
@@ -46,7 +46,7 @@ void FindByCall(Program& p) {
   BlankPanel(p);
   std::string call;
   if (AskCall(p, call)) {
-    UseColour(p, 1);
+    UseColour(p, Colour::kLabel);
     Blank(p, 3, 42, 38);
     LookupRules rules;
     rules.prefix = StationGrid(p) + Padded(call, 10);
@@ -54,7 +54,7 @@ void FindByCall(Program& p) {
     rules.helpKey = "DQSO";
     int16_t status = FirstWithPrefix(p, rules.prefix);
     if (status == status::kEndOfFile) {
-      UseColour(p, 3);
+      UseColour(p, Colour::kPrompt);
       int16_t answer = 0;
       AskKey(
           p, "",

@@ -19,9 +19,9 @@ namespace {
 // Sets lookupGrid to an accepted grid, or false on Esc.
 bool AskGrid(Program& p) {
   for (;;) {
-    UseColour(p, 1);
+    UseColour(p, Colour::kLabel);
     WriteAt(p, 3, 43, "Enter Grid: ");
-    UseColour(p, 2);
+    UseColour(p, Colour::kValue);
     std::string entry;
     int16_t code = 0;
     EditField(p, 3, 55, 4, p.lookupGrid, entry,
@@ -36,12 +36,12 @@ bool AskGrid(Program& p) {
       p.lookupGrid = entry;
       return true;
     }
-    Alert(p, 1);
+    Alert(p, Beep::kError);
   }
 }
 
 void Tell(Program& p, const std::string& message) {
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   int16_t answer = 0;
   AskKey(p, "", message + ", press  " + kEnterSymbol + " ENTER  to continue. ", "", "", answer);
 }
@@ -51,7 +51,7 @@ void FindByGrid(Program& p) {
   ShowKeyBar(p, bar::kHelpOnly);
   BlankPanel(p);
   if (AskGrid(p)) {
-    UseColour(p, 1);
+    UseColour(p, Colour::kLabel);
     Blank(p, 3, 42, 38);
     LookupRules rules;
     rules.prefix = p.lookupGrid;

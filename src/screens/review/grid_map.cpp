@@ -31,19 +31,19 @@ int MapBandIndex(const Program& p) {
 }
 
 void DrawPage(Program& p, const MapView& v) {
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   DrawMapPage(p, v.shown, v.corner.fieldLon, v.corner.fieldLat, v.corner.squareLon,
               v.corner.squareLat, v.band);
 }
 
 void DrawTitleAndPage(Program& p, const MapView& v) {
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   WriteMapTitle(p, v.band, v.shown);
   DrawPage(p, v);
 }
 
 void ClearPrompt(Program& p) {
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   Blank(p, 17, 46, 30);
 }
 
@@ -82,9 +82,9 @@ void OtherGrid(Program& p, MapView& v) {
     exchanged = true;
   }
   for (;;) {
-    UseColour(p, 1);
+    UseColour(p, Colour::kLabel);
     WriteAt(p, 17, 46, "Grid:     " + std::string(21, ' '));
-    UseColour(p, 2);
+    UseColour(p, Colour::kValue);
     std::string entry;
     int16_t code = 0;
     EditField(
@@ -115,7 +115,7 @@ void OtherGrid(Program& p, MapView& v) {
         continue;
       }
     }
-    Alert(p, 1);
+    Alert(p, Beep::kError);
   }
 }
 
@@ -125,12 +125,12 @@ bool FieldLetters(const std::string& s) {
 
 // F2: a field and a band typed in, kept at once.
 void FieldAndBand(Program& p) {
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   WriteAt(p, 17, 46, "Grid:     Band:" + std::string(14, ' '));
   std::string fieldText = p.mapCorner.substr(0, 2);
   std::string bandText(1, p.mapBand);
   for (;;) {
-    UseColour(p, 2);
+    UseColour(p, Colour::kValue);
     ShowKeyBar(p, bar::kHelpOnly);
     std::string entry;
     int16_t code = 0;
@@ -142,7 +142,7 @@ void FieldAndBand(Program& p) {
       continue;
     }
     if (code != exitcode::kEnter || !FieldLetters(entry)) {
-      Alert(p, 1);
+      Alert(p, Beep::kError);
       continue;
     }
     fieldText = entry;
@@ -150,7 +150,7 @@ void FieldAndBand(Program& p) {
 
     bool backToField = false;
     for (;;) {
-      UseColour(p, 2);
+      UseColour(p, Colour::kValue);
       EditField(
           p, 17, 62, 1, bandText, entry,
           field::kUpper | field::kInList | field::kNavigation | field::kFunctionKeys | field::kIdle,
@@ -166,14 +166,14 @@ void FieldAndBand(Program& p) {
           backToField = true;
           break;
         }
-        Alert(p, 1);
+        Alert(p, Beep::kError);
         continue;
       }
       if (entry.size() == 1 && BandIndex(entry[0]) >= 0) {
         p.mapBand = entry[0];
         break;
       }
-      Alert(p, 1);
+      Alert(p, Beep::kError);
     }
     if (backToField) continue;
 
@@ -196,7 +196,7 @@ void Leave(Program& p, const MapView& v) {
 void GridMap(Program& p) {
   for (;;) {
     ShowKeyBar(p, bar::kMap);
-    UseColour(p, 1);
+    UseColour(p, Colour::kLabel);
     WriteAt(p, 17, 46, "Move map with arrow keys.");
     MapView v;
     v.shown = StationGrid(p);
@@ -256,7 +256,7 @@ void GridMap(Program& p) {
           Leave(p, v);
           return;
         default:
-          Alert(p, 1);
+          Alert(p, Beep::kError);
       }
     }
   }

@@ -21,7 +21,8 @@ constexpr int kLines = kPageLines;
 
 std::string LookupLine(const QsoRecord& r) {
   return GetText(r.call) + " " + r.band + "    " + GetText(r.grid) + " " +
-         FormatDateTime(r.date, "/", 1) + " " + FormatDateTime(r.time, ":", 3);
+         FormatDateTime(r.date, "/", datetime::kDay) + " " +
+         FormatDateTime(r.time, ":", datetime::kHhmm);
 }
 
 struct Page {
@@ -66,7 +67,7 @@ class Lister {
           Draw();
           continue;
         case PageMove::kRefused:
-          Alert(p_, 1);
+          Alert(p_, Beep::kError);
           continue;
         case PageMove::kHighlight:
         case PageMove::kNone:
@@ -79,7 +80,7 @@ class Lister {
         case exitcode::kEsc:
           return true;
         default:
-          Alert(p_, 1);
+          Alert(p_, Beep::kError);
       }
     }
   }

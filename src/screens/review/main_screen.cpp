@@ -15,10 +15,10 @@ std::string Rule(char left, char mid, char right) {
 void MarkServerLost(Program& p, bool lost) {
   const ColourState colour = p.colour;
   const CursorState cursor = p.screen.cursor;
-  UseColour(p, 5);
+  UseColour(p, Colour::kFrame);
   WriteAt(p, 23, 42, std::string(38, '\xcd'));
   if (lost) {
-    UseColour(p, 3);
+    UseColour(p, Colour::kPrompt);
     WriteAt(p, 23, 44, " Server not reachable ");
   }
   p.colour = colour;
@@ -26,26 +26,26 @@ void MarkServerLost(Program& p, bool lost) {
 }
 
 void DrawMainScreen(Program& p) {
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   ClearScreen(p);
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   WriteAt(p, 1, 1,
           "Date:" + std::string(11, ' ') + "Time:" + std::string(11, ' ') + "Grid:" +
               std::string(7, ' ') + "ST:" + std::string(5, ' ') + "Call:" + std::string(23, ' '));
-  UseColour(p, 5);
+  UseColour(p, Colour::kFrame);
   WriteAt(p, 2, 1, Rule('\xc9', '\xcb', '\xbb'));
   WriteAt(p, 18, 1, Rule('\xcc', '\xce', '\xb9'));
   WriteAt(p, 23, 1, Rule('\xc8', '\xca', '\xbc'));
   for (int row : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22})
     for (int col : {1, 41, 80}) WriteAt(p, row, col, "\xba");
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   WriteAt(p, 3, 2, "      Band   QSO  Pnts Grids    Score");
   for (int i = 0; i < 13; ++i) WriteAt(p, 4 + i, 2, std::string(kBandLabels + 10 * i, 10));
   WriteAt(p, 17, 2, "     TOTAL");
   WriteAt(p, 19, 2, "Band:               Mode:        ");
   WriteAt(p, 20, 2, "Call:               Date     Time");
   WriteAt(p, 21, 2, "Grid:");
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   Blank(p, 24, 1, 80);
   Blank(p, 25, 1, 80);
   SetCursor(p, 1, 1);

@@ -42,7 +42,7 @@ int16_t DrawPage(Program& p, const std::string& grid, int fieldLon, int fieldLat
 
 // The panel's own map: the map band, from the map corner.
 int16_t DrawPanel(Program& p) {
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   std::string station = StationGrid(p);
   int band = BandIndex(p.mapBand);
   if (band < 0) band = 0;

@@ -33,14 +33,14 @@ namespace {
 // The table from the score file; false (with the status) when the record
 // could not be read, and the figures last read stay.
 bool DrawScoreTable(Program& p, int16_t& status) {
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   std::string keyBuffer = p.scoreAllView ? std::string("0000") : StationGrid(p);
   int16_t length = sizeof(ScoreRecord);
   status = 0;
   RecordOp(p, p.scoreFile, op::kGetEqual, length, keyBuffer, 0, 0, status);
   if (status != status::kOk && status != status::kKeyNotFound) return false;
   WriteAt(p, 3, 2, p.scoreAllView ? "(ALL)" : "     ");
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
 
   BandCounters counters{};
   if (status == status::kOk)
@@ -64,7 +64,7 @@ void ShowScoreTable(Program& p) {
   // Locked or unreadable: keep the figures last read, with the heading
   // that belongs to them, and say why they were not refreshed.
   ReportStorageFailure(p, status);
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
 }
 
 void RefreshScoreTable(Program& p) {

@@ -141,8 +141,8 @@ class AlarmSearch {
 }  // namespace
 
 void CheckSchedules(Program& p, int16_t& mode) {
-  const bool missed = mode != 0;
-  mode = 0;
+  const bool missed = mode != kMinuteCheck;
+  mode = kMinuteCheck;
 
   const KeyedFile<ScheduleRecord> saved = p.scheduleFile;
   AlarmSearch search(p);
@@ -163,7 +163,7 @@ void CheckSchedules(Program& p, int16_t& mode) {
   const int top = AlarmWindowTop(n);
   p.screen.cursor.visible = false;
   DrawBox(p, top, 9, n, 60, lines);
-  Alert(p, 2);
+  Alert(p, Beep::kScheduleAlarm);
   DiscardTypedKeys(p);
   WaitKey(p);
   CloseBox(p, top, 9, lines);

@@ -32,11 +32,11 @@ constexpr int16_t kFlagsDigits =
 constexpr int16_t kOpenList = exitcode::kF2;
 
 void ShowLabels(Program& p) {
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   WriteAt(p, 19, 42, "Freq:               Date     Time     ");
   WriteAt(p, 20, 42, "Call:" + std::string(33, ' '));
   WriteAt(p, 21, 42, "Grid:" + std::string(33, ' '));
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   WriteAt(p, 22, 42, "Schedule contacts" + std::string(21, ' '));
 }
 
@@ -47,7 +47,7 @@ void StartSchedule(Program& p) {
   SetText(r.grid, "");
   r.date = 0;
   r.time = 0;
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   Blank(p, 19, 48, 14);
   Blank(p, 20, 48, 28);
   Blank(p, 21, 48, 4);
@@ -61,8 +61,12 @@ void ShowFrequency(Program& p) {
   WriteAt(p, 19, 48, FrequencyDisplay(p.scheduleFile.record.frequency));
 }
 void ShowCall(Program& p) { WriteAt(p, 20, 48, GetText(p.scheduleFile.record.call)); }
-void ShowDate(Program& p) { WriteAt(p, 20, 62, FormatDateTime(p.scheduleFile.record.date, "/", 1)); }
-void ShowTime(Program& p) { WriteAt(p, 20, 71, FormatDateTime(p.scheduleFile.record.time, ":", 3)); }
+void ShowDate(Program& p) {
+  WriteAt(p, 20, 62, FormatDateTime(p.scheduleFile.record.date, "/", datetime::kDay));
+}
+void ShowTime(Program& p) {
+  WriteAt(p, 20, 71, FormatDateTime(p.scheduleFile.record.time, ":", datetime::kHhmm));
+}
 void ShowGrid(Program& p) { WriteAt(p, 21, 48, GetText(p.scheduleFile.record.grid)); }
 
 // The list works on the file; the form's record and position wait in a copy
@@ -71,7 +75,7 @@ void OpenList(Program& p) {
   auto saved = p.scheduleFile;
   BrowseSchedules(p, saved);
   p.scheduleFile = saved;
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
 }
 
 // A field left other than by Enter: Esc leaves, Up goes back (where the
@@ -84,7 +88,7 @@ Step OtherExit(Program& p, int16_t code, Step here, Step previous, const char* h
   } else if (code == kOpenList) {
     OpenList(p);
   } else {
-    Alert(p, 1);
+    Alert(p, Beep::kError);
   }
   return here;
 }
@@ -95,12 +99,12 @@ int32_t Number(const std::string& digits) {
   return v;
 }
 
-// Every field: the edit bar drawn again, the value in colour element 2.
+// Every field: the edit bar drawn again, the value in Colour::kValue.
 void EditScheduleField(Program& p, int16_t row, int16_t col, int16_t width,
                        const std::string& initial, int16_t flags, const std::string& list,
                        std::string& text, int16_t& code) {
   ShowKeyBar(p, bar::kEdit);
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   EditField(p, row, col, width, initial, text, flags, list, code);
 }
 
@@ -108,7 +112,7 @@ Step FrequencyField(Program& p) {
   ScheduleRecord& r = p.scheduleFile.record;
   std::string text;
   int16_t code = 0;
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   ClearFrequency(p);
   EditScheduleField(p, 19, 48, 10, FrequencyFieldText(r.frequency), kFlagsFrequency,
                     "0123456789.", text, code);
@@ -125,7 +129,7 @@ Step CallField(Program& p) {
   EditScheduleField(p, 20, 48, 10, GetTrimmed(r.call), kFlagsText, "1234567890/", text, code);
   if (code == exitcode::kEnter) {
     if (text.empty()) {
-      Alert(p, 1);
+      Alert(p, Beep::kError);
       return Step::kCall;
     }
     SetText(r.call, text);
@@ -145,14 +149,14 @@ Step DateField(Program& p) {
   ScheduleRecord& r = p.scheduleFile.record;
   std::string text;
   int16_t code = 0;
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   Blank(p, 20, 62, 8);
   EditScheduleField(p, 20, 62, 6, ZeroPadded(DayToDate(r.date), 6), kFlagsDigits, "1234567890",
                     text, code);
   if (code == exitcode::kEnter) {
     int32_t v = Number(text);
     if (text.size() < 5 || DayToDate(DateToDay(v)) != v) {
-      Alert(p, 1);
+      Alert(p, Beep::kError);
       return Step::kDate;
     }
     r.date = DateToDay(v);
@@ -167,18 +171,18 @@ Step TimeField(Program& p) {
   ScheduleRecord& r = p.scheduleFile.record;
   std::string text;
   int16_t code = 0;
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   Blank(p, 20, 71, 5);
   EditScheduleField(p, 20, 71, 4, ZeroPadded(r.time, 4), kFlagsDigits, "1234567890", text, code);
   if (code == exitcode::kEnter) {
     if (text.size() < 3) {
-      Alert(p, 1);
+      Alert(p, Beep::kError);
       return Step::kTime;
     }
     int32_t hours = Number(text.substr(0, text.size() - 2));
     int32_t minutes = Number(text.substr(text.size() - 2));
     if (minutes > 59 || hours > 23) {
-      Alert(p, 1);
+      Alert(p, Beep::kError);
       return Step::kTime;
     }
     r.time = int16_t(Number(text));
@@ -196,7 +200,7 @@ Step GridField(Program& p) {
   EditScheduleField(p, 21, 48, 4, GetTrimmed(r.grid), kFlagsText, "1234567890", text, code);
   if (code == exitcode::kEnter) {
     if (!text.empty() && (text.size() != 4 || !ValidGrid(text))) {
-      Alert(p, 1);
+      Alert(p, Beep::kError);
       return Step::kGrid;
     }
     SetText(r.grid, text);
@@ -211,18 +215,18 @@ Step GridField(Program& p) {
 // through the fields with every value kept.
 bool Confirm(Program& p) {
   int16_t answer = 0;
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   AskKey(p, "", "Schedule contact (" + kEnterSymbol + " ENTER or N)? ", "", "Nn\r", answer);
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   if (answer != 3) return false;
   std::string key = ScheduleKey(p.scheduleFile.record);
   int16_t length = kScheduleLength, status = 0;
   KeyOp(p, p.scheduleFile, op::kInsert, length, key, 0, 0, status);
   if (status == status::kDuplicateKey) {
-    UseColour(p, 3);
+    UseColour(p, Colour::kPrompt);
     AskKey(p, "", "Contact already scheduled, press  " + kEnterSymbol + " ENTER  to continue. ",
            "", "", answer);
-    UseColour(p, 2);
+    UseColour(p, Colour::kValue);
   }
   return true;
 }
@@ -247,7 +251,7 @@ void EnterSchedule(Program& p) {
       case Step::kLeave: break;
     }
   }
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   for (int row = 19; row <= 22; ++row) Blank(p, row, 42, 38);
 }
 

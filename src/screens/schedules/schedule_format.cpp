@@ -61,7 +61,8 @@ std::string AlarmFrequencyText(double mhz) {
 }
 
 std::string ScheduleDateTime(const ScheduleRecord& r) {
-  return FormatDateTime(r.date, "/", 1) + " " + FormatDateTime(r.time, ":", 3);
+  return FormatDateTime(r.date, "/", datetime::kDay) + " " +
+         FormatDateTime(r.time, ":", datetime::kHhmm);
 }
 
 std::string ScheduleListLine(const ScheduleRecord& r) {

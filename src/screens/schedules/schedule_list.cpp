@@ -76,7 +76,7 @@ bool ScheduleList::FindEqual(const ScheduleRecord& r) {
 bool ScheduleList::Open() {
   std::string key(kScheduleKeyLength, ' ');
   if (Read(op::kGetFirst, key) != status::kOk) return false;
-  UseColour(p_, 1);
+  UseColour(p_, Colour::kLabel);
   ShowKeyBar(p_, bar::kList);
   p_.mapPanelShown = false;
   for (int row = 3; row <= 15; ++row) Blank(p_, row, 42, 38);
@@ -157,11 +157,11 @@ void ScheduleList::Display() {
 ScheduleList::Result ScheduleList::Edit(KeyedFile<ScheduleRecord>& saved) {
   const ScheduleRecord chosen = page_[size_t(current_)];
   if (!FindEqual(chosen)) {
-    Alert(p_, 1);
+    Alert(p_, Beep::kError);
     return Recover(chosen) ? Result::kStay : Result::kLeave;
   }
   saved.record = chosen;
-  UseColour(p_, 2);
+  UseColour(p_, Colour::kValue);
   Blank(p_, 19, 48, 14);  // the form may show a wider, overflowing frequency
   WriteAt(p_, 19, 48, FrequencyDisplay(chosen.frequency));
   WriteAt(p_, 20, 48, GetText(chosen.call));
@@ -174,12 +174,12 @@ ScheduleList::Result ScheduleList::Edit(KeyedFile<ScheduleRecord>& saved) {
 
 ScheduleList::Result ScheduleList::Delete() {
   int16_t answer = 0;
-  UseColour(p_, 3);
+  UseColour(p_, Colour::kPrompt);
   AskKey(p_, "", "Are you sure (Y or N)? ", "", "NnYy", answer);
   if (answer <= 2) return Result::kStay;
   const ScheduleRecord chosen = page_[size_t(current_)];
   if (!FindEqual(chosen)) {
-    Alert(p_, 1);
+    Alert(p_, Beep::kError);
     return Recover(chosen) ? Result::kStay : Result::kLeave;
   }
   int16_t length = kScheduleLength, status = 0;
@@ -198,7 +198,7 @@ void ScheduleList::Run(KeyedFile<ScheduleRecord>& saved) {
     // the nearest one instead; with none left the list closes.
     auto page = [&](bool ok, const ScheduleRecord& from) {
       if (ok) return true;
-      Alert(p_, 1);
+      Alert(p_, Beep::kError);
       return Recover(from);
     };
     bool open = true;
@@ -219,7 +219,7 @@ void ScheduleList::Run(KeyedFile<ScheduleRecord>& saved) {
         current_ = move.line;
         break;
       case PageMove::kRefused:
-        Alert(p_, 1);
+        Alert(p_, Beep::kError);
         break;
       case PageMove::kNone:
         switch (code) {
@@ -236,7 +236,7 @@ void ScheduleList::Run(KeyedFile<ScheduleRecord>& saved) {
             open = false;
             break;
           default:
-            Alert(p_, 1);
+            Alert(p_, Beep::kError);
             break;
         }
         break;
@@ -247,7 +247,7 @@ void ScheduleList::Run(KeyedFile<ScheduleRecord>& saved) {
 }
 
 void ScheduleList::Leave() {
-  UseColour(p_, 1);
+  UseColour(p_, Colour::kLabel);
   for (int row = 3; row <= 15; ++row) Blank(p_, row, 42, 38);
   ShowKeyBar(p_, bar::kEdit);
   ShowMapPanel(p_);
@@ -258,7 +258,7 @@ void ScheduleList::Leave() {
 void BrowseSchedules(Program& p, KeyedFile<ScheduleRecord>& saved) {
   ScheduleList list(p);
   if (!list.Open()) {
-    Alert(p, 1);
+    Alert(p, Beep::kError);
     return;
   }
   list.Run(saved);

@@ -9,6 +9,8 @@ void EnterSchedule(Program& p);    // F5
 // copy's record. The one-argument form saves and restores the block itself.
 void BrowseSchedules(Program& p);
 void BrowseSchedules(Program& p, KeyedFile<ScheduleRecord>& saved);
-// mode 0: the minute's check; otherwise the missed check of the start-up.
+// The two checks of CheckSchedules; mode comes back as kMinuteCheck.
+constexpr int16_t kMinuteCheck = 0;  // the alarms of the minute, and what is past due goes
+constexpr int16_t kMissedCheck = 1;  // the start-up's list of the schedules missed
 void CheckSchedules(Program& p, int16_t& mode);
 }  // namespace kelvor

@@ -23,7 +23,7 @@ void TakeHistory(Program& p, QsoRecord& entry, std::string& shown) {
   if (text.empty()) return;
   shown = (call + ": " + std::string(text)).substr(0, 80);
   const ColourState colour = p.colour;
-  UseColour(p, 3);
+  UseColour(p, Colour::kPrompt);
   Blank(p, 25, 1, 80);
   WriteAt(p, 25, 1, shown);
   p.colour = colour;
@@ -33,7 +33,7 @@ void ClearHistoryText(Program& p, std::string& shown) {
   // Another message may have taken the row since.
   if (!shown.empty() && p.screen.RowText(25, 1, int(shown.size())) == shown) {
     const ColourState colour = p.colour;
-    UseColour(p, 3);
+    UseColour(p, Colour::kPrompt);
     Blank(p, 25, 1, 80);
     p.colour = colour;
   }

@@ -68,13 +68,13 @@ void PartialCheckPanel::Show(const std::string& typed) {
   if (!borrowed_) {
     BlankPanel(p_);
     borrowed_ = true;
-    UseColour(p_, 1);
+    UseColour(p_, Colour::kLabel);
     WriteAt(p_, 3, 42, " " + Padded("Call", 11) + Padded("Grid", 5) + Padded("Text", 12) +
                            "* worked ");
   }
   const KnownStations& known = *p_.options.knownStations;
   const std::vector<std::string> calls = CallsContaining(p_, typed, kLines);
-  UseColour(p_, 2);
+  UseColour(p_, Colour::kValue);
   for (size_t i = 0; i < kLines; ++i) {
     std::string line;
     if (i < calls.size()) {

@@ -8,15 +8,17 @@ namespace {
 constexpr double kTick = 1 / 18.2;  // the PC timer's tick
 }
 
-void Alert(Program& p, int kind) {
-  if (kind == 1) {
+void Alert(Program& p, Beep kind) {
+  if (kind == Beep::kError) {
     p.dev.speaker->Tone(1000, 5 * kTick);
-  } else if (kind == 2) {
+  } else if (kind == Beep::kScheduleAlarm) {
     for (int i = 0; i < 10; ++i) {
       p.dev.speaker->Tone(800, kTick);
       p.dev.speaker->Tone(1000, kTick);
     }
   }
 }
+
+void Alert(Program& p, int kind) { Alert(p, Beep(kind)); }
 
 }  // namespace kelvor

@@ -1,7 +1,16 @@
+// The program's two sounds.
 #pragma once
 
 namespace kelvor {
 class Program;
-// kind 1: the error beep; kind 2: the schedule alarm.
+
+enum class Beep {
+  kError = 1,          // refused input, and every question
+  kScheduleAlarm = 2,  // a schedule due
+};
+
+// Any other value sounds nothing.
+void Alert(Program& p, Beep kind);
+// A kind by its number, for the callers that still pass one.
 void Alert(Program& p, int kind);
 }  // namespace kelvor

@@ -17,7 +17,7 @@ void AskKey(Program& p, const std::string& line1, const std::string& line2,
   }
   Blank(p, 25, 1, 80);
   WriteAt(p, 25, 1, line2);
-  Alert(p, 1);
+  Alert(p, Beep::kError);
 
   const int16_t col = int16_t(line2.size() + 1);
   const std::string list = keys + "\r";

@@ -5,10 +5,12 @@
 namespace kelvor {
 
 namespace {
-// Foreground, background pairs of elements 1..8.
-constexpr int kDefault[16] = {2, 1, 10, 1, 12, 0, 14, 0, 12, 1, 14, 6, 14, 0, 14, 4};
-constexpr int kMonochrome[16] = {7, 0, 15, 0, 7, 0, 15, 0, 7, 0, 0, 15, 15, 7, 0, 7};
-constexpr int kThird[16] = {2, 0, 4, 0, 2, 0, 4, 0, 4, 0, 0, 2, 4, 1, 0, 2};
+constexpr int kElements = 8;
+
+// Foreground, background pairs of the elements in their order.
+constexpr int kDefault[2 * kElements] = {2, 1, 10, 1, 12, 0, 14, 0, 12, 1, 14, 6, 14, 0, 14, 4};
+constexpr int kMonochrome[2 * kElements] = {7, 0, 15, 0, 7, 0, 15, 0, 7, 0, 0, 15, 15, 7, 0, 7};
+constexpr int kThird[2 * kElements] = {2, 0, 4, 0, 2, 0, 4, 0, 4, 0, 0, 2, 4, 1, 0, 2};
 
 uint8_t Attribute(int fg, int bg) { return uint8_t((bg & 15) << 4 | (fg & 15)); }
 }  // namespace
@@ -17,16 +19,16 @@ void LoadColourScheme(Program& p, ColourScheme scheme) {
   const int* t = scheme == ColourScheme::kMonochrome ? kMonochrome
                  : scheme == ColourScheme::kThird    ? kThird
                                                      : kDefault;
-  for (int e = 1; e <= 8; ++e) {
+  for (int e = 1; e <= kElements; ++e) {
     p.colour.fg[e] = t[2 * (e - 1)];
     p.colour.bg[e] = t[2 * (e - 1) + 1];
   }
 }
 
-void SetColour(Program& p, int16_t& e) {
+void SetColour(Program& p, Colour& e) {
   ColourState& c = p.colour;
-  int element = e;
-  if (element == 0) {
+  int element = int(e);
+  if (e == Colour::kPrevious) {
     element = c.previous;
     c.current = c.previous;
   } else {
@@ -34,15 +36,16 @@ void SetColour(Program& p, int16_t& e) {
     c.current = element;
   }
   int idx = element < 0 ? -element : element;
-  if (idx >= 1 && idx <= 8) {
+  if (idx >= 1 && idx <= kElements) {
     c.attr = element >= 0 ? Attribute(c.fg[idx], c.bg[idx]) : Attribute(c.bg[idx], c.fg[idx]);
   }
-  e = int16_t(c.previous);
+  e = Colour(c.previous);
 }
 
-void UseColour(Program& p, int e) {
-  int16_t v = int16_t(e);
-  SetColour(p, v);
-}
+void UseColour(Program& p, Colour e) { SetColour(p, e); }
+
+Colour CurrentColour(const Program& p) { return Colour(p.colour.current); }
+
+void UseColour(Program& p, int e) { UseColour(p, Colour(e)); }
 
 }  // namespace kelvor

@@ -44,7 +44,7 @@ void DrawBox(Program& p, int top, int left, int n, int width, std::vector<std::s
 
   std::string saved = save(top);
   std::string title = fit(lines[0]);
-  UseColour(p, 7);
+  UseColour(p, Colour::kWindowBorder);
   WriteAt(p, top, left,
           "\xc9 " + title + " " + std::string(size_t(width) - title.size(), '\xcd') + "\xbb");
   lines[0] = saved;
@@ -52,16 +52,16 @@ void DrawBox(Program& p, int top, int left, int n, int width, std::vector<std::s
     saved = save(top + i);
     std::string body = fit(lines[size_t(i)]);
     body.resize(size_t(width), ' ');
-    UseColour(p, 7);
+    UseColour(p, Colour::kWindowBorder);
     WriteAt(p, top + i, left, "\xba ");
-    UseColour(p, 8);
+    UseColour(p, Colour::kWindowText);
     WriteText(p, body);
-    UseColour(p, 7);
+    UseColour(p, Colour::kWindowBorder);
     WriteText(p, " \xba");
     lines[size_t(i)] = saved;
   }
   saved = save(top + n + 1);
-  UseColour(p, 7);
+  UseColour(p, Colour::kWindowBorder);
   WriteAt(p, top + n + 1, left, "\xc8" + std::string(size_t(width + 2), '\xcd') + "\xbc");
   lines[size_t(n + 1)] = saved;
 }

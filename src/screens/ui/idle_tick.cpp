@@ -18,7 +18,7 @@ int UtcNowHhmm(Program& p) {
 }
 
 void IdleTick(Program& p, int32_t& nextTick) {
-  int16_t before = 4;
+  Colour before = Colour::kPromptValue;
   SetColour(p, before);
   p.screen.cursor.visible = false;
 
@@ -31,7 +31,7 @@ void IdleTick(Program& p, int32_t& nextTick) {
   bool minuteChanged = false;
   if (t > p.config.utcTime) {
     p.config.utcTime = int16_t(t);
-    WriteAt(p, 1, 23, FormatDateTime(t * 100, ":", 2));
+    WriteAt(p, 1, 23, FormatDateTime(t * 100, ":", datetime::kHhmmss));
     minuteChanged = true;
   } else if (t < p.config.utcTime) {
     // Only a step back of half a day or more is UTC midnight; a clock set
@@ -39,10 +39,10 @@ void IdleTick(Program& p, int32_t& nextTick) {
     // contact a day on.
     bool midnight = p.config.utcTime - t >= 1200;
     p.config.utcTime = int16_t(t);
-    WriteAt(p, 1, 23, FormatDateTime(t * 100, ":", 2));
+    WriteAt(p, 1, 23, FormatDateTime(t * 100, ":", datetime::kHhmmss));
     if (midnight) {
       p.config.utcDate += 1;
-      WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", 1));
+      WriteAt(p, 1, 7, FormatDateTime(p.config.utcDate, "/", datetime::kDay));
     }
     minuteChanged = true;
   }

@@ -1,5 +1,6 @@
 #include "screens/ui/key_bar.h"
 
+#include "contest/core/message_slots.h"
 #include "contest/core/program.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/screen_io.h"
@@ -30,7 +31,8 @@ const char* const kHelpOnly =
 // descriptions.
 std::string MessageBar(const Program& p) {
   std::string bar = kNumbers;
-  for (int k = 0; k < 10; ++k) bar.replace(size_t(8 * k + 1), 6, p.config.keyMessages + 120 * k, 6);
+  for (int k = 0; k < kMessageSlots; ++k)
+    bar.replace(size_t(8 * k + 1), kDescriptionWidth, SlotDescription(p.config, k + 1));
   return bar;
 }
 }  // namespace

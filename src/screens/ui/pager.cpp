@@ -44,7 +44,7 @@ PageMove PagingKey(int16_t code, int last, int highlight, bool earlier) {
 }
 
 void DrawPage(Program& p, const std::vector<std::string>& lines, const std::string& end) {
-  UseColour(p, 2);
+  UseColour(p, Colour::kValue);
   for (int line = 0; line < kPageLines; ++line)
     WriteAt(p, kTopRow + line, kColumn,
             size_t(line) < lines.size() ? lines[size_t(line)] : std::string(kWidth, ' '));
@@ -53,7 +53,7 @@ void DrawPage(Program& p, const std::vector<std::string>& lines, const std::stri
 }
 
 void DrawPageLine(Program& p, int line, const std::string& text, bool highlighted) {
-  UseColour(p, highlighted ? -2 : 2);
+  UseColour(p, highlighted ? Exchanged(Colour::kValue) : Colour::kValue);
   WriteAt(p, kTopRow + line, kColumn, text);
 }
 

@@ -31,11 +31,11 @@ struct PageMove {
 // whether the list has lines before the page's first.
 PageMove PagingKey(int16_t code, int last, int highlight, bool earlier);
 
-// The page's lines in colour element 2, blanks under them, and `end` (none
+// The page's lines in Colour::kValue, blanks under them, and `end` (none
 // when empty) on the line after a page that stops short.
 void DrawPage(Program& p, const std::vector<std::string>& lines, const std::string& end);
 
-// One line of the page again, highlighted (colour element 2 exchanged) or
+// One line of the page again, highlighted (Colour::kValue exchanged) or
 // plain.
 void DrawPageLine(Program& p, int line, const std::string& text, bool highlighted);
 

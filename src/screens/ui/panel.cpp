@@ -10,7 +10,7 @@ namespace kelvor {
 
 void BlankPanel(Program& p) {
   p.mapPanelShown = false;
-  UseColour(p, 1);
+  UseColour(p, Colour::kLabel);
   for (int row = 3; row <= 15; ++row) Blank(p, row, 42, 38);
 }
 
@@ -23,10 +23,10 @@ int16_t WaitForCommandKey(Program& p) {
 }
 
 void ReportStorageFailure(Program& p, int16_t status) {
-  int before = p.colour.current;
-  UseColour(p, 3);
+  const Colour before = CurrentColour(p);
+  UseColour(p, Colour::kPrompt);
   ShowStorageError(p, status);
-  if (before != 0) UseColour(p, before);
+  if (before != Colour::kPrevious) UseColour(p, before);
   // The message took row 24 from the key bar.
   ShowKeyBar(p, bar::kLast);
 }

@@ -9,7 +9,7 @@
 
 namespace kelvor {
 
-// Rows 3..15 from column 42 blanked in colour element 1.
+// Rows 3..15 from column 42 blanked in Colour::kLabel.
 void BlankPanel(Program& p);
 
 // Waits for a navigation, function, Enter or Esc key with the clock and

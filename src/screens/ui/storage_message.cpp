@@ -1,25 +1,27 @@
 // The numbered messages of the record manager's statuses.
 #include "screens/ui/storage_message.h"
 
+#include "base/storage/record_manager.h"
+
 namespace kelvor {
 
 std::string StorageMessage(int16_t st) {
   switch (st) {
-    case 3:
+    case status::kFileNotOpen:
       return "03) Channel not open";
-    case 4:
+    case status::kKeyNotFound:
       return "04) Record not on file.";
-    case 5:
+    case status::kDuplicateKey:
       return "05) Duplicate key. Record not added.";
-    case 9:
+    case status::kEndOfFile:
       return "09) End of file.";
-    case 18:
+    case status::kDiskFull:
       return "18) Disk full. Record not added.";
-    case 20:
+    case status::kNotLoaded:
       return "20) Btrieve record manager not loaded.";
-    case 25:
+    case status::kCreateError:
       return "25) Create error. Invalid file name.";
-    case 84:
+    case status::kRecordLocked:
       return "84) Record in use by others.";
     default:
       // A number that is not negative is written with a leading blank.

@@ -9,7 +9,7 @@
 
 namespace kelvor {
 // device: a path, "none", or empty for the serial port of keyingPort
-// (1020 COM1 .. 748 COM4 -> the first four serial ports).
+// (comport::kCom1 .. kCom4 -> the first four serial ports).
 std::unique_ptr<KeyingLine> MakeKeyingLine(const std::string& device, int16_t keyingPort);
 // audio: empty for the machine's sound, or "wav:FILE".
 std::unique_ptr<Speaker> MakeSpeaker(const std::string& audio, Clock& clock);

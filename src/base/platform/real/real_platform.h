@@ -14,7 +14,7 @@ struct RealOptions {
   std::string keyerDevice;  // --keyer
   std::string audio;        // --audio
   std::string printer;      // --printer
-  int16_t keyingPort = 1020;
+  int16_t keyingPort = comport::kCom1;
   RadioChoice rig;      // --rig
   RadioChoice rotator;  // --rotator
   // --wsjtx: where a digital-mode program sends its datagrams, and which

@@ -96,11 +96,11 @@ std::unique_ptr<KeyingLine> MakeSerialKeyingLine(const std::string& path,
 
 std::string SerialPortPath(int16_t keyingPort) {
   switch (keyingPort) {
-    case 764:
+    case comport::kCom2:
       return "/dev/ttyS1";
-    case 1004:
+    case comport::kCom3:
       return "/dev/ttyS2";
-    case 748:
+    case comport::kCom4:
       return "/dev/ttyS3";
     default:
       return "/dev/ttyS0";

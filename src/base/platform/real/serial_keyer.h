@@ -28,8 +28,8 @@ std::unique_ptr<ModemControl> SystemModemControl();
 std::unique_ptr<KeyingLine> MakeSerialKeyingLine(const std::string& path,
                                                  std::unique_ptr<ModemControl> io);
 
-// The serial port of a keying port address: 1020 -> /dev/ttyS0, 764 ->
-// /dev/ttyS1, 1004 -> /dev/ttyS2, 748 -> /dev/ttyS3 (COM1..COM4).
+// The serial port of a keying port (comport::kCom1 .. kCom4): /dev/ttyS0
+// .. /dev/ttyS3.
 std::string SerialPortPath(int16_t keyingPort);
 
 }  // namespace kelvor

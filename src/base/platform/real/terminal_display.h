@@ -12,7 +12,9 @@ class TerminalDisplay : public Display {
  public:
   explicit TerminalDisplay(TerminalSession& session);
   void Refresh(const TextScreen& screen) override;
-  int VideoMode() override { return session_.caps().colour ? 3 : 7; }
+  int VideoMode() override {
+    return session_.caps().colour ? kColourTextMode : kMonochromeTextMode;
+  }
   void Suspend() override;
   void Resume() override;
   // Draws everything again after a resize or a stop; called by the keyboard

@@ -167,7 +167,7 @@ class SimDisplay : public Display {
   int VideoMode() override { return videoMode; }
   void Suspend() override { ++suspends; }
   void Resume() override { ++resumes; }
-  int videoMode = 3;
+  int videoMode = kColourTextMode;
   int refreshes = 0, suspends = 0, resumes = 0;
 };
 
