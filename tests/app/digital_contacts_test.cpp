@@ -237,6 +237,20 @@ TEST(DigitalContacts, AQsoLoggedWaitsThreeSecondsForItsLoggedAdif) {
   EXPECT_EQ(h.LogText(), kLine);
 }
 
+// The n-th of many contacts in one run: a call and a square of its own.
+Contact Numbered(int n) {
+  Contact c;
+  c.call = "K" + std::to_string(n % 10) + std::string(1, char('A' + n / 10 % 26)) + "XX";
+  c.grid = "FN" + std::to_string(10 + n);
+  return c;
+}
+
+// The log text line of a contact of Numbered logged on a band.
+std::string LineOn(char band, const Contact& c) {
+  return "FM05 NC " + std::string(1, band) + " 5 " + c.grid + " " + c.call +
+         std::string(10 - c.call.size(), ' ') + " 12/01/91 14:05 ADD FT8\r\n";
+}
+
 TEST(DigitalContacts, EveryBandEdgeLogsOnItsBandAndJustOutsideIsHeld) {
   DigitalHarness d;
   Harness& h = d.h;
@@ -245,25 +259,17 @@ TEST(DigitalContacts, EveryBandEdgeLogsOnItsBandAndJustOutsideIsHeld) {
   std::string want;
   std::vector<std::string> outside;
   int n = 0;
-  // A call and a square of their own for every frequency.
   auto contact = [&](int64_t hz) {
-    Contact c;
-    c.call = "K" + std::to_string(n % 10) + std::string(1, char('A' + n / 10 % 26)) + "XX";
-    c.grid = "FN" + std::to_string(10 + n);
+    Contact c = Numbered(n++);
     char mhz[32];
     std::snprintf(mhz, sizeof mhz, "%lld.%06lld", (long long)(hz / 1'000'000),
                   (long long)(hz % 1'000'000));
     c.freq = mhz;
-    ++n;
     datagrams.push_back(LoggedAdif(c));
     return c;
   };
   for (const BandEdges& b : BandPlan()) {
-    for (int64_t hz : {b.lowHz, b.highHz}) {
-      const Contact c = contact(hz);
-      want += "FM05 NC " + std::string(1, b.code) + " 5 " + c.grid + " " + c.call +
-              std::string(10 - c.call.size(), ' ') + " 12/01/91 14:05 ADD FT8\r\n";
-    }
+    for (int64_t hz : {b.lowHz, b.highHz}) want += LineOn(b.code, contact(hz));
     for (int64_t hz : {b.lowHz - 1, b.highHz + 1})
       if (!BandOfFrequency(hz)) outside.push_back(contact(hz).call);
   }
@@ -275,6 +281,41 @@ TEST(DigitalContacts, EveryBandEdgeLogsOnItsBandAndJustOutsideIsHeld) {
   EXPECT_EQ(h.LogText(), want);
   const std::string kept = d.HandFile();
   for (const std::string& call : outside) EXPECT_NE(kept.find("<call:5>" + call), std::string::npos) << call;
+}
+
+TEST(DigitalContacts, EveryAdifBandNameWithoutFrequencyLogsOnItsBand) {
+  // ADIF's names in either case; every band above 47 GHz is the Other band.
+  const std::vector<std::pair<std::string, char>> names = {
+      {"6M", 'A'},    {"2m", 'B'},     {"1.25m", 'C'}, {"70CM", 'D'}, {"33cm", '9'},
+      {"23cm", 'E'},  {"13CM", 'F'},   {"9cm", 'G'},   {"6cm", 'H'},  {"3cm", 'I'},
+      {"1.25cm", 'J'}, {"6MM", 'K'},   {"4mm", 'L'},   {"2.5mm", 'L'}, {"2MM", 'L'},
+      {"1mm", 'L'},   {"SubMM", 'L'},
+  };
+  // Names of ADIF bands the log keeps none of.
+  const std::vector<std::string> noBand = {"10m", "1.25", "70 cm", "light"};
+  DigitalHarness d;
+  Harness& h = d.h;
+  h.Setup();
+  std::vector<std::string> datagrams;
+  std::string want;
+  int n = 0;
+  auto contact = [&](const std::string& band) {
+    Contact c = Numbered(n++);
+    c.withFreq = false;
+    c.band = band;
+    datagrams.push_back(LoggedAdif(c));
+    return c;
+  };
+  for (const auto& [name, code] : names) want += LineOn(code, contact(name));
+  std::vector<std::string> held;
+  for (const std::string& name : noBand) held.push_back(contact(name).call);
+  d.Send(datagrams);
+  h.Then([&] { d.ExpectInStep(); });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_EQ(h.LogText(), want);
+  const std::string kept = d.HandFile();
+  for (const std::string& call : held) EXPECT_NE(kept.find("<call:5>" + call), std::string::npos) << call;
 }
 
 TEST(DigitalContacts, ATransverterIfIsTheBandItGoesOutOn) {
