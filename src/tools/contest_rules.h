@@ -24,9 +24,9 @@ enum class RoverScoring {
 };
 
 struct ContestRules {
-  const char* id;              // CONTEST (Cabrillo)
-  const char* adifId;          // CONTEST_ID (ADIF)
-  BandPoints points;  // per band index; 0: not a band of the contest
+  const char* id;      // CONTEST (Cabrillo)
+  const char* adifId;  // CONTEST_ID (ADIF)
+  BandPoints points;   // per band index; 0: not a band of the contest
   RoverScoring rover;
   bool sectionRequired;  // LOCATION must be the ARRL/RAC section
   int month;             // the contest this month's logs default to; 0: none

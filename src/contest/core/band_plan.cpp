@@ -40,7 +40,8 @@ const std::vector<BandEdges>& BandPlan() {
     for (const Band& b : kBands)
       if (b.edges) ranges.push_back({b.code, b.edges->lowHz, b.edges->highHz});
     for (const OtherBandPart& part : kOtherBandParts)
-      if (part.edges) ranges.push_back({kBands[kOtherBand].code, part.edges->lowHz, part.edges->highHz});
+      if (part.edges)
+        ranges.push_back({kBands[kOtherBand].code, part.edges->lowHz, part.edges->highHz});
     return ranges;
   }();
   return plan;

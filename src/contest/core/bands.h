@@ -22,13 +22,13 @@ constexpr FrequencyRange MegahertzRange(int64_t lowMHz, int64_t highMHz) {
 }
 
 struct Band {
-  char code;             // the log's band byte
-  const char* label;     // 10 characters, the code first: "B  144 mhz"
-  const char* cabrillo;  // QSO line; nullptr for the Other band
-  const char* category;  // CATEGORY-BAND
-  const char* adif;      // BAND
+  char code;                            // the log's band byte
+  const char* label;                    // 10 characters, the code first: "B  144 mhz"
+  const char* cabrillo;                 // QSO line; nullptr for the Other band
+  const char* category;                 // CATEGORY-BAND
+  const char* adif;                     // BAND
   std::optional<FrequencyRange> edges;  // none for the Other band: its parts have them
-  int16_t points;        // QSO points where a contest has no rules of its own
+  int16_t points;                       // QSO points where a contest has no rules of its own
   // The report page's colour: seven of Okabe and Ito's palette (orange,
   // sky blue, bluish green, yellow, blue, vermillion, reddish purple),
   // which readers with any common colour-vision deficiency tell apart and
