@@ -2,40 +2,36 @@
 
 #include <vector>
 
+#include "tools/sections.h"
+
 namespace kelvor {
 
 namespace {
 
-// The parts of the Other band an export can name.
-std::vector<const OtherBandPart*> Designated() {
-  std::vector<const OtherBandPart*> parts;
-  for (const OtherBandPart& part : kOtherBandParts)
-    if (part.cabrillo) parts.push_back(&part);
-  return parts;
+// Whether a part of the Other band is the one a designator names.
+bool Names(const OtherBandPart& part, const std::string& designator) {
+  return part.cabrillo && designator == part.cabrillo;
 }
 
 }  // namespace
 
 bool OtherBandDesignator(const std::string& designator) {
-  for (const OtherBandPart* part : Designated())
-    if (designator == part->cabrillo) return true;
+  for (const OtherBandPart& part : kOtherBandParts)
+    if (Names(part, designator)) return true;
   return false;
 }
 
 std::string OtherBandChoices() {
-  const std::vector<const OtherBandPart*> parts = Designated();
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += i + 1 == parts.size() ? " or " : ", ";
-    out += parts[i]->cabrillo;
-  }
-  return out;
+  std::vector<std::string> designators;
+  for (const OtherBandPart& part : kOtherBandParts)
+    if (part.cabrillo) designators.push_back(part.cabrillo);
+  return ChoiceList(designators);
 }
 
 std::optional<BandNames> NamesOfBand(int band, const std::string& otherBand) {
   if (band == kOtherBand) {
-    for (const OtherBandPart* part : Designated())
-      if (otherBand == part->cabrillo) return BandNames{part->cabrillo, part->cabrillo, part->adif};
+    for (const OtherBandPart& part : kOtherBandParts)
+      if (Names(part, otherBand)) return BandNames{part.cabrillo, part.cabrillo, part.adif};
     return std::nullopt;
   }
   if (band < 0 || band >= kBandCount) return std::nullopt;
