@@ -100,8 +100,8 @@ inline fs::path Prefilled(int contacts) {
     for (int i = 0; i < contacts; ++i) {
       QsoRecord q{};
       SetText(q.stationGrid, "FM05");
-      q.band = kBandCodes[i % 13];
-      SetText(q.grid, GridFor(i / 13));
+      q.band = kBandCodes[i % kBandCount];
+      SetText(q.grid, GridFor(i / kBandCount));
       SetText(q.call, CallFor(i % 2 ? 'K' : 'W', i));
       q.date = day;
       q.time = int16_t(1400 + i % 60);

@@ -31,7 +31,7 @@ inline QsoRecord Contact(int i) {
   static const char* stations[] = {"FM05", "FM06", "EM95", "FN20"};
   QsoRecord q{};
   SetText(q.stationGrid, stations[i % 4]);
-  q.band = kBandCodes[(i / 4) % 13];
+  q.band = kBandCodes[(i / 4) % kBandCount];
   std::string grid = {char('A' + (i / 52) % 18), char('A' + (i / 936) % 18),
                       char('0' + (i / 7) % 10), char('0' + (i / 3) % 10)};
   SetText(q.grid, grid);

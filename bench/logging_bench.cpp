@@ -50,7 +50,7 @@ void BM_LogContact(benchmark::State& state) {
       TypeSetup(k);
       for (int i = 0; i < kContactsPerRun; ++i) {
         const int c = nextCall++;
-        k.Type(std::string(1, kBandCodes[c % 13]) + "\r\r");  // band, mode
+        k.Type(std::string(1, kBandCodes[c % kBandCount]) + "\r\r");  // band, mode
         k.Type(CallFor('N', c) + "\r");
         k.Type(GridFor(c * 7) + "\r");
         k.Then([&enter, i] { enter[size_t(i)] = Clock::now(); });

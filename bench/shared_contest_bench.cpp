@@ -65,7 +65,7 @@ void BM_LogContactOn(benchmark::State& state) {
           TypeSetup(k);
           for (int i = 0; i < kPerRun; ++i) {
             const int c = nextCall++;
-            k.Type(std::string(1, kBandCodes[c % 13]) + "\r\r");
+            k.Type(std::string(1, kBandCodes[c % kBandCount]) + "\r\r");
             k.Type(CallFor('N', c) + "\r");
             k.Type(GridFor(c * 7) + "\r");
             k.Then([&enter, i] { enter[size_t(i)] = Clock::now(); });
@@ -161,7 +161,8 @@ void BM_ThreeStations(benchmark::State& state) {
         try {
           for (int i = 0; Clock::now() < end; ++i) {
             const auto t0 = Clock::now();
-            EntryOutcome o = station.Log(CallFor(char('K' + s), i), GridFor(i), kBandCodes[i % 13]);
+            EntryOutcome o =
+                station.Log(CallFor(char('K' + s), i), GridFor(i), kBandCodes[i % kBandCount]);
             if (o == EntryOutcome::kLogged)
               micros.push_back(
                   std::chrono::duration<double, std::micro>(Clock::now() - t0).count());

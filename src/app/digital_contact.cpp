@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "base/digital/adif_record.h"
 #include "contest/core/band_plan.h"
+#include "contest/core/bands.h"
 #include "contest/core/calendar.h"
 #include "contest/core/modes.h"
 #include "contest/core/zero_padded.h"
@@ -17,21 +18,21 @@ namespace {
 // Day number 1 (1 January 1900) is Julian day 2415021.
 constexpr int64_t kJulianDayBefore1900 = 2415020;
 
-// ADIF's band names, for a record that gives no frequency.
-struct AdifBand {
-  const char* name;
-  char code;
-};
-constexpr AdifBand kAdifBands[] = {
-    {"6M", 'A'},   {"2M", 'B'},   {"1.25M", 'C'}, {"70CM", 'D'},  {"33CM", '9'},   {"23CM", 'E'},
-    {"13CM", 'F'}, {"9CM", 'G'},  {"6CM", 'H'},   {"3CM", 'I'},   {"1.25CM", 'J'}, {"6MM", 'K'},
-    {"4MM", 'L'},  {"2.5MM", 'L'}, {"2MM", 'L'},  {"1MM", 'L'},   {"SUBMM", 'L'},
-};
-
 std::string Upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
   return s;
+}
+
+// The band of an ADIF band name in any case, for a record that gives no
+// frequency; 0 for a name of no band the log keeps.
+char BandOfAdifName(const std::string& name) {
+  const std::string upper = Upper(name);
+  for (const Band& b : kBands)
+    if (b.adif && upper == Upper(b.adif)) return b.code;
+  for (const OtherBandPart& part : kOtherBandParts)
+    if (part.adif && upper == Upper(part.adif)) return kBands[kOtherBand].code;
+  return 0;
 }
 
 std::string Trimmed(const std::string& s) {
@@ -129,10 +130,9 @@ std::optional<DigitalContact> FromAdif(const Program& p, const WsjtxMessage& m) 
     const int64_t hz = ParseMegahertz(freq);
     if (hz > 0) g.hz = hz;
   }
-  const std::string band = Upper(Trimmed(r.Get("BAND")));
+  const std::string band = Trimmed(r.Get("BAND"));
   g.adifBandGiven = !band.empty();
-  for (const AdifBand& b : kAdifBands)
-    if (band == b.name) g.adifBand = b.code;
+  g.adifBand = BandOfAdifName(band);
   g.day = DayOfAdifDate(Trimmed(r.Get("QSO_DATE")));
   g.hhmm = HhmmOfAdifTime(Trimmed(r.Get("TIME_ON")));
   g.mode = {Trimmed(r.Get("MODE")), Trimmed(r.Get("SUBMODE"))};

@@ -30,8 +30,9 @@ void ShowLogged(Program& p, const QsoRecord& q, const LogReport& r) {
 }  // namespace
 
 std::string NeedsText(int16_t mask) {
+  constexpr int kNeedsBands = 7;  // A to F: 50 MHz to 2304 MHz
   std::string needs;
-  for (int i = 0; i < 7; ++i) needs += (mask & (1 << i)) ? ' ' : kBandCodes[i];
+  for (int i = 0; i < kNeedsBands; ++i) needs += (mask & (1 << i)) ? ' ' : kBands[i].code;
   return needs;
 }
 

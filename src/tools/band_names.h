@@ -1,14 +1,14 @@
 // What each band is called in a Cabrillo QSO line, in CATEGORY-BAND and in
-// ADIF. The logger's "Other" band has no name of its own: the operator
-// says which band above 47 GHz it was (--other-band).
+// ADIF, as the band table says. The logger's "Other" band has no name of
+// its own: the operator says which band above 47 GHz it was (--other-band).
 #pragma once
 #include <optional>
 #include <ostream>
 #include <string>
 
-namespace kelvor {
+#include "contest/core/bands.h"
 
-constexpr int kOtherBand = 12;  // band index of "Other"
+namespace kelvor {
 
 struct BandNames {
   const char* cabrillo;  // QSO line
@@ -20,8 +20,11 @@ struct BandNames {
 // 241G and LIGHT.
 bool OtherBandDesignator(const std::string& designator);
 
-// The names of band index 0..12; nothing for the Other band when
-// otherBand (a designator, or empty) does not name it.
+// "75G, 122G, 134G, 241G or LIGHT", for messages.
+std::string OtherBandChoices();
+
+// The names of a band index; nothing for the Other band when otherBand
+// (a designator, or empty) does not name it.
 std::optional<BandNames> NamesOfBand(int band, const std::string& otherBand);
 
 // One warning for the count contacts on the Other band left out of the

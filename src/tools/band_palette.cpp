@@ -2,17 +2,9 @@
 
 namespace kelvor {
 
-namespace {
-// Orange, sky blue, bluish green, yellow, blue, vermillion, reddish purple.
-// Black, the palette's eighth, is kept for text and the station marks.
-constexpr const char* kColours[] = {"#E69F00", "#56B4E9", "#009E73", "#F0E442",
-                                    "#0072B2", "#D55E00", "#CC79A7"};
-constexpr int kSolid = 7;
-}  // namespace
-
 BandPaint PaintOfBand(int band) {
-  const int b = band < 0 ? 0 : band % 13;
-  return {kColours[b % kSolid], b >= kSolid};
+  const Band& b = kBands[band < 0 ? 0 : band % kBandCount];
+  return {b.colour, b.hatched};
 }
 
 std::string BandFill(int band) {
@@ -23,7 +15,7 @@ std::string BandFill(int band) {
 
 std::string BandPatterns() {
   std::string out;
-  for (int b = 0; b < 13; ++b) {
+  for (int b = 0; b < kBandCount; ++b) {
     const BandPaint paint = PaintOfBand(b);
     if (!paint.hatched) continue;
     const std::string id = "band-" + std::to_string(b);

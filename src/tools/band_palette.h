@@ -1,11 +1,9 @@
 // The one set of band colours of the report page, used by every picture
-// and legend on it. Seven colours of Okabe and Ito's palette, which readers
-// with any common colour-vision deficiency tell apart and which stay apart
-// in greyscale print as light, middle and dark; the bands above the
-// seventh take the same colours again with white hatching, so no two bands
-// look alike.
+// and legend on it: each band's colour and hatching of the band table.
 #pragma once
 #include <string>
+
+#include "contest/core/bands.h"
 
 namespace kelvor {
 
@@ -14,7 +12,7 @@ struct BandPaint {
   bool hatched;
 };
 
-// Band index 0..12.
+// A band index (below 0: band 0; from kBandCount on they wrap round).
 BandPaint PaintOfBand(int band);
 // The SVG fill of a band: its colour, or the pattern of its hatching.
 std::string BandFill(int band);

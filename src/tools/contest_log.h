@@ -17,7 +17,7 @@ namespace kelvor {
 // One contact with its texts trimmed and its date split.
 struct ExportQso {
   std::string stationGrid, stationState, call, grid;
-  int band = 0;  // band index 0..12
+  int band = 0;  // band index (contest/core/bands.h)
   const Mode* mode = nullptr;  // its row: the formats write no mode the table lacks
   DigitalMode digital;  // a DIG contact's exact mode, from the log text; not known when typed
   int32_t day = 0;  // day number

@@ -12,10 +12,10 @@ namespace {
 
 // Points by band index: 50, 144, 222, 432, 902, 1296 MHz, 2.3 GHz and
 // every band above it, the Other band last.
-constexpr std::array<int, 13> kVhfJanuary{1, 1, 2, 2, 4, 4, 8, 8, 8, 8, 8, 8, 8};
-constexpr std::array<int, 13> kVhfJuneSeptember{1, 1, 2, 2, 3, 3, 4, 4, 4, 4, 4, 4, 4};
-constexpr std::array<int, 13> kUhfAugust{0, 0, 3, 3, 6, 6, 12, 12, 12, 12, 12, 12, 12};
-constexpr std::array<int, 13> kCqVhf{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr BandPoints kVhfJanuary{1, 1, 2, 2, 4, 4, 8, 8, 8, 8, 8, 8, 8};
+constexpr BandPoints kVhfJuneSeptember = kDefaultPoints;  // the logging screen's points
+constexpr BandPoints kUhfAugust{0, 0, 3, 3, 6, 6, 12, 12, 12, 12, 12, 12, 12};
+constexpr BandPoints kCqVhf{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 constexpr int Hour(int day, int hour) { return (day * 24 + hour) * 60; }  // day 0: Saturday
 

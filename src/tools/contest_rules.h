@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contest/core/modes.h"
+#include "contest/core/score_rule.h"
 #include "tools/contest_log.h"
 
 namespace kelvor {
@@ -23,9 +24,9 @@ enum class RoverScoring {
 };
 
 struct ContestRules {
-  const char* id;              // CONTEST (Cabrillo)
-  const char* adifId;          // CONTEST_ID (ADIF)
-  std::array<int, 13> points;  // per band index; 0: not a band of the contest
+  const char* id;      // CONTEST (Cabrillo)
+  const char* adifId;  // CONTEST_ID (ADIF)
+  BandPoints points;   // per band index; 0: not a band of the contest
   RoverScoring rover;
   bool sectionRequired;  // LOCATION must be the ARRL/RAC section
   int month;             // the contest this month's logs default to; 0: none

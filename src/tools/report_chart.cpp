@@ -43,7 +43,7 @@ std::string RateChartSvg(const ReportFigures& f) {
   const double perContact = kPlotH / top;
 
   std::vector<int> bands;
-  for (int b = 0; b < 13; ++b)
+  for (int b = 0; b < kBandCount; ++b)
     if (CountersOf(f, kAllKey)[size_t(b)].qsos > 0) bands.push_back(b);
   const int perLegendRow = 8;
   const double legendH = kLegendRow * double((bands.size() + perLegendRow - 1) / perLegendRow);
@@ -68,7 +68,7 @@ std::string RateChartSvg(const ReportFigures& f) {
   for (const HourCount& h : f.hours) {
     const double x = kLeft + double(h.hour - first) * hourW + inset;
     double base = kTop + kPlotH;
-    for (int b = 0; b < 13; ++b) {
+    for (int b = 0; b < kBandCount; ++b) {
       const int n = h.bands[size_t(b)];
       if (n == 0) continue;
       const double tall = n * perContact;

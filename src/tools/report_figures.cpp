@@ -11,7 +11,7 @@ namespace {
 QsoRecord RecordOf(const ExportQso& q) {
   QsoRecord r{};
   SetText(r.stationGrid, q.stationGrid);
-  r.band = kBandCodes[q.band];
+  r.band = kBands[q.band].code;
   SetText(r.grid, q.grid);
   SetText(r.call, q.call);
   return r;

@@ -22,7 +22,7 @@ bool SquareOf(const std::string& grid, int& column, int& row);
 
 struct HourCount {
   int64_t hour = 0;  // day number x 24 + UTC hour
-  std::array<int, 13> bands{};
+  std::array<int, kBandCount> bands{};
   int total = 0;
 };
 
@@ -40,15 +40,15 @@ struct ReportFigures {
   // By score key: every station grid and the ALL key.
   DerivedCounts counts;
   // Squares worked on each band and on any, from any station grid.
-  std::array<std::set<std::string>, 13> squares;
+  std::array<std::set<std::string>, kBandCount> squares;
   std::set<std::string> anyBand;
   // The hours that have contacts, in time order; best is the busiest
   // (the first of equals).
   std::vector<HourCount> hours;
   size_t best = 0;
-  std::array<LongestContact, 13> longest;
+  std::array<LongestContact, kBandCount> longest;
   // Contacts per band of each row of the mode table, in table order.
-  std::array<std::array<int, 13>, std::size(kModes)> byMode{};
+  std::array<std::array<int, kBandCount>, std::size(kModes)> byMode{};
 };
 
 // The figures point into log, which must outlive them.

@@ -57,14 +57,14 @@ std::string ScoreRow(const std::string& head, const ScoreFigures& s) {
 
 // The score table of one key as the logging screen shows it.
 std::string ScoreTable(const ReportFigures& f, const std::string& key, const std::string& caption) {
-  const ScoreSheet sheet = ScoreOf(CountersOf(f, key), kQsoPoints);
+  const ScoreSheet sheet = ScoreOf(CountersOf(f, key), kDefaultPoints);
   std::string out = "<table class=\"score\" id=\"score-" + Escaped(key) + "\"><caption>" +
                     Escaped(caption) +
                     "</caption><thead><tr><th>Band</th><th>QSO</th><th>Pnts</th><th>Grids</th>"
                     "<th>Score</th></tr></thead><tbody>";
-  for (int b = 0; b < 13; ++b) {
+  for (int b = 0; b < kBandCount; ++b) {
     const ScoreFigures& s = sheet.bands[size_t(b)];
-    out += std::string("<tr data-band=\"") + kBandCodes[b] + "\"" +
+    out += std::string("<tr data-band=\"") + kBands[b].code + "\"" +
            (s.qsos == 0 ? " class=\"none\"" : "") + ">" + ScoreRow(BandName(b), s) + "</tr>";
   }
   return out + "</tbody><tfoot><tr>" + ScoreRow("TOTAL", sheet.total) + "</tr></tfoot></table>";
@@ -82,7 +82,7 @@ std::string ModeName(const Mode& m) {
 std::string ModeTable(const ReportFigures& f) {
   std::array<int64_t, std::size(kModes)> totals{};
   for (size_t m = 0; m < std::size(kModes); ++m)
-    for (int b = 0; b < 13; ++b) totals[m] += f.byMode[m][size_t(b)];
+    for (int b = 0; b < kBandCount; ++b) totals[m] += f.byMode[m][size_t(b)];
   std::vector<size_t> shown;
   for (size_t m = 0; m < std::size(kModes); ++m)
     if (kModes[m].cycled || totals[m] > 0) shown.push_back(m);
@@ -91,9 +91,9 @@ std::string ModeTable(const ReportFigures& f) {
   for (size_t m : shown) out += "<th>" + Escaped(ModeName(kModes[m])) + "</th>";
   out += "</tr></thead><tbody>";
   const BandCounters all = CountersOf(f, kAllKey);
-  for (int b = 0; b < 13; ++b) {
+  for (int b = 0; b < kBandCount; ++b) {
     if (all[size_t(b)].qsos == 0) continue;
-    out += std::string("<tr data-band=\"") + kBandCodes[b] + "\"><th>" + BandName(b) + "</th>";
+    out += std::string("<tr data-band=\"") + kBands[b].code + "\"><th>" + BandName(b) + "</th>";
     for (size_t m : shown) out += Cell(f.byMode[m][size_t(b)]);
     out += "</tr>";
   }
@@ -107,7 +107,7 @@ std::string LongestTable(const ReportFigures& f) {
       "<table class=\"longest\" id=\"longest\"><thead><tr><th>Band</th><th>Call</th>"
       "<th>Grid</th><th>From</th><th>Miles</th><th>km</th><th>Bearing</th><th>Mode</th>"
       "<th>UTC</th></tr></thead><tbody>";
-  for (int b = 0; b < 13; ++b) {
+  for (int b = 0; b < kBandCount; ++b) {
     const LongestContact& l = f.longest[size_t(b)];
     if (!l.qso) continue;
     const ExportQso& q = *l.qso;
@@ -118,7 +118,7 @@ std::string LongestTable(const ReportFigures& f) {
     std::snprintf(km, sizeof km, "%.0f", double(l.course.miles) * 1.609344);
     std::snprintf(bearing, sizeof bearing, "%d\xC2\xB0%02d\xE2\x80\xB2", degrees, minutes);
     std::snprintf(when, sizeof when, "%02d:%02d", q.hour, q.minute);
-    out += std::string("<tr data-band=\"") + kBandCodes[b] + "\"><th>" + BandName(b) +
+    out += std::string("<tr data-band=\"") + kBands[b].code + "\"><th>" + BandName(b) +
            "</th><td class=\"text\">" + Escaped(q.call) + "</td><td class=\"text\">" +
            Escaped(q.grid) + "</td><td class=\"text\">" + Escaped(q.stationGrid) + "</td><td>" +
            miles + "</td><td>" + km + "</td><td>" + bearing + "</td><td class=\"text\">" +
@@ -152,7 +152,7 @@ std::string Header(const ContestLog& log, const ReportFigures& f,
                                std::to_string(f.hours.size()));
     out += Fact("Contacts", IntText(int64_t(log.qsos.size()), true));
   }
-  const ScoreSheet all = ScoreOf(CountersOf(f, kAllKey), kQsoPoints);
+  const ScoreSheet all = ScoreOf(CountersOf(f, kAllKey), kDefaultPoints);
   out += Fact("Score", IntText(all.total.score, true));
   if (claimed)
     out += Fact("Claimed score", "<span id=\"claimed\">" + IntText(claimed->score, true) +
@@ -171,10 +171,10 @@ std::string Maps(const ReportFigures& f) {
            "</figure>";
   };
   std::string out = figure("All bands", f.anyBand, {"map-all", kAnyBandColour, 960, 40});
-  for (int b = 0; b < 13; ++b)
+  for (int b = 0; b < kBandCount; ++b)
     if (CountersOf(f, kAllKey)[size_t(b)].qsos > 0)
       out += figure(BandName(b), f.squares[size_t(b)],
-                    {std::string("map-") + kBandCodes[b], BandFill(b), 310, 22});
+                    {std::string("map-") + kBands[b].code, BandFill(b), 310, 22});
   return out;
 }
 

@@ -142,9 +142,7 @@ const std::vector<ExportOption>& ExportOptions() {
        }},
       {{"--other-band"}, [](R& r) { return &r.fields.otherBand; }, true,
        [](const std::string& v) {
-         return OtherBandDesignator(v) ? ""
-                                       : std::string("--other-band must be 75G, 122G, 134G, "
-                                                     "241G or LIGHT");
+         return OtherBandDesignator(v) ? "" : "--other-band must be " + OtherBandChoices();
        }},
       {{"--location"}, [](R& r) { return &r.fields.location; }, true, CheckLocation},
       {{"--call"}, [](R& r) { return &r.fields.call; }, true, CheckCallOption},

@@ -39,7 +39,7 @@ bool ParseArgs(const std::vector<std::string>& args, ReportRequest& r, std::stri
   else if (!r.fields.contest.empty() && !FindContest(r.fields.contest))
     error = "--contest must be " + ContestChoices();
   else if (!r.fields.otherBand.empty() && !OtherBandDesignator(r.fields.otherBand))
-    error = "--other-band must be 75G, 122G, 134G, 241G or LIGHT";
+    error = "--other-band must be " + OtherBandChoices();
   else if (options[0].given && r.outFile.empty())
     error = "-o needs a file name";
   return error.empty();

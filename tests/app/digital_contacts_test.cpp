@@ -237,44 +237,84 @@ TEST(DigitalContacts, AQsoLoggedWaitsThreeSecondsForItsLoggedAdif) {
   EXPECT_EQ(h.LogText(), kLine);
 }
 
-TEST(DigitalContacts, EveryBandEdgeLogsOnItsBandAndJustOutsideIsHeld) {
-  DigitalHarness d;
-  Harness& h = d.h;
-  h.Setup();
-  std::vector<std::string> datagrams;
-  std::string want;
-  std::vector<std::string> outside;
-  int n = 0;
-  // A call and a square of their own for every frequency.
-  auto contact = [&](int64_t hz) {
+// Many contacts in one run, each with a call and a square of its own:
+// those that log, in the order sent, and those held for logging by hand.
+struct ManyContacts {
+  Contact Next() {
     Contact c;
     c.call = "K" + std::to_string(n % 10) + std::string(1, char('A' + n / 10 % 26)) + "XX";
     c.grid = "FN" + std::to_string(10 + n);
+    ++n;
+    return c;
+  }
+  void Logs(char band, const Contact& c) {
+    datagrams.push_back(LoggedAdif(c));
+    want += "FM05 NC " + std::string(1, band) + " 5 " + c.grid + " " + c.call +
+            std::string(10 - c.call.size(), ' ') + " 12/01/91 14:05 ADD FT8\r\n";
+  }
+  void Held(const Contact& c) {
+    datagrams.push_back(LoggedAdif(c));
+    held.push_back(c.call);
+  }
+  // Sent to a program just started: the log text holds those that log,
+  // in the order they came, and the hand file every one held.
+  void Check() const {
+    DigitalHarness d;
+    Harness& h = d.h;
+    h.Setup();
+    d.Send(datagrams);
+    h.Then([&] { d.ExpectInStep(); });
+    h.Exit();
+    EXPECT_EQ(h.Run(), 0);
+    EXPECT_EQ(h.LogText(), want);
+    const std::string kept = d.HandFile();
+    for (const std::string& call : held)
+      EXPECT_NE(kept.find("<call:5>" + call), std::string::npos) << call;
+  }
+
+  int n = 0;
+  std::vector<std::string> datagrams;
+  std::string want;
+  std::vector<std::string> held;
+};
+
+TEST(DigitalContacts, EveryBandEdgeLogsOnItsBandAndJustOutsideIsHeld) {
+  ManyContacts many;
+  auto at = [&](int64_t hz) {
+    Contact c = many.Next();
     char mhz[32];
     std::snprintf(mhz, sizeof mhz, "%lld.%06lld", (long long)(hz / 1'000'000),
                   (long long)(hz % 1'000'000));
     c.freq = mhz;
-    ++n;
-    datagrams.push_back(LoggedAdif(c));
     return c;
   };
   for (const BandEdges& b : BandPlan()) {
-    for (int64_t hz : {b.lowHz, b.highHz}) {
-      const Contact c = contact(hz);
-      want += "FM05 NC " + std::string(1, b.code) + " 5 " + c.grid + " " + c.call +
-              std::string(10 - c.call.size(), ' ') + " 12/01/91 14:05 ADD FT8\r\n";
-    }
+    for (int64_t hz : {b.lowHz, b.highHz}) many.Logs(b.code, at(hz));
     for (int64_t hz : {b.lowHz - 1, b.highHz + 1})
-      if (!BandOfFrequency(hz)) outside.push_back(contact(hz).call);
+      if (!BandOfFrequency(hz)) many.Held(at(hz));
   }
-  d.Send(datagrams);
-  h.Then([&] { d.ExpectInStep(); });
-  h.Exit();
-  EXPECT_EQ(h.Run(), 0);
-  // In the order they came, each on the band its frequency is in.
-  EXPECT_EQ(h.LogText(), want);
-  const std::string kept = d.HandFile();
-  for (const std::string& call : outside) EXPECT_NE(kept.find("<call:5>" + call), std::string::npos) << call;
+  many.Check();
+}
+
+TEST(DigitalContacts, EveryAdifBandNameWithoutFrequencyLogsOnItsBand) {
+  // ADIF's names in either case; every band above 47 GHz is the Other band.
+  const std::vector<std::pair<std::string, char>> names = {
+      {"6M", 'A'},   {"2m", 'B'},    {"1.25m", 'C'}, {"70CM", 'D'}, {"33cm", '9'},   {"23cm", 'E'},
+      {"13CM", 'F'}, {"9cm", 'G'},   {"6cm", 'H'},   {"3cm", 'I'},  {"1.25cm", 'J'}, {"6MM", 'K'},
+      {"4mm", 'L'},  {"2.5mm", 'L'}, {"2MM", 'L'},   {"1mm", 'L'},  {"SubMM", 'L'},
+  };
+  // ADIF bands the log keeps none of, and names of no ADIF band.
+  const std::vector<std::string> noBand = {"10m", "1.25", "70 cm", "light"};
+  ManyContacts many;
+  auto named = [&](const std::string& band) {
+    Contact c = many.Next();
+    c.withFreq = false;
+    c.band = band;
+    return c;
+  };
+  for (const auto& [name, code] : names) many.Logs(code, named(name));
+  for (const std::string& name : noBand) many.Held(named(name));
+  many.Check();
 }
 
 TEST(DigitalContacts, ATransverterIfIsTheBandItGoesOutOn) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "contest/core/records.h"
+#include "contest/core/bands.h"
 
 namespace kelvor {
 namespace {
@@ -125,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Frequencies, BandPlanCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BandPlan, EveryCodeOfTheBandTableHasARange) {
-  for (const char* c = kBandCodes; *c; ++c) {
+  for (const Band& band : kBands) {
     bool found = false;
-    for (const BandEdges& b : BandPlan()) found = found || b.code == *c;
-    EXPECT_TRUE(found) << *c;
+    for (const BandEdges& b : BandPlan()) found = found || b.code == band.code;
+    EXPECT_TRUE(found) << band.code;
   }
   for (const BandEdges& b : BandPlan()) EXPECT_GE(BandIndex(b.code), 0) << b.code;
 }

@@ -175,7 +175,7 @@ TEST_F(ReportInBrowser, TallestBarStandsAtTheBusiestHour) {
 
   // The highest pixel of a band's colour in every hour's column.
   std::vector<Rgb> bands;
-  for (int b = 0; b < 13; ++b)
+  for (int b = 0; b < kBandCount; ++b)
     if (!PaintOfBand(b).hatched) bands.push_back(Hex(PaintOfBand(b).colour));
   std::vector<int> top(size_t(hours), shot.height);
   for (int x = 0; x < shot.width; ++x)

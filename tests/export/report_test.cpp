@@ -176,18 +176,18 @@ TEST_P(ReportFigures, PageAgreesWithTheScoreTableAndTheFiguresWorkedByHand) {
   for (const HandTable& t : c.tables) {
     SCOPED_TRACE(t.key);
     const auto cells = ScoreCells(page, "score-" + t.key);
-    ASSERT_EQ(cells.size(), 14u) << "13 bands and TOTAL, as on the screen";
+    ASSERT_EQ(cells.size(), kBandNames.size() + 1) << "every band and TOTAL, as on the screen";
     // The screen's table of the same key, after the logging counted it.
     p.scoreAllView = t.key == "0000";
     if (!p.scoreAllView) SetText(p.config.stationGrid, t.key);
     ShowScoreTable(p);
-    for (int b = 0; b <= 13; ++b) {
-      const std::string band = b < 13 ? kBandNames[size_t(b)] : "TOTAL";
+    for (size_t b = 0; b <= kBandNames.size(); ++b) {
+      const std::string band = b < kBandNames.size() ? kBandNames[b] : "TOTAL";
       auto hand = t.rows.find(band);
       const std::vector<std::string> expected =
           hand != t.rows.end() ? hand->second : std::vector<std::string>{"0", "0", "0", "0"};
       EXPECT_EQ(cells.at(band), expected) << band << " on the page";
-      EXPECT_EQ(Words(h.Text(4 + b, 14, 25)), expected) << band << " on the screen";
+      EXPECT_EQ(Words(h.Text(4 + int(b), 14, 25)), expected) << band << " on the screen";
     }
   }
   // A fixed station has the one table; a rover one per grid besides.

@@ -2,14 +2,12 @@
 
 #include <cstdio>
 
-#include "contest/core/records.h"
+#include "contest/core/bands.h"
 
 namespace kelvor {
 
 namespace {
 constexpr int64_t kMHz = 1'000'000;
-constexpr int64_t MHz(int64_t n) { return n * kMHz; }
-
 }  // namespace
 
 int64_t ParseMegahertz(const std::string& text) {
@@ -37,26 +35,15 @@ int64_t ParseMegahertz(const std::string& text) {
 }
 
 const std::vector<BandEdges>& BandPlan() {
-  static const std::vector<BandEdges> plan = {
-      {'A', MHz(50), MHz(54)},
-      {'B', MHz(144), MHz(148)},
-      {'C', MHz(222), MHz(225)},
-      {'D', MHz(420), MHz(450)},
-      {'9', MHz(902), MHz(928)},
-      {'E', MHz(1240), MHz(1300)},
-      {'F', MHz(2300), MHz(2450)},
-      {'G', MHz(3300), MHz(3500)},
-      {'H', MHz(5650), MHz(5925)},
-      {'I', MHz(10000), MHz(10500)},
-      {'J', MHz(24000), MHz(24250)},
-      {'K', MHz(47000), MHz(47200)},
-      // The amateur bands above 47 GHz.
-      {'L', MHz(76000), MHz(81000)},
-      {'L', MHz(122250), MHz(123000)},
-      {'L', MHz(134000), MHz(141000)},
-      {'L', MHz(241000), MHz(250000)},
-      {'L', MHz(275000), MHz(3'000'000)},
-  };
+  static const std::vector<BandEdges> plan = [] {
+    std::vector<BandEdges> ranges;
+    for (const Band& b : kBands)
+      if (b.edges) ranges.push_back({b.code, b.edges->lowHz, b.edges->highHz});
+    for (const OtherBandPart& part : kOtherBandParts)
+      if (part.edges)
+        ranges.push_back({kBands[kOtherBand].code, part.edges->lowHz, part.edges->highHz});
+    return ranges;
+  }();
   return plan;
 }
 

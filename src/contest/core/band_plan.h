@@ -1,6 +1,6 @@
-// Which band a frequency is in: the contest bands in band-index order, the
-// other amateur bands above 50 MHz (band L), and the transverters that
-// turn a radio's frequency into the one the antenna sees.
+// Which band a frequency is in, by the edges of the band table (bands.h),
+// and the transverters that turn a radio's frequency into the one the
+// antenna sees.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,8 @@ struct BandEdges {
   int64_t highHz;
 };
 
-// Every range a frequency may fall in, the band codes of records.h.
+// Every range a frequency may fall in with its band code: the bands in
+// band-index order, then the Other band's parts.
 const std::vector<BandEdges>& BandPlan();
 
 // The band code of a frequency; 0 outside every band the contests allow.

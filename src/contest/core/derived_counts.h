@@ -11,7 +11,7 @@
 
 namespace kelvor {
 
-using BandCounters = std::array<BandCounter, 13>;
+using BandCounters = std::array<BandCounter, kBandCount>;
 using SquareMasks = std::array<int16_t, 100>;  // a field's squares: bit per band index
 
 // The score key of all station grids together.

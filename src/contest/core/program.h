@@ -17,7 +17,6 @@
 #include "contest/core/logged_calls.h"
 #include "contest/core/records.h"
 #include "contest/core/schedule_record.h"
-#include "contest/core/score_rule.h"
 #include "contest/core/text_file.h"
 
 namespace kelvor {
@@ -138,7 +137,6 @@ class Program {
   std::string lastGrid;
   std::string mapCorner;
   char mapBand = 'A';
-  std::array<int16_t, 13> qsoPoints = kQsoPoints;
   std::string lookupCall;
   std::string lookupGrid;
   std::string mapOtherGrid;

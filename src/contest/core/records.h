@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "contest/core/bands.h"
+
 namespace kelvor {
 
 #pragma pack(push, 1)
@@ -30,7 +32,7 @@ struct BandCounter {
 // Score file (.DT3): one per station grid, "0000" for all grids together.
 struct ScoreRecord {
   char key[4];
-  BandCounter counters[13];
+  BandCounter counters[kBandCount];
 };
 static_assert(sizeof(ScoreRecord) == 56);
 
@@ -94,20 +96,9 @@ std::string GetTrimmed(const char (&field)[N]) {
 
 std::string TrimRight(const std::string& s);
 
-// The band codes in band-index order and their 10-character labels.
-constexpr const char* kBandCodes = "ABCD9EFGHIJKL";
-constexpr const char* kBandLabels =
-    "A   50 mhzB  144 mhzC  220 mhzD  432 mhz9  903 mhzE 1296 mhzF 2304 mhz"
-    "G 3456 mhzH 5760 mhzI   10 ghzJ   24 ghzK   48 ghzL    Other";
-
 // The log file's keys built from a record: key 0 stationGrid, band, grid,
 // call; key 1 stationGrid, call, band, grid (19 bytes each).
 std::string LogKey0(const QsoRecord& q);
 std::string LogKey1(const QsoRecord& q);
-
-// Band index 0..12 of a band code, or -1.
-int BandIndex(char code);
-// "  50 mhz" etc.: characters 3..10 of the band's label.
-std::string BandText(int index);
 
 }  // namespace kelvor

@@ -2,9 +2,9 @@
 
 namespace kelvor {
 
-ScoreSheet ScoreOf(const BandCounters& counters, const std::array<int16_t, 13>& qsoPoints) {
+ScoreSheet ScoreOf(const BandCounters& counters, const BandPoints& qsoPoints) {
   ScoreSheet sheet;
-  for (size_t i = 0; i < 13; ++i) {
+  for (size_t i = 0; i < sheet.bands.size(); ++i) {
     ScoreFigures& f = sheet.bands[i];
     f.qsos = counters[i].qsos;
     f.points = f.qsos * qsoPoints[i];

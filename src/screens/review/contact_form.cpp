@@ -22,7 +22,7 @@ constexpr int16_t kFormFlags = field::kIdle | field::kFunctionKeys | field::kNav
 const char* const kDigits = "1234567890";
 
 const FormFieldLook kLooks[] = {
-    {19, 8, 1, 0, kFormFlags | field::kUpper | field::kInList, "ABCD9EFGHIJKL", "CBAND"},
+    {19, 8, 1, 0, kFormFlags | field::kUpper | field::kInList, kBandCodes.data(), "CBAND"},
     // The space bar fills the one-character field, which ends it.
     {19, 28, 1, 0, kFormFlags | field::kEndWhenFull | field::kInList, " ", "CMODE"},
     {20, 8, 10, 0, kFormFlags | field::kUpper | field::kLetters | field::kInList, "1234567890/",

@@ -154,7 +154,7 @@ void FieldAndBand(Program& p) {
       EditField(
           p, 17, 62, 1, bandText, entry,
           field::kUpper | field::kInList | field::kNavigation | field::kFunctionKeys | field::kIdle,
-          kBandCodes, code);
+          kBandCodes.data(), code);
       if (code == exitcode::kEsc) return;
       if (code == exitcode::kF1) {
         ShowHelp(p, "MBAND");
@@ -223,11 +223,11 @@ void GridMap(Program& p) {
           DrawPage(p, v);
           break;
         case exitcode::kPgUp:
-          v.band = Wrap(v.band - 1, 13);
+          v.band = Wrap(v.band - 1, kBandCount);
           DrawTitleAndPage(p, v);
           break;
         case exitcode::kPgDn:
-          v.band = Wrap(v.band + 1, 13);
+          v.band = Wrap(v.band + 1, kBandCount);
           DrawTitleAndPage(p, v);
           break;
         case exitcode::kF1:
@@ -249,7 +249,7 @@ void GridMap(Program& p) {
           break;
         case exitcode::kEnter:
           p.mapCorner = CornerText(v.corner);
-          p.mapBand = kBandCodes[v.band];
+          p.mapBand = kBands[v.band].code;
           Leave(p, v);
           return;
         case exitcode::kEsc:

@@ -40,7 +40,7 @@ void DrawMainScreen(Program& p) {
     for (int col : {1, 41, 80}) WriteAt(p, row, col, "\xba");
   UseColour(p, Colour::kLabel);
   WriteAt(p, 3, 2, "      Band   QSO  Pnts Grids    Score");
-  for (int i = 0; i < 13; ++i) WriteAt(p, 4 + i, 2, std::string(kBandLabels + 10 * i, 10));
+  for (int i = 0; i < kBandCount; ++i) WriteAt(p, 4 + i, 2, kBands[i].label);
   WriteAt(p, 17, 2, "     TOTAL");
   WriteAt(p, 19, 2, "Band:               Mode:        ");
   WriteAt(p, 20, 2, "Call:               Date     Time");

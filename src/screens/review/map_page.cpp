@@ -85,7 +85,7 @@ int16_t DrawPage(Program& p, const std::string& grid, int fieldLon, int fieldLat
   fieldLat = Wrap(fieldLat, kLatFields);
   squareLon = Wrap(squareLon, 10);
   squareLat = Wrap(squareLat, 10);
-  uint16_t mask = bandIndex >= 0 && bandIndex < 13 ? uint16_t(1u << bandIndex) : 0;
+  uint16_t mask = bandIndex >= 0 && bandIndex < kBandCount ? uint16_t(1u << bandIndex) : 0;
 
   // [north][east]: the corner's field and those east, north and north-east.
   std::array<std::array<std::array<uint16_t, 100>, 2>, 2> masks{};

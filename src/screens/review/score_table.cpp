@@ -44,10 +44,10 @@ bool DrawScoreTable(Program& p, int16_t& status) {
 
   BandCounters counters{};
   if (status == status::kOk)
-    for (int i = 0; i < 13; ++i) counters[i] = p.scoreFile.record.counters[i];
+    for (int i = 0; i < kBandCount; ++i) counters[i] = p.scoreFile.record.counters[i];
 
-  const ScoreSheet sheet = ScoreOf(counters, p.qsoPoints);
-  for (int i = 0; i < 13; ++i) {
+  const ScoreSheet sheet = ScoreOf(counters, kDefaultPoints);
+  for (int i = 0; i < kBandCount; ++i) {
     const ScoreFigures& f = sheet.bands[size_t(i)];
     WriteLine(p, 4 + i, ScoreLine(f.qsos, f.points, f.grids, f.score));
   }
