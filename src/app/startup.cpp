@@ -77,7 +77,7 @@ void StartUp(Program& p) {
   p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
   DrawMainScreen(p);
   ShowCredits(p);
-  ShowKeyBar(p, bar::kStartup);
+  ShowKeyBar(p, StartupKeyBar());
 
   AskContestName(p);
   RefuseUnusableContest(p);

@@ -1,7 +1,10 @@
 // The function-key bar on row 24 and context help from the help file.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "screens/ui/command_table.h"
 
 namespace kelvor {
 class Program;
@@ -18,8 +21,32 @@ constexpr int16_t kMessages = 8;
 constexpr int16_t kHelpOnly = 99;
 }  // namespace bar
 
+// A screen's bar: the number currentKeyBar holds while it shows, and the
+// keys of the screen's command table, which label its cells.
+struct KeyBar {
+  int16_t screen;
+  std::span<const CommandKey> keys;
+  // Held Ctrl or Alt shows the keys with Ctrl (before Alt) or Alt; without
+  // it the keys alone show whatever is held.
+  bool shiftRows = false;
+};
+
+// Draws a screen's bar, which the field editor draws again as Ctrl and Alt
+// change.
+void ShowKeyBar(Program& p, const KeyBar& bar);
+// bar::kLast: the bar last shown, for the keys held now; bar::kLogging: the
+// logging screen's (ProgramHooks::loggingKeyBar); any other number: only
+// Help labelled, under that number.
 void ShowKeyBar(Program& p, int16_t screen);
-// The 80-character bar text a screen shows with the given keys held.
-std::string KeyBarText(Program& p, int16_t screen, bool ctrl, bool alt);
+// The 80-character bar text with the given keys held.
+std::string KeyBarText(const Program& p, const KeyBar& bar, bool ctrl, bool alt);
+std::string KeyBarText(const Program& p, int16_t screen, bool ctrl, bool alt);
+
+// The bar of the prompts and windows that take F1 alone (bar::kHelpOnly).
+const KeyBar& HelpOnlyKeyBar();
+// The help-only bar's dispatch: F1 shows topic (the prompt's own); false
+// for a key without a command there, which the caller refuses.
+bool HelpOnlyCommand(Program& p, int16_t code, const std::string& topic);
+
 void ShowHelp(Program& p, const std::string& helpKey);
 }  // namespace kelvor
