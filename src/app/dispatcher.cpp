@@ -92,9 +92,7 @@ constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
 constexpr auto kCommands =
     Join(kFunctionKeys, MessageRows(exitcode::kCtrlF1, help::kLoggingKeys, SendStoredMessage));
 
-constexpr auto kKeys = KeysOf(kCommands);
-static_assert(KeysFit(kKeys, {exitcode::kF1, exitcode::kCtrlF1, exitcode::kAltF1}));
-constexpr KeyBar kBar{bar::kLogging, kKeys, true};
+constexpr KeyBar kBar = BarOf<kCommands>(bar::kLogging, true);
 
 }  // namespace
 

@@ -50,9 +50,7 @@ constexpr auto kCommands = std::to_array<Command<AfterKey (*)(Program& p, const 
     {{exitcode::kF1, "Help", nullptr}, ShowPromptHelp},
     {{exitcode::kF10, "Exit", help::kContestName}, OfferExit},
 });
-constexpr auto kKeys = KeysOf(kCommands);
-static_assert(KeysFit(kKeys, {exitcode::kF1}));
-constexpr KeyBar kBar{bar::kStartup, kKeys};
+constexpr KeyBar kBar = BarOf<kCommands>(bar::kStartup);
 
 struct Prompt {
   const char* text;

@@ -31,9 +31,7 @@ enum class Step { kLine1, kLine2, kLine3, kDescription, kStore, kLeave };
 // slot's description.
 constexpr auto kSlotCommands =
     MessageRows(exitcode::kF1, help::kMessageDescription, exitcode::FunctionKeyNumber);
-constexpr auto kSlotKeys = KeysOf(kSlotCommands);
-static_assert(KeysFit(kSlotKeys, {exitcode::kF1}));
-constexpr KeyBar kSlotBar{bar::kMessages, kSlotKeys};
+constexpr KeyBar kSlotBar = BarOf<kSlotCommands>(bar::kMessages);
 
 struct Editor {
   Program& p;
@@ -172,9 +170,7 @@ struct Editor {
           {{exitcode::kF1, "Help", nullptr}, &Editor::ShowFieldHelp},
           {{exitcode::kF2, "Edit", help::kMessageLines}, &Editor::LoadMessage},
       });
-  static constexpr auto kKeys = KeysOf(kCommands);
-  static_assert(KeysFit(kKeys, {exitcode::kF1}));
-  static constexpr KeyBar kBar{bar::kEditor, kKeys};
+  static constexpr KeyBar kBar = BarOf<kCommands>(bar::kEditor);
 };
 }  // namespace
 

@@ -384,9 +384,7 @@ class Browser {
       {{exitcode::kF2, "Edit", help::kLogBrowser}, &Browser::Correct},
       {{exitcode::kF3, "Del", help::kLogBrowser}, &Browser::Delete},
   });
-  static constexpr auto kKeys = KeysOf(kCommands);
-  static_assert(KeysFit(kKeys, {exitcode::kF1}));
-  static constexpr KeyBar kBar{bar::kList, kKeys};
+  static constexpr KeyBar kBar = BarOf<kCommands>(bar::kList);
 
   Program& p_;
   const std::string station_;

@@ -224,9 +224,7 @@ constexpr auto kCommands = std::to_array<Command<MapNext (*)(Program& p, MapView
     {{exitcode::kF3, "Grid", help::kMap}, AskOtherGrid},
     {{exitcode::kF4, "Toggle", help::kMap}, ToggleGrid},
 });
-constexpr auto kKeys = KeysOf(kCommands);
-static_assert(KeysFit(kKeys, {exitcode::kF1}));
-constexpr KeyBar kBar{bar::kMap, kKeys};
+constexpr KeyBar kBar = BarOf<kCommands>(bar::kMap);
 
 }  // namespace
 

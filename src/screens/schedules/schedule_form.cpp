@@ -80,9 +80,7 @@ constexpr auto kCommands = std::to_array<Command<void (*)(Program& p, const std:
     {{exitcode::kF1, "Help", nullptr}, ShowHelp},
     {{exitcode::kF2, "Edit", help::kScheduleKeys}, OpenList},
 });
-constexpr auto kKeys = KeysOf(kCommands);
-static_assert(KeysFit(kKeys, {exitcode::kF1}));
-constexpr KeyBar kBar{bar::kEdit, kKeys};
+constexpr KeyBar kBar = BarOf<kCommands>(bar::kEdit);
 
 // A field left other than by Enter: Esc leaves, Up goes back (where the
 // field has a previous one), the commands stay; anything else is refused.

@@ -62,9 +62,7 @@ class ScheduleList {
       {{exitcode::kF2, "Edit", help::kScheduleList}, &ScheduleList::Edit},
       {{exitcode::kF3, "Del", help::kScheduleList}, &ScheduleList::Delete},
   });
-  static constexpr auto kKeys = KeysOf(kCommands);
-  static_assert(KeysFit(kKeys, {exitcode::kF1}));
-  static constexpr KeyBar kBar{bar::kList, kKeys};
+  static constexpr KeyBar kBar = BarOf<kCommands>(bar::kList);
 
   Program& p_;
   std::array<ScheduleRecord, kSlots> page_{};

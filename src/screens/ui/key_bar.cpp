@@ -18,9 +18,7 @@ constexpr auto kHelpOnlyCommands =
     std::to_array<Command<void (*)(Program& p, const std::string& topic)>>({
         {{exitcode::kF1, "Help", nullptr}, ShowHelp},
     });
-constexpr auto kHelpOnlyKeys = KeysOf(kHelpOnlyCommands);
-static_assert(KeysFit(kHelpOnlyKeys, {exitcode::kF1}));
-constexpr KeyBar kHelpOnlyBar{bar::kHelpOnly, kHelpOnlyKeys};
+constexpr KeyBar kHelpOnlyBar = BarOf<kHelpOnlyCommands>(bar::kHelpOnly);
 
 // The bar a number stands for where no screen's own bar is given: the last
 // one shown again, the logging screen's, or the help-only bar.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screens/ui/command_table.h"
+#include "screens/ui/edit_field.h"
 
 namespace kelvor {
 class Program;
@@ -30,6 +31,22 @@ struct KeyBar {
   // it the keys alone show whatever is held.
   bool shiftRows = false;
 };
+
+// The keys of a table's rows, kept for its bar.
+template <const auto& kRows>
+inline constexpr auto kKeysOf = KeysOf(kRows);
+
+// A screen's bar from its command table, with the keys alone or, with
+// shiftRows, with Ctrl and Alt too. A table whose keys do not fit the bar
+// (KeysFit) does not compile.
+template <const auto& kRows>
+consteval KeyBar BarOf(int16_t screen, bool shiftRows = false) {
+  const bool fit =
+      shiftRows ? KeysFit(kKeysOf<kRows>, {exitcode::kF1, exitcode::kCtrlF1, exitcode::kAltF1})
+                : KeysFit(kKeysOf<kRows>, {exitcode::kF1});
+  if (!fit) throw "a key of the command table does not fit its bar";
+  return {screen, kKeysOf<kRows>, shiftRows};
+}
 
 // Draws a screen's bar, which the field editor draws again as Ctrl and Alt
 // change.
