@@ -74,6 +74,7 @@ void StartUp(Program& p) {
   ParseCommandLine(p);
   p.printerOn = p.backupOn = p.scoreAllView = p.sidetoneOn = false;
   p.currentKeyBar = 1;
+  p.keyBarShown = nullptr;
   p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
   DrawMainScreen(p);
   ShowCredits(p);
