@@ -67,7 +67,7 @@ void SendStoredMessage(Program& p, int16_t& code) {
 
 // Shift-F1..F10 and Alt-F8 have no row: the error beep.
 constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
-    {{exitcode::kF1, "Help", nullptr}, ShowFieldHelp},
+    {{exitcode::kF1, "Help", ""}, ShowFieldHelp},
     {{exitcode::kF2, "Edit", help::kLoggingKeys}, Plain<BrowseLog>},
     {{exitcode::kF3, "Map", help::kLoggingKeys}, Plain<GridMap>},
     {{exitcode::kF4, "Find", help::kLoggingKeys}, BearingToLastGrid},
@@ -77,7 +77,7 @@ constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
     {{exitcode::kF8, "Speed", help::kLoggingKeys}, CwSpeedPrompt},
     {{exitcode::kF9, "Key", help::kLoggingKeys}, Plain<KeyboardSend>},
     {{exitcode::kF10, "Exit", help::kLoggingKeys}, Plain<ConfirmExit>},
-    {{exitcode::kAltF1, "Help", nullptr}, ShowFieldHelp},
+    {{exitcode::kAltF1, "Help", ""}, ShowFieldHelp},
     {{exitcode::kAltF2, "Grid", help::kLoggingAltKeys}, RoverChange},
     {{exitcode::kAltF3, "Prt", help::kLoggingAltKeys}, Plain<PrinterSwitch>},
     {{exitcode::kAltF4, "Disk", help::kLoggingAltKeys}, Plain<BackupSwitch>},

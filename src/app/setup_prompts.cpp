@@ -47,7 +47,7 @@ AfterKey OfferExit(Program& p, const char*) {
 
 // F1 takes the prompt's own topic.
 constexpr auto kCommands = std::to_array<Command<AfterKey (*)(Program& p, const char* topic)>>({
-    {{exitcode::kF1, "Help", nullptr}, ShowPromptHelp},
+    {{exitcode::kF1, "Help", ""}, ShowPromptHelp},
     {{exitcode::kF10, "Exit", help::kContestName}, OfferExit},
 });
 constexpr KeyBar kBar = BarOf<kCommands>(bar::kStartup);

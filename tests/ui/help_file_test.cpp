@@ -155,8 +155,8 @@ TEST(HelpFile, EveryCommandsTopicIsInTheFile) {
   const HelpFile f = Parse(HelpFileBytes());
   for (const test::NamedKeyBar& screen : test::ScreenKeyBars()) {
     for (const CommandKey& k : screen.bar.keys) {
-      if (!k.help) continue;  // F1 on a screen whose fields have topics of their own
-      EXPECT_EQ(f.text.count(k.help), 1u)
+      if (k.help.empty()) continue;  // F1 on a screen whose fields have topics of their own
+      EXPECT_EQ(f.text.count(std::string(k.help)), 1u)
           << screen.screen << ", key " << k.key << ": no topic " << k.help;
     }
   }

@@ -167,7 +167,7 @@ struct Editor {
 
   static constexpr auto kCommands =
       std::to_array<Command<Step (Editor::*)(Step here, const char* topic)>>({
-          {{exitcode::kF1, "Help", nullptr}, &Editor::ShowFieldHelp},
+          {{exitcode::kF1, "Help", ""}, &Editor::ShowFieldHelp},
           {{exitcode::kF2, "Edit", help::kMessageLines}, &Editor::LoadMessage},
       });
   static constexpr KeyBar kBar = BarOf<kCommands>(bar::kEditor);

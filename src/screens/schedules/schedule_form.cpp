@@ -77,7 +77,7 @@ void OpenList(Program& p, const std::string&) {
 
 // F1 takes the field's own topic.
 constexpr auto kCommands = std::to_array<Command<void (*)(Program& p, const std::string& topic)>>({
-    {{exitcode::kF1, "Help", nullptr}, ShowHelp},
+    {{exitcode::kF1, "Help", ""}, ShowHelp},
     {{exitcode::kF2, "Edit", help::kScheduleKeys}, OpenList},
 });
 constexpr KeyBar kBar = BarOf<kCommands>(bar::kEdit);

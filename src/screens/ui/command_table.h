@@ -22,12 +22,12 @@ enum class CellText : uint8_t {
 
 // What the bar and the help file know of a key: its field exit code
 // (exitcode::F, CtrlF or AltF), its label (at most 6 characters) and the
-// help topic that tells of it. F1's topic is null on a screen whose fields
+// help topic that tells of it. F1's topic is empty on a screen whose fields
 // each have a topic of their own: F1 shows the field's.
 struct CommandKey {
   int16_t key;
-  const char* label;
-  const char* help;
+  std::string_view label;
+  std::string_view help;
   CellText text = CellText::kLabel;
 };
 
@@ -56,7 +56,7 @@ constexpr std::array<CommandKey, N> KeysOf(const std::array<Command<Handler>, N>
 // Ten rows, the function keys from `first` on, each labelled with the
 // description of its stored message and doing the same.
 template <class Handler>
-constexpr std::array<Command<Handler>, 10> MessageRows(int16_t first, const char* help,
+constexpr std::array<Command<Handler>, 10> MessageRows(int16_t first, std::string_view help,
                                                        Handler run) {
   std::array<Command<Handler>, 10> rows{};
   for (int16_t i = 0; i < 10; ++i)
@@ -85,10 +85,9 @@ constexpr bool KeysFit(std::span<const CommandKey> keys, std::initializer_list<i
       onBar = onBar || (k.key >= first && k.key < first + 10);
       firstCell = firstCell || k.key == first;
     }
-    const size_t length = std::string_view(k.label).size();
-    if (!onBar || length > 6) return false;
-    if (k.text == CellText::kMessageDescription && length > 0) return false;
-    if (!k.help && !firstCell) return false;
+    if (!onBar || k.label.size() > 6) return false;
+    if (k.text == CellText::kMessageDescription && !k.label.empty()) return false;
+    if (k.help.empty() && !firstCell) return false;
     for (size_t j = 0; j < i; ++j)
       if (keys[j].key == k.key) return false;
   }

@@ -1,7 +1,5 @@
 #include "screens/ui/key_bar.h"
 
-#include <cstring>
-
 #include "contest/core/program.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/edit_field.h"
@@ -16,7 +14,7 @@ const char* const kNumbers =
 // F1 takes the prompt's own topic.
 constexpr auto kHelpOnlyCommands =
     std::to_array<Command<void (*)(Program& p, const std::string& topic)>>({
-        {{exitcode::kF1, "Help", nullptr}, ShowHelp},
+        {{exitcode::kF1, "Help", ""}, ShowHelp},
     });
 constexpr KeyBar kHelpOnlyBar = BarOf<kHelpOnlyCommands>(bar::kHelpOnly);
 
@@ -59,7 +57,7 @@ std::string KeyBarText(const Program& p, const KeyBar& bar, bool ctrl, bool alt)
         if (!p.dev.rotator) break;
         [[fallthrough]];
       case CellText::kLabel:
-        text.replace(at, std::strlen(k.label), k.label);
+        text.replace(at, k.label.size(), k.label);
         break;
       case CellText::kMessageDescription:
         text.replace(at, 6, p.config.keyMessages + 120 * (k.key - first), 6);
