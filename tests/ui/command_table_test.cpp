@@ -35,9 +35,8 @@ TEST(CommandTable, KeysFitOnlyTheirBars) {
   for (const Case& c : cases) EXPECT_EQ(KeysFit(c.keys, {kF1}), c.fit) << c.what;
 
   // With Ctrl and Alt bars beside it; Shift has none.
-  const std::vector<CommandKey> shifted = {{kF1, "Help", ""},
-                                           {kAltF1, "Help", ""},
-                                           {exitcode::CtrlF(10), "", "X", kDescription}};
+  const std::vector<CommandKey> shifted = {
+      {kF1, "Help", ""}, {kAltF1, "Help", ""}, {exitcode::CtrlF(10), "", "X", kDescription}};
   EXPECT_TRUE(KeysFit(shifted, {kF1, kCtrlF1, kAltF1}));
   EXPECT_FALSE(KeysFit(shifted, {kF1, kAltF1})) << "Ctrl-F10 without the Ctrl bar";
   EXPECT_FALSE(
