@@ -9,6 +9,7 @@
 #include "screens/ui/alert.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/prompt_field.h"
 #include "screens/ui/screen_io.h"
@@ -34,10 +35,7 @@ void RoverChange(Program& p, int16_t& code) {
       code = 0;  // the entry goes on unchanged
       break;
     }
-    if (code == exitcode::kF1) {
-      ShowHelp(p, "NGRID");
-      continue;
-    }
+    if (HelpOnlyCommand(p, code, help::kNewGrid)) continue;
     if (code != exitcode::kEnter || !GridTest(grid)) {
       Alert(p, Beep::kError);
       continue;
@@ -47,10 +45,7 @@ void RoverChange(Program& p, int16_t& code) {
       PromptField(p, "Enter new station state: ", 2, GetTrimmed(p.config.stationState),
                   kStateFlags, " ", state, code);
       if (code == exitcode::kEsc) break;  // nothing changes
-      if (code == exitcode::kF1) {
-        ShowHelp(p, "NSTATE");
-        continue;
-      }
+      if (HelpOnlyCommand(p, code, help::kNewState)) continue;
       if (StateCodeAccepted(state)) {
         accepted = true;
         break;

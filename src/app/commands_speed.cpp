@@ -6,6 +6,7 @@
 #include "contest/core/zero_padded.h"
 #include "screens/ui/alert.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/prompt_field.h"
 
@@ -28,10 +29,7 @@ void CwSpeedPrompt(Program& p, int16_t& code) {
     PromptField(p, prompt, 4, initial, field::kFunctionKeys | field::kInList, "0123456789", text,
                 code);
     if (code == exitcode::kEsc) break;
-    if (code == exitcode::kF1) {
-      ShowHelp(p, "SPEED");
-      continue;
-    }
+    if (HelpOnlyCommand(p, code, help::kSpeed)) continue;
     const int v = std::atoi(text.c_str());
     if (code != exitcode::kEnter || !SpeedAccepted(v)) {
       Alert(p, Beep::kError);

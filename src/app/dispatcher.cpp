@@ -1,6 +1,7 @@
-// Function keys of the logging screen. The code pressed is kept for the
-// dispatch; the shared exit code may be changed by the command
-// (cmd::kNewEntry starts a new entry).
+// Function keys of the logging screen: one table gives the key bar alone
+// and with Ctrl and Alt, the dispatch, and the help topic of each key. The
+// code pressed is kept for the dispatch; the shared exit code may be
+// changed by the command (cmd::kNewEntry starts a new entry).
 #include "app/dispatcher.h"
 
 #include "app/commands.h"
@@ -15,85 +16,93 @@
 #include "screens/review/main_screen.h"
 #include "screens/schedules/schedules.h"
 #include "screens/ui/alert.h"
+#include "screens/ui/command_table.h"
 #include "screens/ui/edit_field.h"
-#include "screens/ui/key_bar.h"
+#include "screens/ui/help_topics.h"
 
 namespace kelvor {
 
+namespace {
+
+using LoggingCommand = Command<void (*)(Program& p, int16_t& code)>;
+
+// A command that leaves the exit code alone.
+template <void (*Run)(Program&)>
+void Plain(Program& p, int16_t&) {
+  Run(p);
+}
+
+// F1 and Alt-F1: the field's own topic ("?" topics follow Alt).
+void ShowFieldHelp(Program& p, int16_t&) { ShowHelp(p, p.helpKey); }
+
+void BearingToLastGrid(Program& p, int16_t&) { BearingDistance(p, p.lastGrid); }
+
+// F6 looks up the call being typed, else the entry's call.
+void LookUpCall(Program& p, int16_t&) {
+  if (p.helpKey == help::kCallField) {
+    p.lookupCall = p.fieldText;
+    SetText(p.entry.call, p.fieldText);
+  } else {
+    p.lookupCall = GetText(p.entry.call);
+  }
+  FindByCall(p);
+}
+
+void EditMessages(Program& p, int16_t& code) {
+  EditKeyMessages(p, code);
+  if (code != 0) SaveWorkstationSettings(p);
+}
+
+void SwitchScoreView(Program& p, int16_t&) {
+  p.scoreAllView = !p.scoreAllView;
+  ShowScoreTable(p);
+}
+
+void StartNewEntry(Program&, int16_t& code) { code = cmd::kNewEntry; }
+
+// Takes the typed call or grid itself.
+void SendStoredMessage(Program& p, int16_t& code) {
+  SendKeyMessage(p, exitcode::FunctionKeyNumber(code));
+}
+
+// Shift-F1..F10 and Alt-F8 have no row: the error beep.
+constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
+    {{exitcode::kF1, "Help", ""}, ShowFieldHelp},
+    {{exitcode::kF2, "Edit", help::kLoggingKeys}, Plain<BrowseLog>},
+    {{exitcode::kF3, "Map", help::kLoggingKeys}, Plain<GridMap>},
+    {{exitcode::kF4, "Find", help::kLoggingKeys}, BearingToLastGrid},
+    {{exitcode::kF5, "Sched", help::kLoggingKeys}, Plain<EnterSchedule>},
+    {{exitcode::kF6, "QSOs/C", help::kLoggingKeys}, LookUpCall},
+    {{exitcode::kF7, "QSOs/G", help::kLoggingKeys}, Plain<FindByGrid>},
+    {{exitcode::kF8, "Speed", help::kLoggingKeys}, CwSpeedPrompt},
+    {{exitcode::kF9, "Key", help::kLoggingKeys}, Plain<KeyboardSend>},
+    {{exitcode::kF10, "Exit", help::kLoggingKeys}, Plain<ConfirmExit>},
+    {{exitcode::kAltF1, "Help", ""}, ShowFieldHelp},
+    {{exitcode::kAltF2, "Grid", help::kLoggingAltKeys}, RoverChange},
+    {{exitcode::kAltF3, "Prt", help::kLoggingAltKeys}, Plain<PrinterSwitch>},
+    {{exitcode::kAltF4, "Disk", help::kLoggingAltKeys}, Plain<BackupSwitch>},
+    {{exitcode::kAltF5, "Fkeys", help::kLoggingAltKeys}, EditMessages},
+    {{exitcode::kAltF6, "Score", help::kLoggingAltKeys}, SwitchScoreView},
+    // Labelled only with a rotator; without one it gives the error beep.
+    {{exitcode::kAltF7, "Turn", help::kLoggingAltKeys, CellText::kLabelWithRotator},
+     Plain<TurnAntenna>},
+    {{exitcode::kAltF9, "Clear", help::kLoggingAltKeys}, StartNewEntry},
+    {{exitcode::kAltF10, "DOS", help::kLoggingAltKeys}, Plain<OsShell>},
+});
+constexpr auto kCommands =
+    Join(kFunctionKeys, MessageRows(exitcode::kCtrlF1, help::kLoggingKeys, SendStoredMessage));
+
+constexpr KeyBar kBar = BarOf<kCommands>(bar::kLogging, true);
+
+}  // namespace
+
+const KeyBar& LoggingKeyBar() { return kBar; }
+
 void DoCommand(Program& p, int16_t& code) {
-  const int16_t command = code;
-  switch (command) {
-    case exitcode::kF1:
-    case exitcode::kAltF1:
-      ShowHelp(p, p.helpKey);
-      break;
-    case exitcode::kF2:
-      BrowseLog(p);
-      break;
-    case exitcode::kF3:
-      GridMap(p);
-      break;
-    case exitcode::kF4:
-      BearingDistance(p, p.lastGrid);
-      break;
-    case exitcode::kF5:
-      EnterSchedule(p);
-      break;
-    case exitcode::kF6:
-      if (p.helpKey == "CCALL") {
-        p.lookupCall = p.fieldText;
-        SetText(p.entry.call, p.fieldText);
-      } else {
-        p.lookupCall = GetText(p.entry.call);
-      }
-      FindByCall(p);
-      break;
-    case exitcode::kF7:
-      FindByGrid(p);
-      break;
-    case exitcode::kF8:
-      CwSpeedPrompt(p, code);
-      break;
-    case exitcode::kF9:
-      KeyboardSend(p);
-      break;
-    case exitcode::kF10:
-      ConfirmExit(p);
-      break;
-    case exitcode::kAltF2:
-      RoverChange(p, code);
-      break;
-    case exitcode::kAltF3:
-      PrinterSwitch(p);
-      break;
-    case exitcode::kAltF4:
-      BackupSwitch(p);
-      break;
-    case exitcode::kAltF5:
-      EditKeyMessages(p, code);
-      if (code != 0) SaveWorkstationSettings(p);
-      break;
-    case exitcode::kAltF6:
-      p.scoreAllView = !p.scoreAllView;
-      ShowScoreTable(p);
-      break;
-    case exitcode::kAltF7:
-      TurnAntenna(p);  // the error beep without a rotator
-      break;
-    case exitcode::kAltF9:
-      code = cmd::kNewEntry;
-      break;
-    case exitcode::kAltF10:
-      OsShell(p);
-      break;
-    default:
-      if (command >= exitcode::CtrlF(1) && command <= exitcode::CtrlF(10)) {
-        // takes the typed call or grid itself
-        SendKeyMessage(p, exitcode::FunctionKeyNumber(command));
-      } else {
-        Alert(p, 1);  // Shift-F1..F10, Alt-F8: no command
-      }
-      break;
+  if (const LoggingCommand* command = FindCommand(kCommands, code)) {
+    command->run(p, code);
+  } else {
+    Alert(p, Beep::kError);
   }
 }
 

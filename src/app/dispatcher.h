@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "contest/core/program.h"
+#include "screens/ui/key_bar.h"
 
 namespace kelvor {
 namespace cmd {
@@ -13,4 +14,7 @@ constexpr int16_t kNewEntry = 42;
 // Runs the command of the function key (exitcode::IsFunctionKey) pressed in
 // a logging-screen field. code may be set to cmd::kNewEntry or 0.
 void DoCommand(Program& p, int16_t& code);
+// The logging screen's bar: its keys alone, with Ctrl (the stored messages'
+// descriptions) and with Alt, from the table DoCommand dispatches by.
+const KeyBar& LoggingKeyBar();
 }  // namespace kelvor

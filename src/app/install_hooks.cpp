@@ -1,9 +1,11 @@
 // Where the lower floors' hooks lead: the minute's schedule check, the
 // second's turn of the digital-mode contacts that wait, the storage
 // message on row 24, and the printer and backup copies of each line the
-// log text gets.
+// log text gets; and the logging screen's key bar, which the screens it
+// opens put back.
 #include "app/conveniences.h"
 #include "app/digital_contacts.h"
+#include "app/dispatcher.h"
 #include "app/startup.h"
 #include "screens/schedules/schedules.h"
 #include "screens/ui/storage_error.h"
@@ -21,6 +23,7 @@ void InstallHooks(Program& p) {
     PrintLogLine(q, line);
     BackupLogLine(q, line);
   };
+  p.hooks.loggingKeyBar = &LoggingKeyBar();
 }
 
 }  // namespace kelvor

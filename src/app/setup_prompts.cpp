@@ -1,5 +1,6 @@
 // The setup prompts share one pattern: prompt on row 25, a field after it,
-// Esc repeats, F1 helps, F10 offers the exit, anything refused beeps.
+// Esc repeats, the start-up bar's commands (F1 helps, F10 offers the exit),
+// anything refused beeps.
 #include "app/setup_prompts.h"
 
 #include <cmath>
@@ -11,7 +12,9 @@
 #include "contest/core/calendar.h"
 #include "contest/core/contest_files.h"
 #include "screens/ui/alert.h"
+#include "screens/ui/command_table.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/prompt_field.h"
 #include "screens/ui/screen_io.h"
@@ -27,6 +30,27 @@ constexpr int16_t kNameFlags =
 constexpr int16_t kStateFlags =
     field::kFunctionKeys | field::kUpper | field::kLetters | field::kNotInList;
 constexpr int16_t kNumberFlags = field::kFunctionKeys | field::kInList;
+
+// What a prompt does after a command key: ask again, or judge the text as
+// typed (after an exit the operator declined).
+enum class AfterKey { kAskAgain, kJudgeText };
+
+AfterKey ShowPromptHelp(Program& p, const char* topic) {
+  ShowHelp(p, topic);
+  return AfterKey::kAskAgain;
+}
+
+AfterKey OfferExit(Program& p, const char*) {
+  ConfirmExit(p);
+  return AfterKey::kJudgeText;
+}
+
+// F1 takes the prompt's own topic.
+constexpr auto kCommands = std::to_array<Command<AfterKey (*)(Program& p, const char* topic)>>({
+    {{exitcode::kF1, "Help", ""}, ShowPromptHelp},
+    {{exitcode::kF10, "Exit", help::kContestName}, OfferExit},
+});
+constexpr KeyBar kBar = BarOf<kCommands>(bar::kStartup);
 
 struct Prompt {
   const char* text;
@@ -45,11 +69,8 @@ std::string Ask(Program& p, const Prompt& pr, std::string initial,
     int16_t code = 0;
     PromptField(p, pr.text, pr.width, initial, pr.flags, pr.list, value, code);
     if (code == exitcode::kEsc) continue;
-    if (code == exitcode::kF1) {
-      ShowHelp(p, pr.helpKey);
-      continue;
-    }
-    if (code == exitcode::kF10) ConfirmExit(p);
+    const auto* command = FindCommand(kCommands, code);
+    if (command && command->run(p, pr.helpKey) == AfterKey::kAskAgain) continue;
     if (accept(value, code)) return value;
     Alert(p, Beep::kError);
     if (keepTyped) initial = value;
@@ -58,15 +79,17 @@ std::string Ask(Program& p, const Prompt& pr, std::string initial,
 
 }  // namespace
 
+const KeyBar& StartupKeyBar() { return kBar; }
+
 void AskContestName(Program& p) {
-  const Prompt pr{"Enter contest name: ", 8, kNameFlags, "0123456789", "NAME"};
+  const Prompt pr{"Enter contest name: ", 8, kNameFlags, "0123456789", help::kContestName};
   std::string initial = p.contestName.empty() ? p.defaultName : p.contestName;
   p.contestName = Ask(
       p, pr, initial, [](std::string& t, int16_t) { return ContestNameAccepted(t); }, true);
 }
 
 void AskUtcOffset(Program& p) {
-  const Prompt pr{"Enter hours from UTC: ", 2, kNumberFlags, "0123456789", "UTC"};
+  const Prompt pr{"Enter hours from UTC: ", 2, kNumberFlags, "0123456789", help::kUtcOffset};
   long v = 0;
   Ask(p, pr, std::to_string(p.config.utcOffset), [&](std::string& t, int16_t code) {
     v = std::lround(std::atof(t.c_str()));
@@ -76,7 +99,7 @@ void AskUtcOffset(Program& p) {
 }
 
 void AskStationGrid(Program& p) {
-  const Prompt pr{"Enter station grid: ", 4, kNameFlags, "0123456789", "SGRID"};
+  const Prompt pr{"Enter station grid: ", 4, kNameFlags, "0123456789", help::kStationGrid};
   std::string grid = Ask(p, pr, GetTrimmed(p.config.stationGrid), [](std::string& t, int16_t code) {
     return code == exitcode::kEnter && GridTest(t);
   });
@@ -87,7 +110,7 @@ void AskStationGrid(Program& p) {
 }
 
 void AskStationState(Program& p) {
-  const Prompt pr{"Enter station state: ", 2, kStateFlags, " ", "SSTATE"};
+  const Prompt pr{"Enter station state: ", 2, kStateFlags, " ", help::kStationState};
   std::string state = Ask(p, pr, GetTrimmed(p.config.stationState),
                           [](std::string& t, int16_t) { return StateCodeAccepted(t); });
   SetText(p.config.stationState, state);
@@ -95,7 +118,7 @@ void AskStationState(Program& p) {
 }
 
 void AskStationCall(Program& p) {
-  const Prompt pr{"Enter station call: ", 10, kNameFlags, "0123456789/", "SCALL"};
+  const Prompt pr{"Enter station call: ", 10, kNameFlags, "0123456789/", help::kStationCall};
   std::string call = Ask(p, pr, GetTrimmed(p.config.stationCall), [](std::string& t, int16_t code) {
     if (code != exitcode::kEnter) return false;
     CheckCall(t);

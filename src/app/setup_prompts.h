@@ -1,5 +1,6 @@
 #pragma once
 #include "contest/core/program.h"
+#include "screens/ui/key_bar.h"
 
 namespace kelvor {
 // The five setup prompts on row 25; each returns once its value is taken.
@@ -8,4 +9,6 @@ void AskUtcOffset(Program& p);
 void AskStationGrid(Program& p);
 void AskStationState(Program& p);
 void AskStationCall(Program& p);
+// The bar of the prompts: Help and Exit.
+const KeyBar& StartupKeyBar();
 }  // namespace kelvor

@@ -74,10 +74,11 @@ void StartUp(Program& p) {
   ParseCommandLine(p);
   p.printerOn = p.backupOn = p.scoreAllView = p.sidetoneOn = false;
   p.currentKeyBar = bar::kLogging;
+  p.keyBarShown = nullptr;
   p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
   DrawMainScreen(p);
   ShowCredits(p);
-  ShowKeyBar(p, bar::kStartup);
+  ShowKeyBar(p, StartupKeyBar());
 
   AskContestName(p);
   RefuseUnusableContest(p);

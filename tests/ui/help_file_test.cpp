@@ -10,8 +10,10 @@
 
 #include "app/startup.h"
 #include "contest/core/modes.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "support/harness.h"
+#include "support/screen_key_bars.h"
 
 namespace kelvor {
 namespace {
@@ -20,14 +22,6 @@ using test::Harness;
 
 constexpr size_t kMaxLines = 17;  // title and 16 body lines
 constexpr size_t kMaxWidth = 60;
-
-// Every help key a field of the program asks for.
-const char* const kProgramKeys[] = {
-    "NAME",   "UTC",    "SGRID",  "SSTATE", "SCALL",  "CBAND",  "CMODE", "CCALL", "CDATE",
-    "CTIME",  "CGRID",  "SPEED",  "NGRID",  "NSTATE", "MMAP",   "OGRID", "MGRID", "MBAND",
-    "SCFREQ", "SCCALL", "SCDATE", "SCTIME", "SCGRID", "LEDIT",  "SEDIT", "QCALL", "DQSO",
-    "QGRID",  "DGRID",  "EFKEY",  "EKEY",   "EDESC",  "TGRID",
-};
 
 std::string HelpFileBytes() {
   return test::ReadFile(std::filesystem::path(KELVOR_SOURCE_DIR) / "data" / "KELVOR.HLP");
@@ -140,7 +134,7 @@ TEST(HelpFile, NoneIsTheLastTopic) {
 
 TEST(HelpFile, EveryProgramKeyHasATopicThatFitsTheWindow) {
   const HelpFile f = Parse(HelpFileBytes());
-  for (const char* key : kProgramKeys) {
+  for (const char* key : help::kFieldTopics) {
     EXPECT_EQ(f.text.count(key), 1u) << "no topic for " << key;
     for (bool alt : {false, true}) {
       SCOPED_TRACE(std::string(key) + (alt ? " with Alt" : ""));
@@ -154,6 +148,18 @@ TEST(HelpFile, EveryProgramKeyHasATopicThatFitsTheWindow) {
     for (const std::string& line : lines) EXPECT_LE(line.size(), kMaxWidth) << key << ": " << line;
   const std::vector<std::string> none = Display(f, "NONE", false);
   EXPECT_LE(none.size(), kMaxLines);
+}
+
+// Each command's row names the topic that tells of its key.
+TEST(HelpFile, EveryCommandsTopicIsInTheFile) {
+  const HelpFile f = Parse(HelpFileBytes());
+  for (const test::NamedKeyBar& screen : test::ScreenKeyBars()) {
+    for (const CommandKey& k : screen.bar.keys) {
+      if (k.help.empty()) continue;  // F1 on a screen whose fields have topics of their own
+      EXPECT_EQ(f.text.count(std::string(k.help)), 1u)
+          << screen.screen << ", key " << k.key << ": no topic " << k.help;
+    }
+  }
 }
 
 TEST(HelpFile, StateTopicListsExactlyTheAcceptedCodes) {
@@ -198,7 +204,7 @@ TEST(HelpFile, ModeTopicNamesEveryModeInCycleOrder) {
 // carries the topic's first line as its title.
 TEST(HelpFile, ProgramShowsEveryTopic) {
   const HelpFile f = Parse(HelpFileBytes());
-  for (const char* key : kProgramKeys) {
+  for (const char* key : help::kFieldTopics) {
     SCOPED_TRACE(key);
     Harness h;
     Program& p = h.Make();

@@ -22,6 +22,7 @@
 namespace kelvor {
 class Program;
 class KnownStations;  // screens/stations/known_stations.h
+struct KeyBar;        // screens/ui/key_bar.h
 
 // How the program was started: options already taken out of the command line.
 struct ProgramOptions {
@@ -81,6 +82,8 @@ struct ProgramHooks {
   // A line just written to the log text: to the printer and the backup
   // copy, when they are on.
   void (*copyLine)(Program& p, const std::string& line) = nullptr;
+  // The logging screen's key bar, which the screens it opens put back.
+  const KeyBar* loggingKeyBar = nullptr;
 };
 
 // The contest-log service's own blocks on the log, score and worked-grid
@@ -129,6 +132,8 @@ class Program {
   int32_t loopRate = 0;
   int16_t cursorLines = 7;
   int16_t currentKeyBar = 1;
+  // The bar that number shows now; null: the bar the number stands for.
+  const KeyBar* keyBarShown = nullptr;
   bool printerOn = false;
   bool backupOn = false;
   bool scoreAllView = false;

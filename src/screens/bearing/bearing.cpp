@@ -8,6 +8,7 @@
 #include "screens/ui/alert.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/screen_io.h"
 
@@ -58,10 +59,7 @@ void BearingDistance(Program& p, std::string& lastGrid) {
     EditField(p, kTop, kLeft + 19, 4, lastGrid, target,
               field::kIdle | field::kFunctionKeys | field::kInList | field::kLetters | field::kUpper,
               "1234567890", code);
-    if (code == exitcode::kF1) {
-      ShowHelp(p, "TGRID");
-      continue;
-    }
+    if (HelpOnlyCommand(p, code, help::kBearing)) continue;
     if (code == exitcode::kEsc) {
       UseColour(p, Colour::kLabel);
       ClearWorkRows(p, kTop, kTop + 3);

@@ -5,7 +5,9 @@
 #include "screens/ui/alert.h"
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
+#include "screens/ui/command_table.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/screen_io.h"
 
@@ -24,6 +26,12 @@ constexpr int16_t kLineFlags =
 constexpr int16_t kKeyFlags = field::kIdle | field::kFunctionKeys | field::kNavigation;
 
 enum class Step { kLine1, kLine2, kLine3, kDescription, kStore, kLeave };
+
+// The choice of a slot: each function key picks its own, labelled with the
+// slot's description.
+constexpr auto kSlotCommands =
+    MessageRows(exitcode::kF1, help::kMessageDescription, exitcode::FunctionKeyNumber);
+constexpr KeyBar kSlotBar = BarOf<kSlotCommands>(bar::kMessages);
 
 struct Editor {
   Program& p;
@@ -47,7 +55,7 @@ struct Editor {
   // Waits for the function key that picks a slot: 1..10, or 0 for Esc.
   int PickSlot(const std::string& prompt) {
     for (;;) {
-      ShowKeyBar(p, bar::kMessages);
+      ShowKeyBar(p, kSlotBar);
       UseColour(p, Colour::kPrompt);
       WriteAt(p, 25, 1, prompt);
       std::string none;
@@ -55,7 +63,7 @@ struct Editor {
       EditField(p, 1, 1, 0, "", none, kKeyFlags, "", code);
       Blank(p, 25, 1, 80);
       if (code == exitcode::kEsc) return 0;
-      if (code >= exitcode::kF1 && code <= exitcode::kF10) return exitcode::FunctionKeyNumber(code);
+      if (const auto* slot = FindCommand(kSlotCommands, code)) return slot->run(code);
       Alert(p, Beep::kError);
     }
   }
@@ -113,17 +121,14 @@ struct Editor {
       }
       return Step(int(here) + 1);
     }
+    if (const auto* command = FindCommand(kCommands, code))
+      return (this->*command->run)(here, i == 1 ? help::kMessageLine2 : help::kMessageLines);
     switch (code) {
       case exitcode::kEsc:
         return Step::kLeave;
       case exitcode::kUp:
         if (i > 0) return Step(int(here) - 1);
         break;
-      case exitcode::kF1:
-        ShowHelp(p, i == 1 ? "EKEY" : "EFKEY");
-        return here;
-      case exitcode::kF2:
-        return Load() ? Step::kLine1 : here;
       default:
         break;
     }
@@ -136,6 +141,8 @@ struct Editor {
     int16_t code = 0;
     EditField(p, kDescRow, kDescColumn, kDescriptionWidth, TrimRight(desc), text, kKeyFlags, "",
               code);
+    if (const auto* command = FindCommand(kCommands, code))
+      return (this->*command->run)(Step::kDescription, help::kMessageDescription);
     switch (code) {
       case exitcode::kEnter:
         desc = text;
@@ -144,29 +151,42 @@ struct Editor {
         return Step::kLeave;
       case exitcode::kUp:
         return Step::kLine3;
-      case exitcode::kF1:
-        ShowHelp(p, "EDESC");
-        return Step::kDescription;
-      case exitcode::kF2:
-        return Load() ? Step::kLine1 : Step::kDescription;
       default:
         Alert(p, Beep::kError);
         return Step::kDescription;
     }
   }
+
+  // The commands of a line or the description (`here`), whose own topic F1
+  // shows.
+  Step ShowFieldHelp(Step here, const char* topic) {
+    ShowHelp(p, topic);
+    return here;
+  }
+  Step LoadMessage(Step here, const char*) { return Load() ? Step::kLine1 : here; }
+
+  static constexpr auto kCommands =
+      std::to_array<Command<Step (Editor::*)(Step here, const char* topic)>>({
+          {{exitcode::kF1, "Help", ""}, &Editor::ShowFieldHelp},
+          {{exitcode::kF2, "Edit", help::kMessageLines}, &Editor::LoadMessage},
+      });
+  static constexpr KeyBar kBar = BarOf<kCommands>(bar::kEditor);
 };
 }  // namespace
+
+const KeyBar& MessageEditorKeyBar() { return Editor::kBar; }
+const KeyBar& MessageChoiceKeyBar() { return kSlotBar; }
 
 void EditKeyMessages(Program& p, int16_t& changed) {
   changed = 0;
   Editor e{p, changed, {}, {}};
-  ShowKeyBar(p, bar::kEditor);
+  ShowKeyBar(p, Editor::kBar);
   UseColour(p, Colour::kLabel);
   WriteAt(p, kDescRow, kColumn, "Function Key desc:" + std::string(20, ' '));
   Step step = Step::kLine1;
   e.Show();
   while (step != Step::kLeave) {
-    ShowKeyBar(p, bar::kEditor);
+    ShowKeyBar(p, Editor::kBar);
     UseColour(p, Colour::kValue);
     switch (step) {
       case Step::kLine1:

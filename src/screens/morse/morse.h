@@ -5,6 +5,7 @@
 #include <string>
 
 #include "contest/core/program.h"
+#include "screens/ui/key_bar.h"
 
 namespace kelvor {
 // The count whose loopRate (count x 1.82, rounded) is KeyLine's counts per
@@ -15,6 +16,10 @@ int32_t CalibrateTiming(Program& p);
 void SendMorse(Program& p, const std::string& text);
 void KeyboardSend(Program& p);                       // F9
 void EditKeyMessages(Program& p, int16_t& changed);  // Alt-F5
+// The editor's bars while a message is edited and while a key is chosen,
+// from the tables their keys are dispatched by.
+const KeyBar& MessageEditorKeyBar();
+const KeyBar& MessageChoiceKeyBar();
 // Ctrl-F1..F10: sends stored message k (1..10) with ":1".. ":4" filled in.
 void SendKeyMessage(Program& p, int k);
 }  // namespace kelvor

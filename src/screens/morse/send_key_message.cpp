@@ -1,6 +1,7 @@
 #include "contest/core/program.h"
 #include "screens/morse/key_messages.h"
 #include "screens/morse/morse.h"
+#include "screens/ui/help_topics.h"
 
 namespace kelvor {
 
@@ -9,8 +10,8 @@ void SendKeyMessage(Program& p, int k) {
   // What the operator has typed in the call or grid field counts, even
   // before it was accepted (and without any check).
   QsoRecord& entry = p.entry;
-  if (p.helpKey == "CCALL") SetText(entry.call, p.fieldText);
-  if (p.helpKey == "CGRID") SetText(entry.grid, p.fieldText);
+  if (p.helpKey == help::kCallField) SetText(entry.call, p.fieldText);
+  if (p.helpKey == help::kGridField) SetText(entry.grid, p.fieldText);
   const std::array<std::string, 4> values = {
       GetText(p.config.stationCall), GetText(p.config.stationGrid), GetText(entry.call),
       GetText(entry.grid)};

@@ -20,8 +20,10 @@
 #include "screens/ui/alert.h"
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
+#include "screens/ui/command_table.h"
 #include "screens/ui/draw_box.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/pager.h"
 #include "screens/ui/panel.h"
@@ -32,8 +34,6 @@ namespace kelvor {
 namespace {
 
 constexpr int kLines = kPageLines;
-constexpr int16_t kEdit = exitcode::kF2;
-constexpr int16_t kDelete = exitcode::kF3;
 // The logging form's rows, kept while a correction uses them.
 constexpr int kFormTop = 19, kFormBottom = 21, kFormWidth = 41;
 
@@ -70,6 +70,7 @@ class KeptForm {
 class Browser {
  public:
   explicit Browser(Program& p) : p_(p), station_(StationGrid(p)) {}
+  static const KeyBar& Bar() { return kBar; }
 
   void Run() {
     std::string key = Padded(station_, 19);
@@ -82,7 +83,7 @@ class Browser {
       Alert(p_, Beep::kError);  // nothing logged from this station grid
       return;
     }
-    ShowKeyBar(p_, bar::kList);
+    ShowKeyBar(p_, kBar);
     page_[0] = p_.logFile.record;
     last_ = 0;
     earlier_ = false;
@@ -319,7 +320,7 @@ class Browser {
         if (r.outcome != LogOutcome::kLogged) now = old;
       }
     }
-    ShowKeyBar(p_, bar::kList);
+    ShowKeyBar(p_, kBar);
     if (ShowAgain(now, false, highlight_)) return After::kStay;
     Alert(p_, Beep::kError);
     return After::kLeave;
@@ -332,7 +333,7 @@ class Browser {
     const QsoRecord old = page_[highlight_];
     const LogReport r = DeleteContact(p_, old);
     Shown(r);
-    ShowKeyBar(p_, bar::kList);
+    ShowKeyBar(p_, kBar);
     if (ShowAgain(old, r.outcome == LogOutcome::kLogged, highlight_)) return After::kStay;
     Alert(p_, Beep::kError);
     return After::kLeave;
@@ -363,23 +364,27 @@ class Browser {
         case PageMove::kNone:
           break;
       }
-      switch (code) {
-        case exitcode::kF1:
-          ShowHelp(p_, "LEDIT");
-          break;
-        case kEdit:
-          if (Correct() == After::kLeave) return;
-          break;
-        case kDelete:
-          if (Delete() == After::kLeave) return;
-          break;
-        case exitcode::kEsc:
-          return;
-        default:
-          Alert(p_, Beep::kError);
+      if (const auto* command = FindCommand(kCommands, code)) {
+        if ((this->*command->run)() == After::kLeave) return;
+      } else if (code == exitcode::kEsc) {
+        return;
+      } else {
+        Alert(p_, Beep::kError);
       }
     }
   }
+
+  After Help() {
+    ShowHelp(p_, help::kLogBrowser);
+    return After::kStay;
+  }
+
+  static constexpr auto kCommands = std::to_array<Command<After (Browser::*)()>>({
+      {{exitcode::kF1, "Help", help::kLogBrowser}, &Browser::Help},
+      {{exitcode::kF2, "Edit", help::kLogBrowser}, &Browser::Correct},
+      {{exitcode::kF3, "Del", help::kLogBrowser}, &Browser::Delete},
+  });
+  static constexpr KeyBar kBar = BarOf<kCommands>(bar::kList);
 
   Program& p_;
   const std::string station_;
@@ -395,5 +400,7 @@ class Browser {
 }  // namespace
 
 void BrowseLog(Program& p) { Browser(p).Run(); }
+
+const KeyBar& BrowserKeyBar() { return Browser::Bar(); }
 
 }  // namespace kelvor

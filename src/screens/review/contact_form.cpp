@@ -10,6 +10,7 @@
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/screen_io.h"
 
@@ -22,14 +23,16 @@ constexpr int16_t kFormFlags = field::kIdle | field::kFunctionKeys | field::kNav
 const char* const kDigits = "1234567890";
 
 const FormFieldLook kLooks[] = {
-    {19, 8, 1, 0, kFormFlags | field::kUpper | field::kInList, kBandCodes.data(), "CBAND"},
+    {19, 8, 1, 0, kFormFlags | field::kUpper | field::kInList, kBandCodes.data(),
+     help::kBandField},
     // The space bar fills the one-character field, which ends it.
-    {19, 28, 1, 0, kFormFlags | field::kEndWhenFull | field::kInList, " ", "CMODE"},
+    {19, 28, 1, 0, kFormFlags | field::kEndWhenFull | field::kInList, " ", help::kModeField},
     {20, 8, 10, 0, kFormFlags | field::kUpper | field::kLetters | field::kInList, "1234567890/",
-     "CCALL"},
-    {21, 22, 6, 8, kFormFlags | field::kInList, kDigits, "CDATE"},
-    {21, 31, 4, 5, kFormFlags | field::kInList, kDigits, "CTIME"},
-    {21, 8, 4, 0, kFormFlags | field::kUpper | field::kLetters | field::kInList, kDigits, "CGRID"},
+     help::kCallField},
+    {21, 22, 6, 8, kFormFlags | field::kInList, kDigits, help::kDateField},
+    {21, 31, 4, 5, kFormFlags | field::kInList, kDigits, help::kTimeField},
+    {21, 8, 4, 0, kFormFlags | field::kUpper | field::kLetters | field::kInList, kDigits,
+     help::kGridField},
 };
 
 constexpr FormField kOrder[] = {FormField::kBand, FormField::kMode, FormField::kCall,
@@ -144,10 +147,9 @@ bool EditContact(Program& p, QsoRecord& q) {
     ShowFormField(p, f, q);
     workingMode = q.mode;
     if (code == exitcode::kEsc) return false;
+    if (HelpOnlyCommand(p, code, look.helpKey)) continue;
     if (code == exitcode::kUp && at > 0) {
       --at;
-    } else if (code == exitcode::kF1) {
-      ShowHelp(p, look.helpKey);
     } else {
       Alert(p, Beep::kError);
     }

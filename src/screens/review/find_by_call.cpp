@@ -9,6 +9,7 @@
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/panel.h"
 #include "screens/ui/screen_io.h"
@@ -28,10 +29,7 @@ bool AskCall(Program& p, std::string& call) {
               field::kUpper | field::kLetters | field::kInList | field::kFunctionKeys,
               "0123456789/", code);
     if (code == exitcode::kEsc) return false;
-    if (code == exitcode::kF1) {
-      ShowHelp(p, "QCALL");
-      continue;
-    }
+    if (HelpOnlyCommand(p, code, help::kCallLookup)) continue;
     if (code == exitcode::kEnter) CheckCall(entry);
     p.lookupCall = entry;  // offered again, also when refused
     call = TrimRight(entry);
@@ -51,7 +49,7 @@ void FindByCall(Program& p) {
     LookupRules rules;
     rules.prefix = StationGrid(p) + Padded(call, 10);
     rules.endMarker = "<END OF QSO's>";
-    rules.helpKey = "DQSO";
+    rules.helpKey = help::kCallContacts;
     int16_t status = FirstWithPrefix(p, rules.prefix);
     if (status == status::kEndOfFile) {
       UseColour(p, Colour::kPrompt);

@@ -9,6 +9,7 @@
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/panel.h"
 #include "screens/ui/screen_io.h"
@@ -28,10 +29,7 @@ bool AskGrid(Program& p) {
               field::kUpper | field::kLetters | field::kInList | field::kFunctionKeys,
               "0123456789/", code);
     if (code == exitcode::kEsc) return false;
-    if (code == exitcode::kF1) {
-      ShowHelp(p, "QGRID");
-      continue;
-    }
+    if (HelpOnlyCommand(p, code, help::kGridLookup)) continue;
     if (code == exitcode::kEnter && entry.size() == 4 && ValidGrid(entry)) {
       p.lookupGrid = entry;
       return true;
@@ -57,7 +55,7 @@ void FindByGrid(Program& p) {
     rules.prefix = p.lookupGrid;
     rules.skipWorkedHere = true;
     rules.endMarker = "<END OF " + p.lookupGrid + ">";
-    rules.helpKey = "DGRID";
+    rules.helpKey = help::kGridContacts;
     int16_t status = FirstWithPrefix(p, rules.prefix);
     if (status == status::kEndOfFile) {
       Tell(p, "There are no QSOs for " + p.lookupGrid);

@@ -9,7 +9,9 @@
 #include "screens/review/map_window.h"
 #include "screens/ui/alert.h"
 #include "screens/ui/colour.h"
+#include "screens/ui/command_table.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/panel.h"
 #include "screens/ui/screen_io.h"
@@ -98,7 +100,7 @@ void OtherGrid(Program& p, MapView& v) {
       return;
     }
     if (code == exitcode::kF1) {
-      ShowHelp(p, "OGRID");
+      ShowHelp(p, help::kOtherGrid);
       continue;
     }
     if (code == exitcode::kEnter && ValidGrid(entry)) {
@@ -137,10 +139,7 @@ void FieldAndBand(Program& p) {
     EditField(p, 17, 52, 2, fieldText, entry,
               field::kUpper | field::kLetters | field::kFunctionKeys | field::kIdle, "", code);
     if (code == exitcode::kEsc) return;
-    if (code == exitcode::kF1) {
-      ShowHelp(p, "MGRID");
-      continue;
-    }
+    if (HelpOnlyCommand(p, code, help::kMapField)) continue;
     if (code != exitcode::kEnter || !FieldLetters(entry)) {
       Alert(p, Beep::kError);
       continue;
@@ -156,10 +155,7 @@ void FieldAndBand(Program& p) {
           field::kUpper | field::kInList | field::kNavigation | field::kFunctionKeys | field::kIdle,
           kBandCodes.data(), code);
       if (code == exitcode::kEsc) return;
-      if (code == exitcode::kF1) {
-        ShowHelp(p, "MBAND");
-        continue;
-      }
+      if (HelpOnlyCommand(p, code, help::kMapBand)) continue;
       if (code != exitcode::kEnter) {
         WriteAt(p, 17, 62, bandText);
         if (code == exitcode::kUp) {
@@ -191,11 +187,52 @@ void Leave(Program& p, const MapView& v) {
   ShowMapPanel(p);
 }
 
+// What the map screen does after a command: go on moving, or start again
+// from the map corner and band kept.
+enum class MapNext { kStay, kRestart };
+
+MapNext ShowMapHelp(Program& p, MapView&) {
+  ShowHelp(p, help::kMap);
+  return MapNext::kStay;
+}
+
+MapNext TypeFieldAndBand(Program& p, MapView&) {
+  ShowMapPanel(p);  // moves not yet kept are dropped
+  FieldAndBand(p);
+  return MapNext::kRestart;
+}
+
+MapNext AskOtherGrid(Program& p, MapView& v) {
+  OtherGrid(p, v);
+  return MapNext::kStay;
+}
+
+// Between the station grid and the other one, when there is one.
+MapNext ToggleGrid(Program& p, MapView& v) {
+  if (!p.mapOtherGrid.empty()) {
+    std::swap(p.mapOtherGrid, v.shown);
+    DrawTitleAndPage(p, v);
+  }
+  return MapNext::kStay;
+}
+
+// The arrows, PgUp, PgDn, Enter and Esc move and leave the map; these keys
+// are its commands.
+constexpr auto kCommands = std::to_array<Command<MapNext (*)(Program& p, MapView& v)>>({
+    {{exitcode::kF1, "Help", help::kMap}, ShowMapHelp},
+    {{exitcode::kF2, "Enter", help::kMap}, TypeFieldAndBand},
+    {{exitcode::kF3, "Grid", help::kMap}, AskOtherGrid},
+    {{exitcode::kF4, "Toggle", help::kMap}, ToggleGrid},
+});
+constexpr KeyBar kBar = BarOf<kCommands>(bar::kMap);
+
 }  // namespace
+
+const KeyBar& MapKeyBar() { return kBar; }
 
 void GridMap(Program& p) {
   for (;;) {
-    ShowKeyBar(p, bar::kMap);
+    ShowKeyBar(p, kBar);
     UseColour(p, Colour::kLabel);
     WriteAt(p, 17, 46, "Move map with arrow keys.");
     MapView v;
@@ -205,7 +242,8 @@ void GridMap(Program& p) {
 
     bool restart = false;
     while (!restart) {
-      switch (WaitForCommandKey(p)) {
+      const int16_t code = WaitForCommandKey(p);
+      switch (code) {
         case exitcode::kUp:
           Step(v.corner.squareLat, v.corner.fieldLat, +1, kLatFields);
           DrawPage(p, v);
@@ -230,23 +268,6 @@ void GridMap(Program& p) {
           v.band = Wrap(v.band + 1, kBandCount);
           DrawTitleAndPage(p, v);
           break;
-        case exitcode::kF1:
-          ShowHelp(p, "MMAP");
-          break;
-        case exitcode::kF2:
-          ShowMapPanel(p);  // moves not yet kept are dropped
-          FieldAndBand(p);
-          restart = true;
-          break;
-        case exitcode::kF3:
-          OtherGrid(p, v);
-          break;
-        case exitcode::kF4:
-          if (!p.mapOtherGrid.empty()) {
-            std::swap(p.mapOtherGrid, v.shown);
-            DrawTitleAndPage(p, v);
-          }
-          break;
         case exitcode::kEnter:
           p.mapCorner = CornerText(v.corner);
           p.mapBand = kBands[v.band].code;
@@ -256,7 +277,11 @@ void GridMap(Program& p) {
           Leave(p, v);
           return;
         default:
-          Alert(p, Beep::kError);
+          if (const auto* command = FindCommand(kCommands, code)) {
+            restart = command->run(p, v) == MapNext::kRestart;
+          } else {
+            Alert(p, Beep::kError);
+          }
       }
     }
   }

@@ -73,10 +73,8 @@ class Lister {
         case PageMove::kNone:
           break;
       }
+      if (HelpOnlyCommand(p_, code, rules_.helpKey)) continue;
       switch (code) {
-        case exitcode::kF1:
-          ShowHelp(p_, rules_.helpKey);
-          break;
         case exitcode::kEsc:
           return true;
         default:

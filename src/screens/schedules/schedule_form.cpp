@@ -12,7 +12,9 @@
 #include "screens/ui/alert.h"
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
+#include "screens/ui/command_table.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/screen_io.h"
 
@@ -29,7 +31,6 @@ constexpr int16_t kFlagsText = field::kIdle | field::kFunctionKeys | field::kNav
                                field::kUpper | field::kLetters | field::kInList;
 constexpr int16_t kFlagsDigits =
     field::kIdle | field::kFunctionKeys | field::kNavigation | field::kInList;
-constexpr int16_t kOpenList = exitcode::kF2;
 
 void ShowLabels(Program& p) {
   UseColour(p, Colour::kLabel);
@@ -71,22 +72,27 @@ void ShowGrid(Program& p) { WriteAt(p, 21, 48, GetText(p.scheduleFile.record.gri
 
 // The list works on the file; the form's record and position wait in a copy
 // that the list may overwrite with a schedule handed back for changing.
-void OpenList(Program& p) {
+void OpenList(Program& p, const std::string&) {
   auto saved = p.scheduleFile;
   BrowseSchedules(p, saved);
   p.scheduleFile = saved;
   UseColour(p, Colour::kValue);
 }
 
+// F1 takes the field's own topic.
+constexpr auto kCommands = std::to_array<Command<void (*)(Program& p, const std::string& topic)>>({
+    {{exitcode::kF1, "Help", ""}, ShowHelp},
+    {{exitcode::kF2, "Edit", help::kScheduleKeys}, OpenList},
+});
+constexpr KeyBar kBar = BarOf<kCommands>(bar::kEdit);
+
 // A field left other than by Enter: Esc leaves, Up goes back (where the
-// field has a previous one), F1 and F2 stay; anything else is refused.
+// field has a previous one), the commands stay; anything else is refused.
 Step OtherExit(Program& p, int16_t code, Step here, Step previous, const char* helpKey) {
   if (code == exitcode::kEsc) return Step::kLeave;
   if (code == exitcode::kUp && previous != here) return previous;
-  if (code == exitcode::kF1) {
-    ShowHelp(p, helpKey);
-  } else if (code == kOpenList) {
-    OpenList(p);
+  if (const auto* command = FindCommand(kCommands, code)) {
+    command->run(p, helpKey);
   } else {
     Alert(p, Beep::kError);
   }
@@ -103,7 +109,7 @@ int32_t Number(const std::string& digits) {
 void EditScheduleField(Program& p, int16_t row, int16_t col, int16_t width,
                        const std::string& initial, int16_t flags, const std::string& list,
                        std::string& text, int16_t& code) {
-  ShowKeyBar(p, bar::kEdit);
+  ShowKeyBar(p, kBar);
   UseColour(p, Colour::kValue);
   EditField(p, row, col, width, initial, text, flags, list, code);
 }
@@ -119,7 +125,7 @@ Step FrequencyField(Program& p) {
   if (code == exitcode::kEnter) r.frequency = LeadingNumber(text);
   ShowFrequency(p);
   if (code == exitcode::kEnter) return Step::kCall;
-  return OtherExit(p, code, Step::kFrequency, Step::kFrequency, "SCFREQ");
+  return OtherExit(p, code, Step::kFrequency, Step::kFrequency, help::kScheduleFrequency);
 }
 
 Step CallField(Program& p) {
@@ -142,7 +148,7 @@ Step CallField(Program& p) {
     return Step::kDate;
   }
   ShowCall(p);
-  return OtherExit(p, code, Step::kCall, Step::kFrequency, "SCCALL");
+  return OtherExit(p, code, Step::kCall, Step::kFrequency, help::kScheduleCall);
 }
 
 Step DateField(Program& p) {
@@ -164,7 +170,7 @@ Step DateField(Program& p) {
     return Step::kTime;
   }
   ShowDate(p);
-  return OtherExit(p, code, Step::kDate, Step::kCall, "SCDATE");
+  return OtherExit(p, code, Step::kDate, Step::kCall, help::kScheduleDate);
 }
 
 Step TimeField(Program& p) {
@@ -190,7 +196,7 @@ Step TimeField(Program& p) {
     return Step::kGrid;
   }
   ShowTime(p);
-  return OtherExit(p, code, Step::kTime, Step::kDate, "SCTIME");
+  return OtherExit(p, code, Step::kTime, Step::kDate, help::kScheduleTime);
 }
 
 Step GridField(Program& p) {
@@ -208,7 +214,7 @@ Step GridField(Program& p) {
     return Step::kConfirm;
   }
   ShowGrid(p);
-  return OtherExit(p, code, Step::kGrid, Step::kTime, "SCGRID");
+  return OtherExit(p, code, Step::kGrid, Step::kTime, help::kScheduleGrid);
 }
 
 // Returns true when the next schedule starts, false for another pass
@@ -232,6 +238,8 @@ bool Confirm(Program& p) {
 }
 
 }  // namespace
+
+const KeyBar& ScheduleFormKeyBar() { return kBar; }
 
 void EnterSchedule(Program& p) {
   ShowLabels(p);

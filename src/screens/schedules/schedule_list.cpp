@@ -17,7 +17,9 @@
 #include "screens/ui/alert.h"
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
+#include "screens/ui/command_table.h"
 #include "screens/ui/edit_field.h"
+#include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/pager.h"
 #include "screens/ui/panel.h"
@@ -29,8 +31,6 @@ namespace {
 
 constexpr int kSlots = kPageLines;
 constexpr int kLineWidth = 37;  // columns 43..79, inside the frame
-constexpr int16_t kEdit = exitcode::kF2;
-constexpr int16_t kDelete = exitcode::kF3;
 
 class ScheduleList {
  public:
@@ -38,9 +38,11 @@ class ScheduleList {
   // False when the file has no schedule to show.
   bool Open();
   void Run(KeyedFile<ScheduleRecord>& saved);
+  static const KeyBar& Bar() { return kBar; }
 
  private:
   enum class Result { kStay, kLeave };
+  using Handler = Result (ScheduleList::*)(KeyedFile<ScheduleRecord>& saved);
 
   int16_t Read(int16_t operation, std::string& key);
   bool FindEqual(const ScheduleRecord& r);
@@ -50,9 +52,17 @@ class ScheduleList {
   bool ReadForwards();
   bool ReadBackwards();
   bool Recover(const ScheduleRecord& near);
+  Result Help(KeyedFile<ScheduleRecord>& saved);
   Result Edit(KeyedFile<ScheduleRecord>& saved);
-  Result Delete();
+  Result Delete(KeyedFile<ScheduleRecord>& saved);
   void Leave();
+
+  static constexpr auto kCommands = std::to_array<Command<Handler>>({
+      {{exitcode::kF1, "Help", help::kScheduleList}, &ScheduleList::Help},
+      {{exitcode::kF2, "Edit", help::kScheduleList}, &ScheduleList::Edit},
+      {{exitcode::kF3, "Del", help::kScheduleList}, &ScheduleList::Delete},
+  });
+  static constexpr KeyBar kBar = BarOf<kCommands>(bar::kList);
 
   Program& p_;
   std::array<ScheduleRecord, kSlots> page_{};
@@ -77,7 +87,7 @@ bool ScheduleList::Open() {
   std::string key(kScheduleKeyLength, ' ');
   if (Read(op::kGetFirst, key) != status::kOk) return false;
   UseColour(p_, Colour::kLabel);
-  ShowKeyBar(p_, bar::kList);
+  ShowKeyBar(p_, kBar);
   p_.mapPanelShown = false;
   for (int row = 3; row <= 15; ++row) Blank(p_, row, 42, 38);
   WriteAt(p_, 3, 43, "Date     Time  Call        Frequency");
@@ -154,6 +164,11 @@ void ScheduleList::Display() {
   DrawPage(p_, lines, "<END OF SCHEDULE FILE>");
 }
 
+ScheduleList::Result ScheduleList::Help(KeyedFile<ScheduleRecord>&) {
+  ShowHelp(p_, help::kScheduleList);
+  return Result::kStay;
+}
+
 ScheduleList::Result ScheduleList::Edit(KeyedFile<ScheduleRecord>& saved) {
   const ScheduleRecord chosen = page_[size_t(current_)];
   if (!FindEqual(chosen)) {
@@ -172,7 +187,7 @@ ScheduleList::Result ScheduleList::Edit(KeyedFile<ScheduleRecord>& saved) {
   return Result::kLeave;
 }
 
-ScheduleList::Result ScheduleList::Delete() {
+ScheduleList::Result ScheduleList::Delete(KeyedFile<ScheduleRecord>&) {
   int16_t answer = 0;
   UseColour(p_, Colour::kPrompt);
   AskKey(p_, "", "Are you sure (Y or N)? ", "", "NnYy", answer);
@@ -222,22 +237,12 @@ void ScheduleList::Run(KeyedFile<ScheduleRecord>& saved) {
         Alert(p_, Beep::kError);
         break;
       case PageMove::kNone:
-        switch (code) {
-          case exitcode::kF1:
-            ShowHelp(p_, "SEDIT");
-            break;
-          case kEdit:
-            open = Edit(saved) == Result::kStay;
-            break;
-          case kDelete:
-            open = Delete() == Result::kStay;
-            break;
-          case exitcode::kEsc:
-            open = false;
-            break;
-          default:
-            Alert(p_, Beep::kError);
-            break;
+        if (const auto* command = FindCommand(kCommands, code)) {
+          open = (this->*command->run)(saved) == Result::kStay;
+        } else if (code == exitcode::kEsc) {
+          open = false;
+        } else {
+          Alert(p_, Beep::kError);
         }
         break;
     }
@@ -249,7 +254,7 @@ void ScheduleList::Run(KeyedFile<ScheduleRecord>& saved) {
 void ScheduleList::Leave() {
   UseColour(p_, Colour::kLabel);
   for (int row = 3; row <= 15; ++row) Blank(p_, row, 42, 38);
-  ShowKeyBar(p_, bar::kEdit);
+  ShowKeyBar(p_, ScheduleFormKeyBar());
   ShowMapPanel(p_);
 }
 
@@ -263,6 +268,8 @@ void BrowseSchedules(Program& p, KeyedFile<ScheduleRecord>& saved) {
   }
   list.Run(saved);
 }
+
+const KeyBar& ScheduleListKeyBar() { return ScheduleList::Bar(); }
 
 void BrowseSchedules(Program& p) {
   auto saved = p.scheduleFile;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "contest/core/program.h"
+#include "screens/ui/key_bar.h"
 
 namespace kelvor {
 void EnterSchedule(Program& p);    // F5
@@ -9,6 +10,10 @@ void EnterSchedule(Program& p);    // F5
 // copy's record. The one-argument form saves and restores the block itself.
 void BrowseSchedules(Program& p);
 void BrowseSchedules(Program& p, KeyedFile<ScheduleRecord>& saved);
+// The bars of the form and of the list, from the tables their keys are
+// dispatched by.
+const KeyBar& ScheduleFormKeyBar();
+const KeyBar& ScheduleListKeyBar();
 // The two checks of CheckSchedules; mode comes back as kMinuteCheck.
 constexpr int16_t kMinuteCheck = 0;  // the alarms of the minute, and what is past due goes
 constexpr int16_t kMissedCheck = 1;  // the start-up's list of the schedules missed

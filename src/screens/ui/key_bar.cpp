@@ -3,6 +3,7 @@
 #include "contest/core/message_slots.h"
 #include "contest/core/program.h"
 #include "screens/ui/colour.h"
+#include "screens/ui/edit_field.h"
 #include "screens/ui/screen_io.h"
 
 namespace kelvor {
@@ -10,66 +11,79 @@ namespace kelvor {
 namespace {
 const char* const kNumbers =
     "1       2       3       4       5       6       7       8       9       0       ";
-const char* const kAlt =
-    "1Help   2Grid   3Prt    4Disk   5Fkeys  6Score  7       8       9Clear  0DOS    ";
-const char* const kAltTurn =
-    "1Help   2Grid   3Prt    4Disk   5Fkeys  6Score  7Turn   8       9Clear  0DOS    ";
-const char* const kLoggingBar =
-    "1Help   2Edit   3Map    4Find   5Sched  6QSOs/C 7QSOs/G 8Speed  9Key    0Exit   ";
-const char* const kListBar =
-    "1Help   2Edit   3Del    4       5       6       7       8       9       0       ";
-const char* const kStartupBar =
-    "1Help   2       3       4       5       6       7       8       9       0Exit   ";
-const char* const kEditBar =
-    "1Help   2Edit   3       4       5       6       7       8       9       0       ";
-const char* const kMapBar =
-    "1Help   2Enter  3Grid   4Toggle 5       6       7       8       9       0       ";
-const char* const kHelpOnly =
-    "1Help   2       3       4       5       6       7       8       9       0       ";
 
-// The numbers bar with each cell's label taken from the stored messages'
-// descriptions.
-std::string MessageBar(const Program& p) {
-  std::string bar = kNumbers;
-  for (int k = 0; k < kMessageSlots; ++k)
-    bar.replace(size_t(8 * k + 1), kDescriptionWidth, SlotDescription(p.config, k + 1));
-  return bar;
-}
-}  // namespace
+// F1 takes the prompt's own topic.
+constexpr auto kHelpOnlyCommands =
+    std::to_array<Command<void (*)(Program& p, const std::string& topic)>>({
+        {{exitcode::kF1, "Help", ""}, ShowHelp},
+    });
+constexpr KeyBar kHelpOnlyBar = BarOf<kHelpOnlyCommands>(bar::kHelpOnly);
 
-std::string KeyBarText(Program& p, int16_t screen, bool ctrl, bool alt) {
-  switch (screen) {
-    case bar::kLogging:
-      if (ctrl) return MessageBar(p);
-      if (alt) return p.dev.rotator ? kAltTurn : kAlt;
-      return kLoggingBar;
-    case bar::kList:
-      return kListBar;
-    case bar::kStartup:
-      return kStartupBar;
-    case bar::kEdit:
-    case bar::kEditor:
-      return kEditBar;
-    case bar::kMap:
-      return kMapBar;
-    case bar::kMessages:
-      return MessageBar(p);
-    default:
-      return kHelpOnly;
-  }
-}
-
-void ShowKeyBar(Program& p, int16_t screen) {
+// The bar a number stands for where no screen's own bar is given: the last
+// one shown again, the logging screen's, or the help-only bar.
+const KeyBar& NumberedBar(const Program& p, int16_t screen) {
+  if (screen == bar::kLast && p.keyBarShown) return *p.keyBarShown;
   if (screen == bar::kLast) screen = p.currentKeyBar;
+  if (screen == bar::kLogging && p.hooks.loggingKeyBar) return *p.hooks.loggingKeyBar;
+  return kHelpOnlyBar;
+}
+
+void Draw(Program& p, int16_t screen, const KeyBar& shown) {
   ShiftState s = p.dev.keyboard->Shift();
-  std::string text = KeyBarText(p, screen, s.ctrl, s.alt);
+  std::string text = KeyBarText(p, shown, s.ctrl, s.alt);
   p.currentKeyBar = screen;
+  p.keyBarShown = &shown;
   CursorState cursor = p.screen.cursor;
-  UseColour(p, 6);
+  UseColour(p, Colour::kKeyBar);
   WriteAt(p, 24, 1, text);
   p.screen.cursor.row = cursor.row;
   p.screen.cursor.col = cursor.col;
-  UseColour(p, 0);
+  UseColour(p, Colour::kPrevious);
+}
+}  // namespace
+
+std::string KeyBarText(const Program& p, const KeyBar& bar, bool ctrl, bool alt) {
+  int16_t first = exitcode::kF1;
+  if (bar.shiftRows && ctrl) {
+    first = exitcode::kCtrlF1;
+  } else if (bar.shiftRows && alt) {
+    first = exitcode::kAltF1;
+  }
+  std::string text = kNumbers;
+  for (const CommandKey& k : bar.keys) {
+    if (k.key < first || k.key >= first + 10) continue;
+    const size_t at = size_t(8 * (k.key - first) + 1);
+    switch (k.text) {
+      case CellText::kLabelWithRotator:
+        if (!p.dev.rotator) break;
+        [[fallthrough]];
+      case CellText::kLabel:
+        text.replace(at, k.label.size(), k.label);
+        break;
+      case CellText::kMessageDescription:
+        text.replace(at, kDescriptionWidth, SlotDescription(p.config, k.key - first + 1));
+        break;
+    }
+  }
+  return text;
+}
+
+std::string KeyBarText(const Program& p, int16_t screen, bool ctrl, bool alt) {
+  return KeyBarText(p, NumberedBar(p, screen), ctrl, alt);
+}
+
+void ShowKeyBar(Program& p, const KeyBar& bar) { Draw(p, bar.screen, bar); }
+
+void ShowKeyBar(Program& p, int16_t screen) {
+  Draw(p, screen == bar::kLast ? p.currentKeyBar : screen, NumberedBar(p, screen));
+}
+
+const KeyBar& HelpOnlyKeyBar() { return kHelpOnlyBar; }
+
+bool HelpOnlyCommand(Program& p, int16_t code, const std::string& topic) {
+  const auto* command = FindCommand(kHelpOnlyCommands, code);
+  if (command) command->run(p, topic);
+  return command != nullptr;
 }
 
 }  // namespace kelvor
