@@ -23,7 +23,7 @@ int16_t FirstFrom(Program& p, const QsoRecord& entry, size_t used) {
   std::string key = LogKey1(entry);
   key.replace(used, key.size() - used, key.size() - used, ' ');
   int16_t length = sizeof(QsoRecord), status = 0;
-  RecordOp(p, p.logFile, op::kGetGreaterOrEqual, length, key, 1, 0, status);
+  status = RecordOp(p, p.logFile, op::kGetGreaterOrEqual, length, key, 1, 0);
   return status;
 }
 

@@ -96,24 +96,24 @@ TEST(ContestFiles, OpenCreatesAllFiveAndCloseLeavesThemComplete) {
   SetText(p.scoreFile.record.key, "FM05");
   int16_t st = -1, length = sizeof(ScoreRecord);
   std::string key;
-  KeyOp(p, p.scoreFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, p.scoreFile, op::kInsert, length, key, 0);
   EXPECT_EQ(st, 0);
   p.gridFile.record = WorkedGridRecord{};
   SetText(p.gridFile.record.stationGrid, "FM05");
   SetText(p.gridFile.record.field, "FN");
   length = sizeof(WorkedGridRecord);
-  KeyOp(p, p.gridFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, p.gridFile, op::kInsert, length, key, 0);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(key, "FM05FN");
   p.scheduleFile.record = Schedule(33573, 1500, "W1AW");
   length = sizeof(ScheduleRecord);
-  KeyOp(p, p.scheduleFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0);
   EXPECT_EQ(st, 0);
 
   CloseContestFiles(p);
   EXPECT_FALSE(p.logText.IsOpen());
   length = sizeof(ScoreRecord);
-  RecordOp(p, p.scoreFile, op::kGetFirst, length, key, 0, 0, st);
+  st = RecordOp(p, p.scoreFile, op::kGetFirst, length, key, 0, 0);
   EXPECT_EQ(st, status::kFileNotOpen);
   CloseContestFiles(p);  // twice, or before anything was opened: no complaint
   EXPECT_EQ(h.Beeps(), 0);

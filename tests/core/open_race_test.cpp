@@ -40,7 +40,7 @@ TEST(OpenRace, TheFileAnotherWorkstationJustMadeIsOpened) {
   Program& p = h.Make();
   p.hooks.storageError = [](Program&, int16_t) { ADD_FAILURE() << "a status was shown"; };
   int16_t st = -1;
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  st = OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(backend->creates, 1);
   EXPECT_EQ(backend->opens, 2);  // missing, then the other's
@@ -49,7 +49,7 @@ TEST(OpenRace, TheFileAnotherWorkstationJustMadeIsOpened) {
   SetText(p.logFile.record.stationGrid, "FM05");
   std::string key;
   int16_t length = sizeof(QsoRecord);
-  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, p.logFile, op::kInsert, length, key, 0);
   EXPECT_EQ(st, 0);
 }
 

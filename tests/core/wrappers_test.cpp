@@ -57,21 +57,21 @@ TEST_F(WrapperTest, ShowStorageErrorBeepsWaitsForEnterThenBlanks) {
 
 TEST_F(WrapperTest, OpenFileCreatesMissingFileSilentlyAndOpensExistingOne) {
   p.contestName = "TEST";
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  st = OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(h.Beeps(), 0);
   EXPECT_TRUE(std::filesystem::exists(h.File("TEST.DT2")));
   p.logFile.record = Qso("FM05", 'B', "FN31", "W1AW");
   int16_t length = sizeof(QsoRecord);
   std::string key;
-  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, p.logFile, op::kInsert, length, key, 0);
   ASSERT_EQ(st, 0);
-  CloseFile(p, p.logFile, st);
+  st = CloseFile(p.records, p.logFile);
   ASSERT_EQ(st, 0);
 
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  st = OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A);
   ASSERT_EQ(st, 0);
-  RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
+  st = RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(GetTrimmed(p.logFile.record.call), "W1AW");
   EXPECT_EQ(h.Beeps(), 0);
@@ -101,7 +101,7 @@ TEST_F(WrapperTest, OpenFileReportsAndReturnsItsFailures) {
       h.Enter();
     }
     int16_t st = -1;
-    OpenFile(p, p.scoreFile, c.name, "DT3", ScoreFileSpec(), sizeof(ScoreRecord), c.flags, st);
+    st = OpenFile(p, p.scoreFile, c.name, "DT3", ScoreFileSpec(), sizeof(ScoreRecord), c.flags);
     EXPECT_EQ(st, c.status) << c.what;
     EXPECT_EQ(h.Beeps(), c.message ? 1 : 0) << c.what;
     EXPECT_TRUE(h.sim.keyboard.Done()) << c.what;
@@ -111,12 +111,12 @@ TEST_F(WrapperTest, OpenFileReportsAndReturnsItsFailures) {
 }
 
 TEST_F(WrapperTest, RecordOpLockFlagAddsTheWaitLock) {
-  OpenFile(p, p.scoreFile, "TEST", "DT3", ScoreFileSpec(), sizeof(ScoreRecord), 0x000A, st);
+  st = OpenFile(p, p.scoreFile, "TEST", "DT3", ScoreFileSpec(), sizeof(ScoreRecord), 0x000A);
   ASSERT_EQ(st, 0);
   SetText(p.scoreFile.record.key, "FM05");
   int16_t length = sizeof(ScoreRecord);
   std::string key;
-  KeyOp(p, p.scoreFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, p.scoreFile, op::kInsert, length, key, 0);
   ASSERT_EQ(st, 0);
 
   RecordManager other(h.dir.path());
@@ -130,62 +130,62 @@ TEST_F(WrapperTest, RecordOpLockFlagAddsTheWaitLock) {
   };
 
   key = "FM05";
-  RecordOp(p, p.scoreFile, op::kGetEqual, length, key, 0, 0, st);
+  st = RecordOp(p, p.scoreFile, op::kGetEqual, length, key, 0, 0);
   ASSERT_EQ(st, 0);
   EXPECT_FALSE(lockedForOthers());
-  RecordOp(p, p.scoreFile, op::kGetEqual, length, key, 0, 0x0002, st);  // 105
+  st = RecordOp(p, p.scoreFile, op::kGetEqual, length, key, 0, 0x0002);  // 105: kWaitLock
   ASSERT_EQ(st, 0);
   EXPECT_TRUE(lockedForOthers());
-  UnlockRecords(p, p.scoreFile, length, 0, st);
+  st = UnlockRecords(p.records, p.scoreFile, length, 0);
   EXPECT_FALSE(lockedForOthers());
 
-  RecordOp(p, p.scoreFile, op::kGetEqual + op::kMultiNoWaitLock, length, key, 0, 0, st);  // 405
+  st = RecordOp(p, p.scoreFile, op::kGetEqualMultiNoWaitLock, length, key, 0, 0);
   ASSERT_EQ(st, 0);
-  UnlockRecords(p, p.scoreFile, length, 0, st);
+  st = UnlockRecords(p.records, p.scoreFile, length, 0);
   EXPECT_TRUE(lockedForOthers());
-  UnlockRecords(p, p.scoreFile, length, 0x0001, st);
+  st = UnlockRecords(p.records, p.scoreFile, length, 0x0001);
   EXPECT_FALSE(lockedForOthers());
   EXPECT_EQ(h.Beeps(), 0);
 }
 
 TEST_F(WrapperTest, StatusesReturnSilentlyUnlessAskedToReport) {
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  st = OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A);
   ASSERT_EQ(st, 0);
   int16_t length = sizeof(QsoRecord);
   std::string key = Key0(Qso("FM05", 'B', "FN31", "W1AW"));
-  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0, st);
+  st = RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0);
   EXPECT_EQ(st, status::kKeyNotFound);
   p.logFile.record = Qso("FM05", 'B', "FN31", "W1AW");
-  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, p.logFile, op::kInsert, length, key, 0);
   ASSERT_EQ(st, 0);
-  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, p.logFile, op::kInsert, length, key, 0);
   EXPECT_EQ(st, status::kDuplicateKey);
   EXPECT_EQ(h.Beeps(), 0);
 
   h.Then([&] { EXPECT_EQ(TrimRight(h.Row(24)), "04) Record not on file."); });
   h.Enter();
   key = Key0(Qso("FM05", 'B', "FN31", "K1ABC"));
-  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0x0008, st);
+  st = RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0x0008);
   EXPECT_EQ(st, status::kKeyNotFound);
   EXPECT_EQ(h.Beeps(), 1);
 
   // Delete the current record; then the file is empty.
   key = Key0(Qso("FM05", 'B', "FN31", "W1AW"));
-  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0, st);
+  st = RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0);
   ASSERT_EQ(st, 0);
-  DeleteRecord(p, p.logFile, length, 0, 0, st);
+  st = DeleteRecord(p.records, p.logFile, length, 0);
   ASSERT_EQ(st, 0);
-  RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
+  st = RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0);
   EXPECT_EQ(st, status::kEndOfFile);
 
   // After the close nothing reaches the file; unlock and close never report.
-  CloseFile(p, p.logFile, st);
+  st = CloseFile(p.records, p.logFile);
   EXPECT_EQ(st, 0);
-  CloseFile(p, p.logFile, st);
+  st = CloseFile(p.records, p.logFile);
   EXPECT_EQ(st, status::kFileNotOpen);
-  UnlockRecords(p, p.logFile, length, 0, st);
+  st = UnlockRecords(p.records, p.logFile, length, 0);
   EXPECT_EQ(st, status::kFileNotOpen);
-  RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
+  st = RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0);
   EXPECT_EQ(st, status::kFileNotOpen);
   EXPECT_EQ(h.Beeps(), 1);
 }

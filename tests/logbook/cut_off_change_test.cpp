@@ -136,7 +136,7 @@ std::vector<std::string> LogLines(Program& p) {
   for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
     std::string key(19, ' ');
     int16_t length = sizeof(QsoRecord), st = 0;
-    RecordOp(p, p.logFile, operation, length, key, 0, 0, st);
+    st = RecordOp(p, p.logFile, operation, length, key, 0, 0);
     if (st != 0) break;
     lines.push_back(FormatLogLine(p.logFile.record));
   }

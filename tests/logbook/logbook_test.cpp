@@ -37,7 +37,7 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
   BandCounter Score(const std::string& key, char band) {
     std::string k = key;
     int16_t length = sizeof(ScoreRecord), st = 0;
-    RecordOp(*p, p->scoreFile, op::kGetEqual, length, k, 0, 0, st);
+    st = RecordOp(*p, p->scoreFile, op::kGetEqual, length, k, 0, 0);
     if (st != 0) return {0, 0};
     return p->scoreFile.record.counters[BandIndex(band)];
   }
@@ -45,7 +45,7 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
   bool Marked(const std::string& station, const std::string& grid, char band) {
     std::string k = station + grid.substr(0, 2);
     int16_t length = sizeof(WorkedGridRecord), st = 0;
-    RecordOp(*p, p->gridFile, op::kGetEqual, length, k, 0, 0, st);
+    st = RecordOp(*p, p->gridFile, op::kGetEqual, length, k, 0, 0);
     if (st != 0) return false;
     const int n = std::stoi(grid.substr(2, 2));
     return p->gridFile.record.bandMasks[n] & (1 << BandIndex(band));
@@ -64,7 +64,7 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
     for (int16_t op = op::kGetFirst;; op = op::kGetNext) {
       std::string k(19, ' ');
       int16_t length = sizeof(QsoRecord), st = 0;
-      RecordOp(*p, p->logFile, op, length, k, 0, 0, st);
+      st = RecordOp(*p, p->logFile, op, length, k, 0, 0);
       if (st != 0) break;
       calls.push_back(GetTrimmed(p->logFile.record.call) + "@" + p->logFile.record.band +
                       GetTrimmed(p->logFile.record.grid));

@@ -12,7 +12,7 @@
 namespace kelvor {
 namespace {
 
-constexpr int16_t kOpenOrCreateAndReport = storeflag::kLock | storeflag::kReport;
+constexpr int16_t kOpenOrCreateAndReport = storeflag::kCreateIfMissing | storeflag::kReport;
 
 }  // namespace
 
@@ -40,9 +40,8 @@ void OpenContestFiles(Program& p) {
       {p.gridFile, "DT4", GridFileSpec()},
   };
   for (Keyed& k : files) {
-    int16_t st = 0;
-    OpenFile(p, k.file, p.contestName, k.extension, k.layout, int16_t(k.file.buffer.size()),
-             kOpenOrCreateAndReport, st);
+    const int16_t st = OpenFile(p, k.file, p.contestName, k.extension, k.layout,
+                                int16_t(k.file.buffer.size()), kOpenOrCreateAndReport);
     if (st != status::kOk) {
       p.exitStatus = 1;  // the contest could not be opened: a failure
       ShutDown(p);
@@ -55,13 +54,15 @@ void OpenContestFiles(Program& p) {
 }
 
 void CloseContestFiles(Program& p) {
-  int16_t st = 0;
-  CloseFile(p, p.scheduleFile, st);
-  CloseFile(p, p.logFile, st);
-  CloseFile(p, p.scoreFile, st);
-  CloseFile(p, p.gridFile, st);
-  for (FileRef f : {FileRef(p.logbook.log), FileRef(p.logbook.score), FileRef(p.logbook.grids)})
-    if (f.position.handle >= 0) CloseFile(p, f, st);
+  // A close that fails at the end leaves nothing to be done about it.
+  for (FileRef f : {FileRef(p.scheduleFile), FileRef(p.logFile), FileRef(p.scoreFile),
+                    FileRef(p.gridFile)}) {
+    [[maybe_unused]] const int16_t st = CloseFile(p.records, f);
+  }
+  for (FileRef f : {FileRef(p.logbook.log), FileRef(p.logbook.score), FileRef(p.logbook.grids)}) {
+    if (f.position.handle < 0) continue;
+    [[maybe_unused]] const int16_t st = CloseFile(p.records, f);
+  }
   p.logText.Close();
   if (p.backupOn || p.backupText.IsOpen()) p.backupText.Close();
 }

@@ -18,7 +18,7 @@ namespace {
 int16_t StoredMask(Program& p, const QsoRecord& q) {
   std::string key = WorkedGridKey(q);
   int16_t length = sizeof(WorkedGridRecord), status = 0;
-  RecordOp(p, p.logbook.grids, op::kGetEqual, length, key, 0, 0, status);
+  status = RecordOp(p, p.logbook.grids, op::kGetEqual, length, key, 0, 0);
   return status == status::kOk ? p.logbook.grids.record.bandMasks[SquareNumber(q)] : 0;
 }
 
@@ -53,7 +53,7 @@ LogReport LogContact(Program& p, const QsoRecord& q, const DigitalMode& exact) {
   std::string key = LogKey0(q);
   int16_t length = sizeof(QsoRecord);
   p.logbook.log.record = q;
-  KeyOp(p, p.logbook.log, op::kInsert, length, key, 0, 0, status);
+  status = KeyOp(p.records, p.logbook.log, op::kInsert, length, key, 0);
   if (status == status::kDuplicateKey) {
     t.Release();
     r.outcome = LogOutcome::kDuplicate;

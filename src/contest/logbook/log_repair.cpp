@@ -30,7 +30,7 @@ int16_t ForEach(Program& p, KeyedFile<R>& file, size_t keyLength, F&& visit) {
   for (;;) {
     std::string key(keyLength, ' ');
     int16_t length = sizeof(R), status = 0;
-    RecordOp(p, file, operation, length, key, 0, 0, status);
+    status = RecordOp(p, file, operation, length, key, 0, 0);
     if (status == status::kEndOfFile) return status::kOk;
     if (status != status::kOk) return status;
     visit(file.record);
@@ -98,16 +98,16 @@ int16_t Put(Program& p, KeyedFile<R>& file, const std::string& key, bool exists,
   std::string k = key;
   int16_t length = sizeof(R), status = 0;
   if (exists) {
-    RecordOp(p, file, op::kGetEqual, length, k, 0, 0, status);
+    status = RecordOp(p, file, op::kGetEqual, length, k, 0, 0);
     if (status != status::kOk) return status;
     fill(file.record);
-    KeyOp(p, file, op::kUpdate, length, k, 0, 0, status);
+    status = KeyOp(p.records, file, op::kUpdate, length, k, 0);
     return status;
   }
   if (zero) return status::kOk;
   file.record = R{};
   fill(file.record);
-  KeyOp(p, file, op::kInsert, length, k, 0, 0, status);
+  status = KeyOp(p.records, file, op::kInsert, length, k, 0);
   return status;
 }
 
@@ -241,26 +241,26 @@ int16_t RecountFromLog(Program& p) {
 }
 
 int16_t LockAllRecord(Program& p, bool create) {
-  constexpr int16_t kWaitLockedRead = op::kGetEqual + op::kMultiWaitLock;  // 305
   int16_t status = OpenLogbookFiles(p);
   if (status != status::kOk) return status;
   KeyedFile<ScoreRecord>& score = p.logbook.score;
   std::string key = kAllKey;
   int16_t length = sizeof(ScoreRecord);
-  RecordOp(p, score, kWaitLockedRead, length, key, 0, 0, status);
+  status = RecordOp(p, score, op::kGetEqualMultiWaitLock, length, key, 0, 0);
   if (status != status::kKeyNotFound || !create) return status;
   score.record = ScoreRecord{};  // all zeros: the same as no record
   SetText(score.record.key, kAllKey);
-  int16_t inserted = 0;
-  KeyOp(p, score, op::kInsert, length, key, 0, 0, inserted);  // 5: another was first
+  // 5: another was first; a failure shows in the locked read after it.
+  [[maybe_unused]] const int16_t inserted = KeyOp(p.records, score, op::kInsert, length, key, 0);
   key = kAllKey;
-  RecordOp(p, score, kWaitLockedRead, length, key, 0, 0, status);
+  status = RecordOp(p, score, op::kGetEqualMultiWaitLock, length, key, 0, 0);
   return status;
 }
 
 void UnlockAllRecord(Program& p) {
-  int16_t length = sizeof(ScoreRecord), unlocked = 0;
-  UnlockRecords(p, p.logbook.score, length, storeflag::kUnlockAll, unlocked);
+  int16_t length = sizeof(ScoreRecord);
+  [[maybe_unused]] const int16_t unlocked =
+      UnlockRecords(p.records, p.logbook.score, length, storeflag::kUnlockAll);
 }
 
 int16_t CheckAndMend(Program& p, LogFindings& found) {

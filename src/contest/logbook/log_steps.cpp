@@ -39,7 +39,7 @@ int16_t ReadyToChange(Program& p) {
 int16_t FindContact(Program& p, const QsoRecord& q, QsoRecord& found) {
   std::string key = LogKey0(q);
   int16_t length = sizeof(QsoRecord), status = 0;
-  RecordOp(p, p.logbook.log, op::kGetEqual, length, key, 0, 0, status);
+  status = RecordOp(p, p.logbook.log, op::kGetEqual, length, key, 0, 0);
   if (status == status::kOk) found = p.logbook.log.record;
   return status;
 }
@@ -48,13 +48,13 @@ int16_t ReplaceLogRecord(Program& p, const QsoRecord& now) {
   std::string key = LogKey0(now);
   int16_t length = sizeof(QsoRecord), status = 0;
   p.logbook.log.record = now;
-  KeyOp(p, p.logbook.log, op::kReplace, length, key, 0, 0, status);
+  status = KeyOp(p.records, p.logbook.log, op::kReplace, length, key, 0);
   return status;
 }
 
 int16_t DeleteLogRecord(Program& p) {
   int16_t length = sizeof(QsoRecord), status = 0;
-  DeleteRecord(p, p.logbook.log, length, 0, 0, status);
+  status = DeleteRecord(p.records, p.logbook.log, length, 0);
   return status;
 }
 
@@ -65,7 +65,7 @@ bool SquareStillWorked(Program& p, const QsoRecord& q) {
   const std::string key = LogKey0(q);
   std::string from = key.substr(0, kSquare) + std::string(key.size() - kSquare, ' ');
   int16_t length = sizeof(QsoRecord), status = 0;
-  RecordOp(p, p.logbook.log, op::kGetGreaterOrEqual, length, from, 0, 0, status);
+  status = RecordOp(p, p.logbook.log, op::kGetGreaterOrEqual, length, from, 0, 0);
   return status == status::kOk && LogKey0(p.logbook.log.record).compare(0, kSquare, key, 0, kSquare) == 0;
 }
 

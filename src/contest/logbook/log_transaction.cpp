@@ -9,8 +9,6 @@ namespace kelvor {
 
 namespace {
 
-constexpr int16_t kNoWaitLockedRead = op::kGetEqual + op::kMultiNoWaitLock;  // 405
-constexpr int16_t kWaitLockedRead = op::kGetEqual + op::kMultiWaitLock;      // 305
 // A record held by another workstation is usually free again within
 // moments: a no-wait read is tried for about a second before giving up. A
 // wait-lock read has already waited in the record manager, and so has any
@@ -20,14 +18,14 @@ constexpr double kLockPause = 0.1;
 
 template <class R>
 int16_t LockedRead(Program& p, KeyedFile<R>& file, int16_t operation, const std::string& key) {
-  const bool waits = operation / 100 == op::kMultiWaitLock / 100;
+  const bool waits = operation == op::kGetEqualMultiWaitLock;
   const int tries = waits ? 1 : kNoWaitTries;
   const double giveUp = p.dev.clock ? p.dev.clock->Seconds() + kNoWaitTries * kLockPause : 0;
   int16_t status = 0;
   for (int attempt = 1;; ++attempt) {
     std::string k = key;
     int16_t length = sizeof(R);
-    RecordOp(p, file, operation, length, k, 0, 0, status);
+    status = RecordOp(p, file, operation, length, k, 0, 0);
     if (status != status::kRecordLocked || attempt >= tries || !p.dev.clock ||
         p.dev.clock->Seconds() >= giveUp)
       return status;
@@ -45,7 +43,7 @@ int16_t LockedReadOrCreate(Program& p, KeyedFile<R>& file, int16_t operation,
   file.record = empty;
   std::string k = key;
   int16_t length = sizeof(R), inserted = 0;
-  KeyOp(p, file, op::kInsert, length, k, 0, 0, inserted);
+  inserted = KeyOp(p.records, file, op::kInsert, length, k, 0);
   // 5: another workstation was first. 84: another is making it in a
   // change of its own not yet done, and holds it.
   if (inserted != status::kOk && inserted != status::kDuplicateKey) return inserted;
@@ -67,11 +65,11 @@ template <class R, class Fill>
 int16_t Rewrite(Program& p, KeyedFile<R>& file, const std::string& key, Fill fill) {
   std::string k = key;
   int16_t length = sizeof(R), status = 0;
-  RecordOp(p, file, op::kGetEqual, length, k, 0, 0, status);
+  status = RecordOp(p, file, op::kGetEqual, length, k, 0, 0);
   if (status != status::kOk) return status;
   fill(file.record);
   k = key;
-  KeyOp(p, file, op::kUpdate, length, k, 0, 0, status);
+  status = KeyOp(p.records, file, op::kUpdate, length, k, 0);
   return status;
 }
 
@@ -92,8 +90,8 @@ int16_t LogTransaction::Begin(const std::string& stationGrid) {
   }
   // ALL first, as every workstation does, so that none holds one of them
   // while waiting for it.
-  int16_t status = ReadScore(p_, kNoWaitLockedRead, kAllKey, all);
-  if (status == status::kOk) status = ReadScore(p_, kNoWaitLockedRead, stationGrid, station);
+  int16_t status = ReadScore(p_, op::kGetEqualMultiNoWaitLock, kAllKey, all);
+  if (status == status::kOk) status = ReadScore(p_, op::kGetEqualMultiNoWaitLock, stationGrid, station);
   storedAll_ = all;
   storedStation_ = station;
   return status;
@@ -105,7 +103,7 @@ int16_t LogTransaction::Masks(const std::string& key, SquareMasks*& masks) {
     WorkedGridRecord empty{};
     SetText(empty.stationGrid, key.substr(0, 4));
     SetText(empty.field, key.substr(4, 2));
-    int16_t status = LockedReadOrCreate(p_, p_.logbook.grids, kWaitLockedRead, key, empty);
+    int16_t status = LockedReadOrCreate(p_, p_.logbook.grids, op::kGetEqualMultiWaitLock, key, empty);
     if (status != status::kOk) return status;
     Grid g;
     std::memcpy(g.masks.data(), p_.logbook.grids.record.bandMasks, sizeof g.masks);
@@ -149,10 +147,13 @@ void LogTransaction::Release() {
     p_.records.Server()->Rollback();
     onServer_ = false;
   }
-  int16_t length = sizeof(ScoreRecord), status = 0;
-  UnlockRecords(p_, p_.logbook.score, length, storeflag::kUnlockAll, status);
+  // An unlock that fails leaves locks the record manager's reset or the
+  // end of the session releases.
+  int16_t length = sizeof(ScoreRecord);
+  [[maybe_unused]] int16_t st =
+      UnlockRecords(p_.records, p_.logbook.score, length, storeflag::kUnlockAll);
   length = sizeof(WorkedGridRecord);
-  UnlockRecords(p_, p_.logbook.grids, length, storeflag::kUnlockAll, status);
+  st = UnlockRecords(p_.records, p_.logbook.grids, length, storeflag::kUnlockAll);
 }
 
 }  // namespace kelvor

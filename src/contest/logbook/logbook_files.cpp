@@ -20,9 +20,8 @@ int16_t Open(Program& p, int16_t flags) {
   };
   for (Keyed& k : files) {
     if (k.file.position.handle >= 0) continue;
-    int16_t st = 0;
-    OpenFile(p, k.file, p.contestName, k.extension, k.layout, int16_t(k.file.buffer.size()),
-             flags, st);
+    const int16_t st = OpenFile(p.records, k.file, p.contestName, k.extension, k.layout,
+                                int16_t(k.file.buffer.size()), flags);
     if (st != status::kOk) return st;
   }
   return status::kOk;
@@ -32,12 +31,13 @@ int16_t Open(Program& p, int16_t flags) {
 
 int16_t OpenLogbookFiles(Program& p) { return Open(p, 0); }
 
-int16_t CreateLogbookFiles(Program& p) { return Open(p, storeflag::kLock); }
+int16_t CreateLogbookFiles(Program& p) { return Open(p, storeflag::kCreateIfMissing); }
 
 void CloseLogbookFiles(Program& p) {
-  int16_t st = 0;
-  for (FileRef f : {FileRef(p.logbook.log), FileRef(p.logbook.score), FileRef(p.logbook.grids)})
-    if (f.position.handle >= 0) CloseFile(p, f, st);
+  for (FileRef f : {FileRef(p.logbook.log), FileRef(p.logbook.score), FileRef(p.logbook.grids)}) {
+    if (f.position.handle < 0) continue;
+    [[maybe_unused]] const int16_t st = CloseFile(p.records, f);
+  }
 }
 
 }  // namespace kelvor

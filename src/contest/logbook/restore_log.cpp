@@ -20,7 +20,7 @@ int16_t RestoreContacts(Program& p, const std::vector<QsoRecord>& in, RestoreTal
     std::string key = LogKey0(in[i]);
     int16_t length = sizeof(QsoRecord);
     p.logbook.log.record = in[i];
-    KeyOp(p, p.logbook.log, op::kInsert, length, key, 0, 0, status);
+    status = KeyOp(p.records, p.logbook.log, op::kInsert, length, key, 0);
     if (status == status::kOk) ++tally.inserted;
     if (status == status::kDuplicateKey) {
       tally.repeated.push_back(i);

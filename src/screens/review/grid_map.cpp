@@ -64,7 +64,7 @@ int16_t WorkedFrom(Program& p, const std::string& grid) {
   std::string keyBuffer = grid + "  ";
   int16_t length = sizeof(WorkedGridRecord);
   int16_t status = 0;
-  RecordOp(p, p.gridFile, op::kGetGreaterOrEqual, length, keyBuffer, 0, 0, status);
+  status = RecordOp(p, p.gridFile, op::kGetGreaterOrEqual, length, keyBuffer, 0, 0);
   if (status == status::kOk)
     return keyBuffer.compare(0, 4, grid) == 0 ? status::kOk : status::kEndOfFile;
   if (status == status::kKeyNotFound) return status::kEndOfFile;

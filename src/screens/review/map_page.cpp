@@ -25,7 +25,7 @@ bool ReadField(Program& p, const std::string& grid, int fieldLon, int fieldLat,
   keyBuffer += FieldLetter(fieldLat);
   int16_t length = sizeof(WorkedGridRecord);
   int16_t status = 0;
-  RecordOp(p, p.gridFile, op::kGetEqual, length, keyBuffer, 0, 0, status);
+  status = RecordOp(p, p.gridFile, op::kGetEqual, length, keyBuffer, 0, 0);
   if (status == status::kKeyNotFound) return true;
   if (status != status::kOk) {
     if (failure == status::kOk) failure = status;

@@ -37,7 +37,7 @@ bool DrawScoreTable(Program& p, int16_t& status) {
   std::string keyBuffer = p.scoreAllView ? std::string("0000") : StationGrid(p);
   int16_t length = sizeof(ScoreRecord);
   status = 0;
-  RecordOp(p, p.scoreFile, op::kGetEqual, length, keyBuffer, 0, 0, status);
+  status = RecordOp(p, p.scoreFile, op::kGetEqual, length, keyBuffer, 0, 0);
   if (status != status::kOk && status != status::kKeyNotFound) return false;
   WriteAt(p, 3, 2, p.scoreAllView ? "(ALL)" : "     ");
   UseColour(p, 2);
