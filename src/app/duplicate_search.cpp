@@ -22,9 +22,7 @@ bool Same(const char* a, const char* b, size_t n) { return std::memcmp(a, b, n) 
 int16_t FirstFrom(Program& p, const QsoRecord& entry, size_t used) {
   std::string key = LogKey1(entry);
   key.replace(used, key.size() - used, key.size() - used, ' ');
-  int16_t length = sizeof(QsoRecord), status = 0;
-  status = RecordOp(p, p.logFile, op::kGetGreaterOrEqual, length, key, 1, 0);
-  return status;
+  return p.logFile.Get(p, op::kGetGreaterOrEqual, key, 1);
 }
 
 bool Failed(int16_t status) {
@@ -42,7 +40,7 @@ void NoteNotChecked(Program& p, int16_t status) {
 }  // namespace
 
 void SearchEarlierContacts(Program& p, QsoRecord& entry) {
-  const QsoRecord& found = p.logFile.record;
+  const QsoRecord& found = p.logFile.Record();
 
   const int16_t first = FirstFrom(p, entry, 15);
   if (Failed(first)) {

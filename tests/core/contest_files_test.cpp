@@ -91,30 +91,36 @@ TEST(ContestFiles, OpenCreatesAllFiveAndCloseLeavesThemComplete) {
   for (const char* name : kKeyedFiles) EXPECT_TRUE(std::filesystem::exists(h.File(name))) << name;
   EXPECT_TRUE(p.logText.IsOpen());
 
-  // Each block is open on its own file with its own record length.
-  p.scoreFile.record = ScoreRecord{};
-  SetText(p.scoreFile.record.key, "FM05");
-  int16_t st = -1, length = sizeof(ScoreRecord);
-  std::string key;
-  st = KeyOp(p.records, p.scoreFile, op::kInsert, length, key, 0);
-  EXPECT_EQ(st, 0);
-  p.gridFile.record = WorkedGridRecord{};
-  SetText(p.gridFile.record.stationGrid, "FM05");
-  SetText(p.gridFile.record.field, "FN");
-  length = sizeof(WorkedGridRecord);
-  st = KeyOp(p.records, p.gridFile, op::kInsert, length, key, 0);
-  EXPECT_EQ(st, 0);
-  EXPECT_EQ(key, "FM05FN");
+  // Each block is open on its own file with its own record length: the
+  // records another block puts in come back whole through it.
+  {
+    RecordManager other(h.dir.path());
+    KeyedFile<ScoreRecord> score;
+    SetText(score.record.key, "FM05");
+    score.record.counters[1] = {7, 3};
+    KeyedFile<WorkedGridRecord> grids;
+    SetText(grids.record.stationGrid, "FM05");
+    SetText(grids.record.field, "FN");
+    grids.record.bandMasks[31] = 2;
+    ASSERT_EQ(OpenFile(other, score, "TEST.DT3"), 0);
+    ASSERT_EQ(Call(other, op::kInsert, score), 0);
+    ASSERT_EQ(OpenFile(other, grids, "TEST.DT4"), 0);
+    ASSERT_EQ(Call(other, op::kInsert, grids), 0);
+  }
+  std::string key = "FM05";
+  ASSERT_EQ(p.scoreFile.Get(p, op::kGetEqual, key, 0), 0);
+  EXPECT_EQ(p.scoreFile.Record().counters[1].grids, 3);
+  key = "FM05FN";
+  ASSERT_EQ(p.gridFile.Get(p, op::kGetEqual, key, 0), 0);
+  EXPECT_EQ(p.gridFile.Record().bandMasks[31], 2);
   p.scheduleFile.record = Schedule(33573, 1500, "W1AW");
-  length = sizeof(ScheduleRecord);
-  st = KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0);
-  EXPECT_EQ(st, 0);
+  int16_t length = sizeof(ScheduleRecord);
+  EXPECT_EQ(KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0), 0);
 
   CloseContestFiles(p);
   EXPECT_FALSE(p.logText.IsOpen());
-  length = sizeof(ScoreRecord);
-  st = RecordOp(p, p.scoreFile, op::kGetFirst, length, key, 0, 0);
-  EXPECT_EQ(st, status::kFileNotOpen);
+  key = "FM05";
+  EXPECT_EQ(p.scoreFile.Get(p, op::kGetEqual, key, 0), status::kFileNotOpen);
   CloseContestFiles(p);  // twice, or before anything was opened: no complaint
   EXPECT_EQ(h.Beeps(), 0);
 

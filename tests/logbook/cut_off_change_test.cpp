@@ -135,10 +135,8 @@ std::vector<std::string> LogLines(Program& p) {
   std::vector<std::string> lines;
   for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
     std::string key(19, ' ');
-    int16_t length = sizeof(QsoRecord), st = 0;
-    st = RecordOp(p, p.logFile, operation, length, key, 0, 0);
-    if (st != 0) break;
-    lines.push_back(FormatLogLine(p.logFile.record));
+    if (p.logFile.Get(p, operation, key, 0) != 0) break;
+    lines.push_back(FormatLogLine(p.logFile.Record()));
   }
   return lines;
 }

@@ -36,19 +36,15 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
   // The score record of `key` as stored: QSOs and multipliers of a band.
   BandCounter Score(const std::string& key, char band) {
     std::string k = key;
-    int16_t length = sizeof(ScoreRecord), st = 0;
-    st = RecordOp(*p, p->scoreFile, op::kGetEqual, length, k, 0, 0);
-    if (st != 0) return {0, 0};
-    return p->scoreFile.record.counters[BandIndex(band)];
+    if (p->scoreFile.Get(*p, op::kGetEqual, k, 0) != 0) return {0, 0};
+    return p->scoreFile.Record().counters[BandIndex(band)];
   }
   // Whether the worked-grid file marks the square on the band.
   bool Marked(const std::string& station, const std::string& grid, char band) {
     std::string k = station + grid.substr(0, 2);
-    int16_t length = sizeof(WorkedGridRecord), st = 0;
-    st = RecordOp(*p, p->gridFile, op::kGetEqual, length, k, 0, 0);
-    if (st != 0) return false;
+    if (p->gridFile.Get(*p, op::kGetEqual, k, 0) != 0) return false;
     const int n = std::stoi(grid.substr(2, 2));
-    return p->gridFile.record.bandMasks[n] & (1 << BandIndex(band));
+    return p->gridFile.Record().bandMasks[n] & (1 << BandIndex(band));
   }
   // The stored counts are what a recount of the log gives, and the log
   // text has a line for every contact.
@@ -63,11 +59,9 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
     std::vector<std::string> calls;
     for (int16_t op = op::kGetFirst;; op = op::kGetNext) {
       std::string k(19, ' ');
-      int16_t length = sizeof(QsoRecord), st = 0;
-      st = RecordOp(*p, p->logFile, op, length, k, 0, 0);
-      if (st != 0) break;
-      calls.push_back(GetTrimmed(p->logFile.record.call) + "@" + p->logFile.record.band +
-                      GetTrimmed(p->logFile.record.grid));
+      if (p->logFile.Get(*p, op, k, 0) != 0) break;
+      const QsoRecord& q = p->logFile.Record();
+      calls.push_back(GetTrimmed(q.call) + "@" + q.band + GetTrimmed(q.grid));
     }
     return calls;
   }

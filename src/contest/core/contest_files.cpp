@@ -26,27 +26,18 @@ bool ContestNameAccepted(const std::string& name) {
 }
 
 void OpenContestFiles(Program& p) {
-  struct Keyed {
-    FileRef file;
-    const char* extension;
-    std::string layout;
-  };
   // In this order; the first that fails has been reported and ends the
   // program, the later ones are not tried.
-  Keyed files[] = {
-      {p.scheduleFile, "DT1", ScheduleFileSpec()},
-      {p.logFile, "DT2", LogFileSpec()},
-      {p.scoreFile, "DT3", ScoreFileSpec()},
-      {p.gridFile, "DT4", GridFileSpec()},
+  auto opened = [&p](int16_t st) {
+    if (st == status::kOk) return;
+    p.exitStatus = 1;  // the contest could not be opened: a failure
+    ShutDown(p);
   };
-  for (Keyed& k : files) {
-    const int16_t st = OpenFile(p, k.file, p.contestName, k.extension, k.layout,
-                                int16_t(k.file.buffer.size()), kOpenOrCreateAndReport);
-    if (st != status::kOk) {
-      p.exitStatus = 1;  // the contest could not be opened: a failure
-      ShutDown(p);
-    }
-  }
+  opened(OpenFile(p, p.scheduleFile, p.contestName, "DT1", ScheduleFileSpec(),
+                  int16_t(sizeof(ScheduleRecord)), kOpenOrCreateAndReport));
+  opened(p.logFile.Open(p, p.contestName, "DT2", LogFileSpec(), kOpenOrCreateAndReport));
+  opened(p.scoreFile.Open(p, p.contestName, "DT3", ScoreFileSpec(), kOpenOrCreateAndReport));
+  opened(p.gridFile.Open(p, p.contestName, "DT4", GridFileSpec(), kOpenOrCreateAndReport));
   // On a server the lines are the server's: there is no file to keep open.
   if (p.records.Server()) return;
   if (!p.logText.Open(p.ContestPath(".DT5"), "ab"))
@@ -55,10 +46,9 @@ void OpenContestFiles(Program& p) {
 
 void CloseContestFiles(Program& p) {
   // A close that fails at the end leaves nothing to be done about it.
-  for (FileRef f : {FileRef(p.scheduleFile), FileRef(p.logFile), FileRef(p.scoreFile),
-                    FileRef(p.gridFile)}) {
-    [[maybe_unused]] const int16_t st = CloseFile(p.records, f);
-  }
+  [[maybe_unused]] const int16_t closed[] = {CloseFile(p.records, p.scheduleFile),
+                                             p.logFile.Close(p), p.scoreFile.Close(p),
+                                             p.gridFile.Close(p)};
   for (FileRef f : {FileRef(p.logbook.log), FileRef(p.logbook.score), FileRef(p.logbook.grids)}) {
     if (f.position.handle < 0) continue;
     [[maybe_unused]] const int16_t st = CloseFile(p.records, f);

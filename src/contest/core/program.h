@@ -15,6 +15,7 @@
 #include "base/storage/store_backend.h"
 #include "contest/core/band_plan.h"
 #include "contest/core/logged_calls.h"
+#include "contest/core/read_only_file.h"
 #include "contest/core/records.h"
 #include "contest/core/schedule_record.h"
 #include "contest/core/score_rule.h"
@@ -196,12 +197,13 @@ class Program {
   QsoRecord entry{};
 
   // The record manager and the four keyed files' blocks, which the screens
-  // read through.
+  // read through: the schedule file's to write as well, the others only
+  // to read (the contest-log service writes them in blocks of its own).
   RecordManager records;
   KeyedFile<ScheduleRecord> scheduleFile;
-  KeyedFile<QsoRecord> logFile;
-  KeyedFile<ScoreRecord> scoreFile;
-  KeyedFile<WorkedGridRecord> gridFile;
+  ReadOnlyFile<QsoRecord> logFile;
+  ReadOnlyFile<ScoreRecord> scoreFile;
+  ReadOnlyFile<WorkedGridRecord> gridFile;
   // Where contacts are written.
   LogbookFiles logbook;
 

@@ -83,7 +83,7 @@ class Browser {
       return;
     }
     ShowKeyBar(p_, bar::kList);
-    page_[0] = p_.logFile.record;
+    page_[0] = p_.logFile.Record();
     last_ = 0;
     earlier_ = false;
     cut_ = true;  // until the fill below completes the page
@@ -110,7 +110,7 @@ class Browser {
       return;
     }
     std::array<QsoRecord, kLines> fresh{};
-    fresh[0] = p_.logFile.record;
+    fresh[0] = p_.logFile.Record();
     int last = 0;
     int16_t failure = status::kOk;
     for (int line = 1; line < kLines; ++line) {
@@ -120,7 +120,7 @@ class Browser {
         failure = status;
         break;
       }
-      fresh[line] = p_.logFile.record;
+      fresh[line] = p_.logFile.Record();
       last = line;
     }
     earlier_ = earlier_ || last_ > 0;  // the old page's lines before its last
@@ -145,7 +145,7 @@ class Browser {
       return;
     }
     std::array<QsoRecord, kLines> fresh{};
-    fresh[kLines - 1] = p_.logFile.record;
+    fresh[kLines - 1] = p_.logFile.Record();
     for (int line = kLines - 2; line >= 0; --line) {
       status = ReadLog(p_, op::kGetPrevious, key, 0);
       if (status == status::kEndOfFile || (status == status::kOk && !Own(key))) {
@@ -158,7 +158,7 @@ class Browser {
         failure_ = status;
         return;
       }
-      fresh[line] = p_.logFile.record;
+      fresh[line] = p_.logFile.Record();
     }
     page_ = fresh;
     last_ = kLines - 1;
@@ -175,7 +175,7 @@ class Browser {
       if (status != status::kEndOfFile && status != status::kOk) failure_ = status;
       return false;
     }
-    page_[0] = p_.logFile.record;
+    page_[0] = p_.logFile.Record();
     last_ = 0;
     earlier_ = false;
     FillNext();
@@ -222,7 +222,7 @@ class Browser {
       status = ReadLog(p_, op::kGetLess, key, 0);
       if (status != status::kOk || !Own(key)) return false;
     }
-    const QsoRecord target = p_.logFile.record;
+    const QsoRecord target = p_.logFile.Record();
     QsoRecord first = target;
     int before = 0;
     // One read more than the lines before it: whether a page comes earlier.
@@ -232,7 +232,7 @@ class Browser {
         more = true;
         break;
       }
-      first = p_.logFile.record;
+      first = p_.logFile.Record();
       ++before;
     }
     page_[0] = first;

@@ -35,16 +35,14 @@ namespace {
 bool DrawScoreTable(Program& p, int16_t& status) {
   UseColour(p, 1);
   std::string keyBuffer = p.scoreAllView ? std::string("0000") : StationGrid(p);
-  int16_t length = sizeof(ScoreRecord);
-  status = 0;
-  status = RecordOp(p, p.scoreFile, op::kGetEqual, length, keyBuffer, 0, 0);
+  status = p.scoreFile.Get(p, op::kGetEqual, keyBuffer, 0);
   if (status != status::kOk && status != status::kKeyNotFound) return false;
   WriteAt(p, 3, 2, p.scoreAllView ? "(ALL)" : "     ");
   UseColour(p, 2);
 
   BandCounters counters{};
   if (status == status::kOk)
-    for (int i = 0; i < 13; ++i) counters[i] = p.scoreFile.record.counters[i];
+    for (int i = 0; i < 13; ++i) counters[i] = p.scoreFile.Record().counters[i];
 
   const ScoreSheet sheet = ScoreOf(counters, p.qsoPoints);
   for (int i = 0; i < 13; ++i) {
