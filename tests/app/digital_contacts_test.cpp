@@ -32,7 +32,7 @@ struct DigitalHarness {
   // text has a line for every contact.
   void ExpectInStep() {
     LogFindings found;
-    ASSERT_EQ(CompareWithLog(*h.program, false, found), 0);
+    ASSERT_EQ(CompareWithLog(h.program->logbook, false, found), 0);
     EXPECT_FALSE(found.counts) << "the stored counts differ from a recount of the log";
     EXPECT_FALSE(found.lines);
   }
@@ -419,13 +419,13 @@ TEST(DigitalContacts, AContactHeldUpWaitsAndIsLoggedOnce) {
   OtherWorkstation other(h.storeUri, "FM05");
   h.Setup();
   h.Then([&] {
-    ASSERT_EQ(LockAllRecord(other.program()), 0);
+    ASSERT_EQ(LockAllRecord(other.program().logbook), 0);
     ASSERT_TRUE(SendTo(*d.inbox, {LoggedAdif(Contact{})}));
   });
   h.Then([&] {
     EXPECT_EQ(h.Row(24), Row24("K1ABC FN31 from WSJT-X waits: another station holds a record"));
     EXPECT_EQ(h.LogText(), "");
-    UnlockAllRecord(other.program());
+    UnlockAllRecord(other.program().logbook);
   });
   h.Pause(3);
   h.Then([&] {

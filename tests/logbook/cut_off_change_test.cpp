@@ -169,11 +169,11 @@ TEST(CutOffChange, EveryStepLeavesTheOldContactOrTheNewOneAndAStartPutsTheRestRi
   const QsoRecord cw = MakeQso("FM05", 'E', "FN20", "N2XX", day, 1405, 3, "NC");
   const Change changes[] = {
       {"a correction to another key and a new square",
-       [&](Program& p) { return CorrectContact(p, k1abc, moved); }, k1abc, false, moved},
-      {"a correction under the same key", [&](Program& p) { return CorrectContact(p, n2xx, cw); },
+       [&](Program& p) { return CorrectContact(p.logbook, k1abc, moved); }, k1abc, false, moved},
+      {"a correction under the same key", [&](Program& p) { return CorrectContact(p.logbook, n2xx, cw); },
        n2xx, false, cw},
       {"a deletion of a square's only contact",
-       [&](Program& p) { return DeleteContact(p, n2xx); }, n2xx, true, {}},
+       [&](Program& p) { return DeleteContact(p.logbook, n2xx); }, n2xx, true, {}},
   };
   for (const Change& c : changes) {
     int steps = 0;
@@ -197,7 +197,7 @@ TEST(CutOffChange, EveryStepLeavesTheOldContactOrTheNewOneAndAStartPutsTheRestRi
       p.contestName = "TEST";
       OpenContestFiles(p);
       LogFindings found;
-      ASSERT_EQ(CompareWithLog(p, false, found), 0);
+      ASSERT_EQ(CompareWithLog(p.logbook, false, found), 0);
       EXPECT_FALSE(found.Any()) << "counts " << found.counts << " lines " << found.lines
                                 << " unfinished " << found.unfinished << " lost " << found.lost;
       // The contacts, as lines: those of the first run, or those with the

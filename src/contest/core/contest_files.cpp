@@ -1,5 +1,6 @@
 // The contest's family of files: the four keyed files and the log text
-// file, opened at start-up and closed at the end; the log line.
+// file, opened at start-up and closed at the end (the contest-log
+// service's own blocks too); the log line.
 #include "contest/core/contest_files.h"
 
 #include "base/storage/contest_server.h"
@@ -40,7 +41,7 @@ void OpenContestFiles(Program& p) {
   opened(p.gridFile.Open(p, p.contestName, "DT4", GridFileSpec(), kOpenOrCreateAndReport));
   // On a server the lines are the server's: there is no file to keep open.
   if (p.records.Server()) return;
-  if (!p.logText.Open(p.ContestPath(".DT5"), "ab"))
+  if (!p.logbook.text.Open(p.ContestPath(".DT5"), "ab"))
     Fail(error::kLogText, "open", p.ContestPath(".DT5"));
 }
 
@@ -49,11 +50,8 @@ void CloseContestFiles(Program& p) {
   [[maybe_unused]] const int16_t closed[] = {CloseFile(p.records, p.scheduleFile),
                                              p.logFile.Close(p), p.scoreFile.Close(p),
                                              p.gridFile.Close(p)};
-  for (FileRef f : {FileRef(p.logbook.log), FileRef(p.logbook.score), FileRef(p.logbook.grids)}) {
-    if (f.position.handle < 0) continue;
-    [[maybe_unused]] const int16_t st = CloseFile(p.records, f);
-  }
-  p.logText.Close();
+  CloseLogbookFiles(p.logbook);
+  p.logbook.text.Close();
   if (p.backupOn || p.backupText.IsOpen()) p.backupText.Close();
 }
 
@@ -65,14 +63,6 @@ std::string FormatLogLine(const QsoRecord& q, LineKind kind) {
          (m ? m->logDigit : '?') + " " + GetText(q.grid) + " " + GetText(q.call) + " " +
          FormatDateTime(q.date, "/", 1) + " " + FormatDateTime(q.time, ":", 3) +
          (kind == LineKind::kAdd ? " ADD" : " DEL");
-}
-
-void AppendLogLine(Program& p, const std::string& line) {
-  // Closed and opened again after every line, so that each line is on the
-  // disk before the next contact is entered.
-  if (!p.logText.WriteLine(line) || !p.logText.Close() ||
-      !p.logText.Open(p.ContestPath(".DT5"), "ab"))
-    Fail(error::kLogText, "append", p.ContestPath(".DT5"));
 }
 
 }  // namespace kelvor

@@ -14,7 +14,7 @@
 #include "base/storage/record_manager.h"
 #include "base/storage/store_backend.h"
 #include "contest/core/band_plan.h"
-#include "contest/core/logged_calls.h"
+#include "contest/core/logbook_context.h"
 #include "contest/core/read_only_file.h"
 #include "contest/core/records.h"
 #include "contest/core/schedule_record.h"
@@ -85,22 +85,6 @@ struct ProgramHooks {
   void (*copyLine)(Program& p, const std::string& line) = nullptr;
 };
 
-// The contest-log service's own blocks on the log, score and worked-grid
-// files. Contacts go into and out of the log only through them, so what a
-// screen reads in the same files (the browser's place in the log, the
-// map's record) stays where it was whoever logs meanwhile.
-struct LogbookFiles {
-  KeyedFile<QsoRecord> log;
-  KeyedFile<ScoreRecord> score;
-  KeyedFile<WorkedGridRecord> grids;
-  // An operation broke off with the server lost (or a count that could
-  // not be stored), perhaps after the log was changed: the counts are put
-  // right from the log before the next one.
-  bool brokeOff = false;
-  // The start's first look found the log, its text and its counts in step.
-  bool inStepAtStart = false;
-};
-
 struct ColourState {
   std::array<int, 9> fg{};  // by element 1..8
   std::array<int, 9> bg{};
@@ -122,8 +106,16 @@ class Program {
   ColourState colour;
   ProgramHooks hooks;
 
+  // The contest-log service's part: the record manager, the contest's
+  // name and directory, the log's calls, the log text file and the
+  // service's own blocks. The names below are the rest of the program's
+  // for the first three.
+  LogbookContext logbook;
+  RecordManager& records = logbook.records;
+  std::string& contestName = logbook.contestName;
+  LoggedCalls& loggedCalls = logbook.calls;
+
   // Shared variables of the run.
-  std::string contestName;
   int16_t keyingPort = 1020;
   int32_t loopRate = 0;
   int16_t cursorLines = 7;
@@ -189,26 +181,18 @@ class Program {
 
   ContestConfig config{};
 
-  // The log's calls, for the partial check beside the known stations.
-  LoggedCalls loggedCalls;
-
   // The contact being typed on the logging screen: the form's own record,
   // which the log's readers leave alone.
   QsoRecord entry{};
 
-  // The record manager and the four keyed files' blocks, which the screens
-  // read through: the schedule file's to write as well, the others only
-  // to read (the contest-log service writes them in blocks of its own).
-  RecordManager records;
+  // The four keyed files' blocks, which the screens read through: the
+  // schedule file's to write as well, the others only to read (the
+  // contest-log service writes them in blocks of its own).
   KeyedFile<ScheduleRecord> scheduleFile;
   ReadOnlyFile<QsoRecord> logFile;
   ReadOnlyFile<ScoreRecord> scoreFile;
   ReadOnlyFile<WorkedGridRecord> gridFile;
-  // Where contacts are written.
-  LogbookFiles logbook;
-
-  // The log text file (.DT5) and the backup copy (.DT6).
-  TextFile logText;
+  // The backup copy of the log text (.DT6).
   TextFile backupText;
 
   // The process exit status ShutDown hands to the entry.

@@ -9,7 +9,6 @@
 #include "contest/core/calendar.h"
 #include "contest/core/log_reads.h"
 #include "contest/core/modes.h"
-#include "contest/core/program_exit.h"
 #include "contest/core/wrappers.h"
 #include "contest/core/zero_padded.h"
 #include "contest/logbook/logbook.h"
@@ -23,6 +22,7 @@
 #include "screens/ui/draw_box.h"
 #include "screens/ui/edit_field.h"
 #include "screens/ui/key_bar.h"
+#include "screens/ui/log_report.h"
 #include "screens/ui/pager.h"
 #include "screens/ui/panel.h"
 #include "screens/ui/screen_io.h"
@@ -280,8 +280,8 @@ class Browser {
   }
 
   // What came of a change of the log: the score table after it, or the
-  // message. The counts of a change that broke off are put right from the
-  // log at the next start, so the program ends there, as after logging.
+  // message (and the end of the run when its counts were lost, as after
+  // logging).
   void Shown(const LogReport& r) {
     switch (r.outcome) {
       case LogOutcome::kLogged:
@@ -297,11 +297,7 @@ class Browser {
       case LogOutcome::kFailed:
         break;
     }
-    ReportStorageFailure(p_, r.status);
-    if (r.countsLost) {
-      p_.exitStatus = 1;
-      ShutDown(p_);
-    }
+    ShowLogFailure(p_, r);
   }
 
   // The highlighted contact into the logging form; Y replaces it.
@@ -314,7 +310,7 @@ class Browser {
       const bool edited = EditContact(p_, now) && Confirmed("Correct this contact? (Y/N) ");
       if (!edited) now = old;
       if (!SameContact(now, old)) {
-        const LogReport r = CorrectContact(p_, old, now);
+        const LogReport r = CorrectContact(p_.logbook, old, now);
         Shown(r);
         if (r.outcome != LogOutcome::kLogged) now = old;
       }
@@ -330,7 +326,7 @@ class Browser {
   After Delete() {
     if (!Confirmed("Delete this contact? (Y/N) ")) return After::kStay;
     const QsoRecord old = page_[highlight_];
-    const LogReport r = DeleteContact(p_, old);
+    const LogReport r = DeleteContact(p_.logbook, old);
     Shown(r);
     ShowKeyBar(p_, bar::kList);
     if (ShowAgain(old, r.outcome == LogOutcome::kLogged, highlight_)) return After::kStay;
