@@ -1,6 +1,7 @@
 // The floor check of the test command, run on small trees beside this
 // one's own floor list: a downward include passes, an upward or sideways
-// one fails and is named.
+// one fails and is named; so does a write of the log outside the
+// contest-log service.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,6 +79,65 @@ TEST_F(CheckLayers, UpwardSidewaysAndUnknownIncludesFailNamingFileAndInclude) {
     SCOPED_TRACE(c.file);
     std::filesystem::remove_all(dir / "src");
     Source("contest/core/program.h", "#include \"base/storage/record_manager.h\"\n");
+    Source(c.file, c.text);
+    CheckResult r = Check();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(c.reported), std::string::npos) << r.output;
+  }
+}
+
+// One writer of the log: the write wrappers, the write operations and the
+// log text's appends stay in the contest-log service (and the stores and
+// the wrappers themselves); elsewhere only the schedule file is written.
+TEST_F(CheckLayers, TheLogbookTheStoresAndTheScheduleFileMayWrite) {
+  Source("contest/logbook/log_steps.cpp",
+         "  return KeyOp(book.records, book.files.log, op::kReplace, length, key, 0);\n"
+         "  return AppendLogText(book, line);\n  book.text.WriteLine(text);\n");
+  Source("base/storage/pg_backend.cpp",
+         "int16_t PgBackend::AppendLine(const std::string& c, const std::string& l) {\n"
+         "  case op::kInsert:\n");
+  Source("contest/core/wrappers.cpp", "  return CallWithoutKey(records, file, op::kDelete, n, k);\n");
+  Source("screens/schedules/schedule_form.cpp",
+         "  const int16_t status = KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0);\n"
+         "      DeleteRecord(p_.records, p_.scheduleFile, length, 0);\n");
+  Source("tools/contest_log.cpp",
+         "  records.BtrieveCall(op::kGetNext, st, pos, buffer, length, key, 0);\n"
+         "  // a KeyOp(p.records, log, op::kInsert) here would fail the check\n");
+  Source("app/backup.cpp", "  if (!p.backupText.WriteLine(line)) return false;\n");
+  CheckResult r = Check();
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(CheckLayers, AWriteOfTheLogElsewhereFailsNamingFileAndLine) {
+  const struct {
+    const char* file;
+    const char* text;
+    const char* reported;
+  } cases[] = {
+      {"screens/review/fix.cpp",
+       "#include \"contest/core/wrappers.h\"\n// fixes the highlighted contact\n"
+       "  st = KeyOp(p.records, mine, op::kUpdate, length, key, 0);\n",
+       "screens/review/fix.cpp:3: writes a keyed file other than the schedule file"},
+      {"app/undo.cpp", "  DeleteRecord(p.records, p.logbook.files.log, length, 0);\n",
+       "app/undo.cpp:1: writes a keyed file other than the schedule file"},
+      {"tools/copy_scores.cpp",
+       "  local.BtrieveCall(op::kGetNext, st, from, buffer, length, key, 0);\n"
+       "  server.BtrieveCall(op::kInsert, st, to, buffer, length, key, 0);\n",
+       "tools/copy_scores.cpp:2: names a write operation off the schedule file"},
+      // The wrappers' own file is let off, no other file beside it.
+      {"contest/core/wrappers_more.cpp", "  return Call(records, file, op::kReplace, n, k);\n",
+       "contest/core/wrappers_more.cpp:1: names a write operation"},
+      {"app/note.cpp", "void Note(Program& p) {\n  st = AppendLogText(p.logbook, line);\n}\n",
+       "app/note.cpp:2: writes the log text"},
+      {"tools/lines.cpp", "  st = server->AppendLine(name, line);\n",
+       "tools/lines.cpp:1: writes the log text"},
+      {"screens/ui/jot.cpp", "  p.logbook.text.WriteLine(line);\n",
+       "screens/ui/jot.cpp:1: writes the log text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove_all(dir / "src");
+    Source("contest/logbook/log_steps.cpp", "  return KeyOp(book.records, f, op::kInsert, n, k, 0);\n");
     Source(c.file, c.text);
     CheckResult r = Check();
     EXPECT_EQ(r.status, 1);
