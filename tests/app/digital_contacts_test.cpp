@@ -11,8 +11,8 @@
 #include "app/workstation.h"
 #include "app/wsjtx_datagrams.h"
 #include "base/platform/udp_inbox.h"
-#include "base/storage/local_backend.h"
 #include "contest/logbook/log_repair.h"
+#include "support/wrapped_store.h"
 
 namespace kelvor::test {
 namespace {
@@ -438,53 +438,15 @@ TEST(DigitalContacts, AContactHeldUpWaitsAndIsLoggedOnce) {
   EXPECT_EQ(h.LogText(), kLine);
 }
 
-// Local files whose score file takes no update, as a full disk refuses
-// one: a contact goes into the log and its line is written, and its count
-// cannot be stored.
-class ScoreFileFull final : public RecordStore {
+// A score file that takes no update, as a full disk refuses one: a
+// contact goes into the log and its line is written, and its count cannot
+// be stored.
+class ScoreFileFull final : public ForwardingStore {
  public:
-  explicit ScoreFileFull(std::unique_ptr<RecordStore> inner) : inner_(std::move(inner)) {}
-  const FileLayout& Layout() const override { return inner_->Layout(); }
-  int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) override {
-    return inner_->Find(key, how, indexKey, out);
-  }
-  int16_t Read(int64_t id, int key, StoredRecord& out) override {
-    return inner_->Read(id, key, out);
-  }
-  int16_t Insert(std::span<const uint8_t> record, const std::vector<std::string>& keys,
-                 int64_t& id) override {
-    return inner_->Insert(record, keys, id);
-  }
+  using ForwardingStore::ForwardingStore;
   int16_t Update(int64_t, std::span<const uint8_t>, const std::vector<std::string>&) override {
     return status::kDiskFull;
   }
-  int16_t Delete(int64_t id) override { return inner_->Delete(id); }
-  int16_t IndexKeys(int64_t id, std::vector<std::string>& keys) override {
-    return inner_->IndexKeys(id, keys);
-  }
-  int16_t Check() override { return inner_->Check(); }
-
- private:
-  std::unique_ptr<RecordStore> inner_;
-};
-
-class ScoreFileFullBackend final : public StoreBackend {
- public:
-  explicit ScoreFileFullBackend(const std::filesystem::path& dir) : local_(dir) {}
-  bool Ready() const override { return local_.Ready(); }
-  int16_t Create(const std::string& name, const FileLayout& layout,
-                 std::span<const uint8_t> raw) override {
-    return local_.Create(name, layout, raw);
-  }
-  int16_t Open(const std::string& name, std::unique_ptr<RecordStore>& store,
-               std::shared_ptr<RecordLocks>& locks) override {
-    const int16_t st = local_.Open(name, store, locks);
-    if (st == 0 && name.ends_with(".DT3")) store = std::make_unique<ScoreFileFull>(std::move(store));
-    return st;
-  }
-
- private:
-  LocalBackend local_;
 };
 
 // A digital contact in the log whose count could not be stored goes the
@@ -493,7 +455,11 @@ class ScoreFileFullBackend final : public StoreBackend {
 TEST(DigitalContacts, ACountThatCannotBeStoredIsShownAndEndsTheRun) {
   DigitalHarness d;
   Harness& h = d.h;
-  h.options.store = std::make_shared<ScoreFileFullBackend>(h.dir.path());
+  h.options.store = std::make_shared<WrappedBackend>(
+      h.dir.path(), [](const std::string& name, std::unique_ptr<RecordStore> opened) {
+        if (!name.ends_with(".DT3")) return opened;
+        return std::unique_ptr<RecordStore>(std::make_unique<ScoreFileFull>(std::move(opened)));
+      });
   h.Setup();
   d.Send({LoggedAdif(Contact{})});
   h.Then([&] {

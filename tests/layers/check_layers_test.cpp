@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/harness.h"
 #include "support/run_command.h"
@@ -18,6 +19,13 @@ namespace {
 struct CheckResult {
   int status;
   std::string output;
+};
+
+// A file planted in a tree of its own, and what the check must say of it.
+struct Planted {
+  const char* file;
+  const char* text;
+  const char* reported;
 };
 
 class CheckLayers : public ::testing::Test {
@@ -37,6 +45,20 @@ class CheckLayers : public ::testing::Test {
     r.status = RunCommand(command, r.output);
     return r;
   }
+  // Each planted file in a tree of its own beside `ground` (a file of the
+  // tree that passes): the check fails and says what is wrong where.
+  void ExpectEachFails(const std::vector<Planted>& cases, const std::string& groundFile,
+                       const std::string& groundText) {
+    for (const Planted& c : cases) {
+      SCOPED_TRACE(c.file);
+      std::filesystem::remove_all(dir / "src");
+      Source(groundFile, groundText);
+      Source(c.file, c.text);
+      CheckResult r = Check();
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.output.find(c.reported), std::string::npos) << r.output;
+    }
+  }
   TempDir dir;
 };
 
@@ -54,11 +76,7 @@ TEST_F(CheckLayers, DownwardIncludesPass) {
 }
 
 TEST_F(CheckLayers, UpwardSidewaysAndUnknownIncludesFailNamingFileAndInclude) {
-  const struct {
-    const char* file;
-    const char* text;
-    const char* reported;
-  } cases[] = {
+  ExpectEachFails({
       {"screens/ui/idle_tick.cpp",
        "#include \"contest/core/program.h\"\n#include \"screens/schedules/schedules.h\"\n",
        "screens/ui/idle_tick.cpp:2: includes \"screens/schedules/schedules.h\""},
@@ -74,16 +92,7 @@ TEST_F(CheckLayers, UpwardSidewaysAndUnknownIncludesFailNamingFileAndInclude) {
        "contest/logbook/l.cpp:1: includes \"contest/corex/x.h\": contest/corex is on no floor"},
       {"screens/gadgets/g.cpp", "#include \"contest/core/program.h\"\n",
        "screens/gadgets/g.cpp: the folder screens/gadgets is on no floor"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    std::filesystem::remove_all(dir / "src");
-    Source("contest/core/program.h", "#include \"base/storage/record_manager.h\"\n");
-    Source(c.file, c.text);
-    CheckResult r = Check();
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find(c.reported), std::string::npos) << r.output;
-  }
+  }, "contest/core/program.h", "#include \"base/storage/record_manager.h\"\n");
 }
 
 // One writer of the log: the write wrappers, the write operations and the
@@ -109,11 +118,7 @@ TEST_F(CheckLayers, TheLogbookTheStoresAndTheScheduleFileMayWrite) {
 }
 
 TEST_F(CheckLayers, AWriteOfTheLogElsewhereFailsNamingFileAndLine) {
-  const struct {
-    const char* file;
-    const char* text;
-    const char* reported;
-  } cases[] = {
+  ExpectEachFails({
       {"screens/review/fix.cpp",
        "#include \"contest/core/wrappers.h\"\n// fixes the highlighted contact\n"
        "  st = KeyOp(p.records, mine, op::kUpdate, length, key, 0);\n",
@@ -133,16 +138,7 @@ TEST_F(CheckLayers, AWriteOfTheLogElsewhereFailsNamingFileAndLine) {
        "tools/lines.cpp:1: writes the log text"},
       {"screens/ui/jot.cpp", "  p.logbook.text.WriteLine(line);\n",
        "screens/ui/jot.cpp:1: writes the log text"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    std::filesystem::remove_all(dir / "src");
-    Source("contest/logbook/log_steps.cpp", "  return KeyOp(book.records, f, op::kInsert, n, k, 0);\n");
-    Source(c.file, c.text);
-    CheckResult r = Check();
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find(c.reported), std::string::npos) << r.output;
-  }
+  }, "contest/logbook/log_steps.cpp", "  return KeyOp(book.records, f, op::kInsert, n, k, 0);\n");
 }
 
 TEST_F(CheckLayers, ATreeWithoutAFloorListFails) {
