@@ -26,7 +26,7 @@ Program::~Program() {
 }
 
 std::filesystem::path Program::ContestPath(const std::string& extension) const {
-  return options.dataDir / (contestName + extension);
+  return logbook.ContestPath(extension);
 }
 
 void Program::Present() { dev.display->Refresh(screen); }
