@@ -17,4 +17,8 @@ namespace kelvor {
 // run that ends meanwhile leaves all of them or none (short of a torn
 // write), and on the server inside the caller's transaction.
 [[nodiscard]] int16_t AppendLogText(LogbookContext& book, const std::vector<std::string>& lines);
+// Ends the local file's last line, cut off by a run that ended while
+// writing it (`text`: the file as read), so that the next line starts on a
+// line of its own. 0 or status::kLogTextFailed.
+[[nodiscard]] int16_t EndCutOffLine(LogbookContext& book, const std::string& text);
 }  // namespace kelvor

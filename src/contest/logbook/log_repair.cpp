@@ -2,9 +2,6 @@
 // the service inserts the empty record before counting into it.
 #include "contest/logbook/log_repair.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <set>
 #include <vector>
@@ -138,15 +135,6 @@ int16_t ReadLogTextNow(LogbookContext& book, LogTextNow& out) {
   return status::kOk;
 }
 
-int16_t EndTornLine(LogbookContext& book, const std::string& text) {
-  const std::filesystem::path path = book.ContestPath(".DT5");
-  const std::string end = text.back() == '\r' ? "\n" : "\r\n";
-  int fd = OpenRegularFile(path, O_WRONLY | O_APPEND);
-  bool ok = fd >= 0 && write(fd, end.data(), end.size()) == ssize_t(end.size()) && fsync(fd) == 0;
-  if (fd >= 0) ok = close(fd) == 0 && ok;
-  return ok ? status::kOk : status::kLogTextFailed;
-}
-
 int16_t ReadLog(LogbookContext& book, std::vector<QsoRecord>& out) {
   return ForEach(book, book.files.log, 19, [&](const QsoRecord& q) { out.push_back(q); });
 }
@@ -208,7 +196,7 @@ int16_t CompareWithLog(LogbookContext& book, bool mend, LogFindings& found) {
   found.counts = !InStep(want, have);
   if (mend && found.counts) status = Recount(book, want, have);
   // The cut-off line is ended first: the lines put back come after it.
-  if (mend && found.torn && status == status::kOk) status = EndTornLine(book, text.bytes);
+  if (mend && found.torn && status == status::kOk) status = EndCutOffLine(book, text.bytes);
   for (const QsoRecord& q : against.withoutLine) {
     if (!mend || status != status::kOk) break;
     status = AppendLogText(book, FormatLogLine(q));

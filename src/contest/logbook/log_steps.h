@@ -19,17 +19,17 @@ LogReport BrokeOff(LogbookContext& book, int16_t status);
 
 // Opens the service's blocks and, after a change that broke off, puts the
 // counts right first. 0 or the status that stopped it.
-int16_t ReadyToChange(LogbookContext& book);
+[[nodiscard]] int16_t ReadyToChange(LogbookContext& book);
 
 // The log's contact under the key 0 of `q`, read into `found`: 0 or 4.
-int16_t FindContact(LogbookContext& book, const QsoRecord& q, QsoRecord& found);
+[[nodiscard]] int16_t FindContact(LogbookContext& book, const QsoRecord& q, QsoRecord& found);
 // `q` into the log: 0, 5 when the log has a contact of its key, or the
 // status.
-int16_t InsertLogRecord(LogbookContext& book, const QsoRecord& q);
+[[nodiscard]] int16_t InsertLogRecord(LogbookContext& book, const QsoRecord& q);
 // With the log's block on a contact (FindContact): that record replaced
 // by `now` (all its keys at once), or deleted. 0 or the status.
-int16_t ReplaceLogRecord(LogbookContext& book, const QsoRecord& now);
-int16_t DeleteLogRecord(LogbookContext& book);
+[[nodiscard]] int16_t ReplaceLogRecord(LogbookContext& book, const QsoRecord& now);
+[[nodiscard]] int16_t DeleteLogRecord(LogbookContext& book);
 // Whether the log holds another contact of `q`'s station grid in its
 // square on its band (the multiplier then stays when `q` goes).
 bool SquareStillWorked(LogbookContext& book, const QsoRecord& q);
