@@ -58,10 +58,10 @@ bool ReadConfigBlock(const std::filesystem::path& path, std::string& block, std:
 bool CreateOnServer(RecordManager& server, const std::string& file, std::string layout,
                     std::string& error) {
   PositionInfo made;
-  std::span<uint8_t> spec(reinterpret_cast<uint8_t*>(layout.data()), layout.size());
+  std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(layout.data()), layout.size());
   int16_t st = 0, length = int16_t(layout.size());
   std::string key = file + '\0';
-  server.BtrieveCall(op::kCreate, st, made, spec, length, key, 0);
+  server.BtrieveCall(op::kCreate, st, made, bytes, length, key, 0);
   if (st == status::kOk) return true;
   error = "cannot create " + file + " on the server: " + StatusText(st, kWork);
   return false;

@@ -15,6 +15,7 @@
 #include "base/storage/contest_server.h"
 #include "contest/core/logbook_context.h"
 #include "contest/logbook/log_repair.h"
+#include "support/wrapped_store.h"
 #include "tools/import_contest.h"
 #include "tools/run_export.h"
 
@@ -147,13 +148,50 @@ TEST(Import, RequestsThatCannotBeDoneChangeNothing) {
   ASSERT_EQ(store->Server()->HoldsContest("JUNE", holds), 0);
   EXPECT_FALSE(holds);
 
-  // A damaged log file stops the copy half way: nothing of it is kept.
+  // A damaged log file stops the import before anything is copied.
   { std::ofstream(local.File("JUNE.DT2"), std::ios::binary | std::ios::trunc) << "not a log"; }
   Ran r = Import({"JUNE"}, store, local.dir.path());
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "kelvor: JUNE: cannot open JUNE.DT2: the file is damaged or not one of ours\n");
   ASSERT_EQ(store->Server()->HoldsContest("JUNE", holds), 0);
   EXPECT_FALSE(holds);
+}
+
+// A score file that takes no new record.
+class NoInserts final : public ForwardingStore {
+ public:
+  using ForwardingStore::ForwardingStore;
+  int16_t Insert(std::span<const uint8_t>, const std::vector<std::string>&, int64_t&) override {
+    return status::kDiskFull;
+  }
+};
+
+// The copy is one server transaction: a failure after the contacts went
+// in leaves nothing of the contest on the server.
+TEST(Import, AFailureHalfWayLeavesNothingOnTheServer) {
+  LogHarness local;
+  LocalContest(local);
+  const std::string uri = PgServer::Get().NewDatabase();
+  auto failing = std::make_shared<WrappedBackend>(
+      ConnectTo(uri), [](const std::string& name, std::unique_ptr<RecordStore> opened) {
+        if (!name.ends_with(".DT3")) return opened;
+        return std::unique_ptr<RecordStore>(std::make_unique<NoInserts>(std::move(opened)));
+      });
+  Ran r = Import({"JUNE"}, failing, local.dir.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "kelvor: JUNE: cannot count JUNE.DT3 and JUNE.DT4 from the log on the server: record "
+            "manager status 18\n");
+  auto server = ConnectTo(uri);
+  bool holds = true;
+  ASSERT_EQ(server->Server()->HoldsContest("JUNE", holds), 0);
+  EXPECT_FALSE(holds);
+  // Taken back whole: a second try on the same server copies everything.
+  r = Import({"JUNE"}, server, local.dir.path());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "kelvor: JUNE: 5 contacts and 5 log lines copied to " +
+                       server->Server()->Where() + "\n");
 }
 
 // Counts are never copied: the score and worked-grid files on the server

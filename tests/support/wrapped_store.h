@@ -1,5 +1,6 @@
-// Local files whose keyed files open wrapped in a store of the test's own:
-// one that fails a kind of call, or ends the process at a chosen one.
+// Keyed files (local ones, or a server's) that open wrapped in a store of
+// the test's own: one that fails a kind of call, or ends the process at a
+// chosen one.
 #pragma once
 #include <functional>
 #include <memory>
@@ -45,23 +46,27 @@ class WrappedBackend final : public StoreBackend {
   // Makes the store a file of this name is opened as, from the local one.
   using Wrap = std::function<std::unique_ptr<RecordStore>(const std::string& name,
                                                           std::unique_ptr<RecordStore> opened)>;
+  WrappedBackend(std::shared_ptr<StoreBackend> inner, Wrap wrap)
+      : inner_(std::move(inner)), wrap_(std::move(wrap)) {}
+  // Local files in dir.
   WrappedBackend(const std::filesystem::path& dir, Wrap wrap)
-      : local_(dir), wrap_(std::move(wrap)) {}
-  bool Ready() const override { return local_.Ready(); }
+      : WrappedBackend(std::make_shared<LocalBackend>(dir), std::move(wrap)) {}
+  bool Ready() const override { return inner_->Ready(); }
   int16_t Create(const std::string& name, const FileLayout& layout,
                  std::span<const uint8_t> raw) override {
-    return local_.Create(name, layout, raw);
+    return inner_->Create(name, layout, raw);
   }
   int16_t Open(const std::string& name, std::unique_ptr<RecordStore>& store,
                std::shared_ptr<RecordLocks>& locks) override {
     std::unique_ptr<RecordStore> opened;
-    const int16_t st = local_.Open(name, opened, locks);
+    const int16_t st = inner_->Open(name, opened, locks);
     if (st == 0) store = wrap_(name, std::move(opened));
     return st;
   }
+  ContestServer* Server() override { return inner_->Server(); }
 
  private:
-  LocalBackend local_;
+  std::shared_ptr<StoreBackend> inner_;
   Wrap wrap_;
 };
 
