@@ -157,6 +157,17 @@ TEST(Import, RequestsThatCannotBeDoneChangeNothing) {
   EXPECT_FALSE(holds);
 }
 
+// An import of JUNE refused with one line, which left nothing of the
+// contest on the server.
+void ExpectNothingCopied(const Ran& r, const std::string& line, StoreBackend& server) {
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "kelvor: JUNE: " + line + "\n");
+  bool holds = true;
+  ASSERT_EQ(server.Server()->HoldsContest("JUNE", holds), 0);
+  EXPECT_FALSE(holds);
+}
+
 // A score file that takes no new record.
 class NoInserts final : public ForwardingStore {
  public:
@@ -178,15 +189,10 @@ TEST(Import, AFailureHalfWayLeavesNothingOnTheServer) {
         return std::unique_ptr<RecordStore>(std::make_unique<NoInserts>(std::move(opened)));
       });
   Ran r = Import({"JUNE"}, failing, local.dir.path());
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "kelvor: JUNE: cannot count JUNE.DT3 and JUNE.DT4 from the log on the server: record "
-            "manager status 18\n");
   auto server = ConnectTo(uri);
-  bool holds = true;
-  ASSERT_EQ(server->Server()->HoldsContest("JUNE", holds), 0);
-  EXPECT_FALSE(holds);
+  ExpectNothingCopied(
+      r, "cannot count JUNE.DT3 and JUNE.DT4 from the log on the server: record manager status 18",
+      *server);
   // Taken back whole: a second try on the same server copies everything.
   r = Import({"JUNE"}, server, local.dir.path());
   ASSERT_EQ(r.code, 0) << r.err;
@@ -255,15 +261,10 @@ TEST(Import, ALogThatLostContactsIsRefusedAndNothingIsCopied) {
   }
   const std::string text = ReadFile(local.File("JUNE.DT5"));
   auto store = ConnectTo(PgServer::Get().NewDatabase());
-  Ran r = Import({"JUNE"}, store, local.dir.path());
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err,
-            "kelvor: JUNE: JUNE.DT2 lacks a contact that JUNE.DT5 holds (kelvor --rebuild JUNE "
-            "rebuilds it from JUNE.DT5); nothing was copied\n");
-  bool holds = true;
-  ASSERT_EQ(store->Server()->HoldsContest("JUNE", holds), 0);
-  EXPECT_FALSE(holds);
+  ExpectNothingCopied(Import({"JUNE"}, store, local.dir.path()),
+                      "JUNE.DT2 lacks a contact that JUNE.DT5 holds (kelvor --rebuild JUNE "
+                      "rebuilds it from JUNE.DT5); nothing was copied",
+                      *store);
   std::vector<std::string> lines;
   ASSERT_EQ(store->Server()->ReadLines("JUNE", lines), 0);
   EXPECT_TRUE(lines.empty());
