@@ -56,7 +56,7 @@ bool CopyLog(Program& p) {
   // On a server the lines are the server's, read before the copy is begun.
   std::vector<std::string> serverLines;
   if (p.records.Server()) {
-    if (int16_t status = ReadLogText(p, serverLines); status != status::kOk) {
+    if (int16_t status = ReadLogText(p.logbook, serverLines); status != status::kOk) {
       ServerLost(p, status);
       return true;
     }

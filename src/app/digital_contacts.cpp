@@ -10,6 +10,7 @@
 #include "contest/core/wrappers.h"
 #include "contest/logbook/logbook.h"
 #include "screens/ui/colour.h"
+#include "screens/ui/log_report.h"
 #include "screens/ui/screen_io.h"
 #include "screens/ui/storage_message.h"
 
@@ -90,7 +91,7 @@ void DigitalDesk::Handle(const Waiting& w) {
   const DigitalContact& c = w.contact;
   Remember(c.Key());  // a QSO Logged that stayed alone, from now on
   if (!c.problem.empty()) return KeepForHand(c, c.problem);
-  const LogReport r = LogContact(p_, c.q, c.mode);
+  const LogReport r = LogContact(p_.logbook, c.q, c.mode);
   switch (r.outcome) {
     case LogOutcome::kLogged: {
       RedrawCounts(p_, true, r.newSquare);
@@ -117,13 +118,12 @@ void DigitalDesk::Handle(const Waiting& w) {
       break;
   }
   if (r.serverLost) return Retry(w, kServerRetrySeconds, "the server cannot be reached");
-  if (r.countsLost) {
-    // In the log; the counts are put right from it before the next change.
-    Say(Who(c) + " logged from " + c.program + ", not yet counted: " + StorageMessage(r.status),
-        true);
-    return;
-  }
-  KeepForHand(c, StorageMessage(r.status));
+  // A log text that cannot be written ends the run whichever way in; a
+  // contact that never reached the log waits to be logged by hand; one in
+  // the log whose counts were lost ends the run as from the form.
+  FailOnLogText(p_, r.status);
+  if (!r.countsLost) return KeepForHand(c, StorageMessage(r.status));
+  ShowLogFailure(p_, r);
 }
 
 void DigitalDesk::KeepForHand(const DigitalContact& c, const std::string& why) {

@@ -27,9 +27,7 @@ constexpr size_t kStationCallAndBand = kStationAndCall + sizeof QsoRecord::band;
 int16_t FirstFrom(Program& p, const QsoRecord& entry, size_t used) {
   std::string key = LogKey1(entry);
   key.replace(used, key.size() - used, key.size() - used, ' ');
-  int16_t length = sizeof(QsoRecord), status = 0;
-  RecordOp(p, p.logFile, op::kGetGreaterOrEqual, length, key, 1, 0, status);
-  return status;
+  return p.logFile.Get(p, op::kGetGreaterOrEqual, key, 1);
 }
 
 bool Failed(int16_t status) {
@@ -47,7 +45,7 @@ void NoteNotChecked(Program& p, int16_t status) {
 }  // namespace
 
 void SearchEarlierContacts(Program& p, QsoRecord& entry) {
-  const QsoRecord& found = p.logFile.record;
+  const QsoRecord& found = p.logFile.Record();
 
   const int16_t first = FirstFrom(p, entry, kStationCallAndBand);
   if (Failed(first)) {

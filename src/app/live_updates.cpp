@@ -109,8 +109,8 @@ void AddSource(const std::shared_ptr<Follower>& f) {
 void RedrawCounts(Program& p, bool score, bool map) {
   // The score and worked-grid buffers and positions are shared with the
   // logging; the colour is the field's.
-  const KeyedFile<ScoreRecord> scoreFile = p.scoreFile;
-  const KeyedFile<WorkedGridRecord> gridFile = p.gridFile;
+  const ReadOnlyFile<ScoreRecord> scoreFile = p.scoreFile;
+  const ReadOnlyFile<WorkedGridRecord> gridFile = p.gridFile;
   const ColourState colour = p.colour;
   if (score) RefreshScoreTable(p);
   if (map) RefreshMapPanel(p);

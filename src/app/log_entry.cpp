@@ -1,6 +1,5 @@
 #include "app/log_entry.h"
 
-#include "contest/core/program_exit.h"
 #include "contest/logbook/logbook.h"
 #include "screens/review/contact_form.h"
 #include "screens/review/grid_map.h"
@@ -9,7 +8,7 @@
 #include "screens/ui/colour.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/screen_io.h"
-#include "screens/ui/storage_error.h"
+#include "screens/ui/log_report.h"
 
 namespace kelvor {
 
@@ -37,7 +36,7 @@ std::string NeedsText(int16_t mask) {
 }
 
 EntryOutcome LogEntry(Program& p, const QsoRecord& entry) {
-  const LogReport r = LogContact(p, entry);
+  const LogReport r = LogContact(p.logbook, entry);
   switch (r.outcome) {
     case LogOutcome::kLogged:
       ShowLogged(p, entry, r);
@@ -53,12 +52,7 @@ EntryOutcome LogEntry(Program& p, const QsoRecord& entry) {
     case LogOutcome::kFailed:
       break;
   }
-  UseColour(p, Colour::kPrompt);
-  ShowStorageError(p, r.status);
-  if (r.countsLost) {
-    p.exitStatus = 1;
-    ShutDown(p);
-  }
+  ShowLogFailure(p, r);
   return r.serverLost ? EntryOutcome::kRetry : EntryOutcome::kKept;
 }
 

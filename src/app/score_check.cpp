@@ -4,6 +4,7 @@
 #include "contest/logbook/log_repair.h"
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
+#include "screens/ui/log_report.h"
 #include "screens/ui/storage_error.h"
 
 namespace kelvor {
@@ -31,12 +32,13 @@ std::string LogTextNote(const LogFindings& found) {
 
 bool CheckScoreFiles(Program& p) {
   LogFindings found;
-  const int16_t status = CheckAndMend(p, found);
+  const int16_t status = CheckAndMend(p.logbook, found);
   if (status == status::kRecordLocked) return false;  // still counting: a later start looks
   if (status == status::kOk && found.lost > 0) RefuseLostContacts(p, found.lost);
   if (status == status::kOk && !found.Any()) return false;
   UseColour(p, Colour::kPrompt);
   if (status != status::kOk) {
+    FailOnLogText(p, status);
     ShowStorageError(p, status);
     return false;
   }

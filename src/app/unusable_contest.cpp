@@ -7,6 +7,7 @@
 #include "contest/logbook/log_repair.h"
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
+#include "screens/ui/log_report.h"
 
 namespace kelvor {
 
@@ -97,7 +98,9 @@ void RefuseUnusableContest(Program& p) {
   // The files read; the log against its text, still before anything is
   // written (the counts are put right later, once the contest is open).
   LogFindings look;
-  if (FirstLook(p, look) == status::kOk && look.lost > 0) RefuseLostContacts(p, look.lost);
+  const int16_t status = FirstLook(p.logbook, look);
+  FailOnLogText(p, status);
+  if (status == status::kOk && look.lost > 0) RefuseLostContacts(p, look.lost);
 }
 
 // The refusal as the other start-up checks give it.

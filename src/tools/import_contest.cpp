@@ -1,7 +1,9 @@
 // The copy is one transaction on the server: the whole contest arrives, or
 // (a failure, a lost server) nothing of it. Every keyed file is created
-// with the program's own layout and gets every record of the local file in
-// key order; the configuration record and the log text lines as they are.
+// with the program's own layout. The schedules, the configuration record
+// and the log text lines are copied as they are, the log's contacts
+// through the contest-log service, which counts the score and worked-grid
+// files from them on the server: the local counts are never copied.
 #include "tools/import_contest.h"
 
 #include <fcntl.h>
@@ -10,13 +12,18 @@
 #include <cstring>
 
 #include "base/storage/contest_server.h"
+#include "base/storage/local_backend.h"
 #include "base/storage/record_manager.h"
 #include "contest/core/contest_file_check.h"
 #include "contest/core/contest_file_specs.h"
-#include "contest/core/contest_files.h"
+#include "contest/core/log_text.h"
+#include "contest/core/logbook_context.h"
 #include "contest/core/records.h"
 #include "contest/core/regular_file.h"
 #include "contest/core/schedule_record.h"
+#include "contest/core/wrappers.h"
+#include "contest/logbook/log_repair.h"
+#include "contest/logbook/restore_log.h"
 #include "tools/status_text.h"
 #include "tools/tool_args.h"
 
@@ -25,12 +32,6 @@ namespace kelvor {
 namespace {
 
 constexpr ToolWork kWork = ToolWork::kImporting;  // statuses in the words of the import
-
-struct KeyedFileKind {
-  const char* extension;
-  std::string layout;
-  int16_t recordLength;
-};
 
 // The local configuration file's first block, as the setup left it.
 bool ReadConfigBlock(const std::filesystem::path& path, std::string& block, std::string& error) {
@@ -52,64 +53,78 @@ bool ReadConfigBlock(const std::filesystem::path& path, std::string& block, std:
   return true;
 }
 
-// Copies one keyed file, record by record in key 0 order. A local file
-// that is not there has nothing to copy; the logger creates it empty.
-bool CopyKeyedFile(RecordManager& local, RecordManager& server, const std::string& name,
-                   const KeyedFileKind& kind, int& copied, std::string& error) {
-  std::string key = name + '\0';
-  PositionInfo from, to;
-  std::vector<uint8_t> buffer(size_t(kind.recordLength));
-  int16_t st = 0, length = kind.recordLength;
-  local.BtrieveCall(op::kOpen, st, from, buffer, length, key, 0);
+// A new keyed file on the server; one of that name already there (another
+// workstation importing the same contest meanwhile) fails the copy.
+bool CreateOnServer(RecordManager& server, const std::string& file, std::string layout,
+                    std::string& error) {
+  PositionInfo made;
+  std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(layout.data()), layout.size());
+  int16_t st = 0, length = int16_t(layout.size());
+  std::string key = file + '\0';
+  server.BtrieveCall(op::kCreate, st, made, bytes, length, key, 0);
+  if (st == status::kOk) return true;
+  error = "cannot create " + file + " on the server: " + StatusText(st, kWork);
+  return false;
+}
+
+// The schedule file's records, in key 0 order, into a new file of the
+// same name on the server. A local file that is not there has nothing to
+// copy; the logger creates it empty.
+bool CopySchedules(RecordManager& local, RecordManager& server, const std::string& name,
+                   std::string& error) {
+  KeyedFile<ScheduleRecord> from, scheduleFile;
+  constexpr int16_t kLength = sizeof(ScheduleRecord);
+  int16_t st = OpenFile(local, from, name, "DT1", ScheduleFileSpec(), kLength, 0);
   if (st == status::kFileNotFound) return true;
+  const std::string file = name + ".DT1";
   if (st != status::kOk) {
-    error = "cannot open " + name + ": " + StatusText(st, kWork);
+    error = "cannot open " + file + ": " + StatusText(st, kWork);
     return false;
   }
-  std::string layout = kind.layout;
-  std::span<uint8_t> spec(reinterpret_cast<uint8_t*>(layout.data()), layout.size());
-  length = int16_t(layout.size());
-  key = name + '\0';
-  server.BtrieveCall(op::kCreate, st, to, spec, length, key, 0);
-  if (st == status::kOk) {
-    key = name + '\0';
-    length = kind.recordLength;
-    server.BtrieveCall(op::kOpen, st, to, buffer, length, key, 0);
-  }
+  if (!CreateOnServer(server, file, ScheduleFileSpec(), error)) return false;
+  st = OpenFile(server, scheduleFile, name, "DT1", ScheduleFileSpec(), kLength, 0);
   if (st != status::kOk) {
-    error = "cannot create " + name + " on the server: " + StatusText(st, kWork);
+    error = "cannot create " + file + " on the server: " + StatusText(st, kWork);
     return false;
   }
   for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
-    length = kind.recordLength;
-    key.assign(64, ' ');
-    local.BtrieveCall(operation, st, from, buffer, length, key, 0);
+    std::string key(64, ' ');
+    int16_t length = kLength;
+    st = RecordOp(local, from, operation, length, key, 0, 0);
     if (st == status::kEndOfFile) return true;
     if (st != status::kOk) {
-      error = "cannot read " + name + ": " + StatusText(st, kWork);
+      error = "cannot read " + file + ": " + StatusText(st, kWork);
       return false;
     }
-    length = kind.recordLength;
-    server.BtrieveCall(op::kInsert, st, to, buffer, length, key, 0);
+    scheduleFile.record = from.record;
+    st = KeyOp(server, scheduleFile, op::kInsert, length, key, 0);
     if (st != status::kOk) {
-      error = "cannot store a record of " + name + " on the server: " + StatusText(st, kWork);
+      error = "cannot store a record of " + file + " on the server: " + StatusText(st, kWork);
       return false;
     }
-    ++copied;
   }
 }
 
-// Complete lines of the log text file; none when there is no file.
-std::vector<std::string> LogLines(const std::filesystem::path& path) {
-  std::vector<std::string> lines;
-  std::string text;
-  if (!ReadRegularFile(path, text)) return lines;
-  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+// The local log and its text, looked at as the start-up looks at them:
+// a log that lacks contacts its text holds is refused, as there.
+bool LookAtLocalLog(LogbookContext& local, LogAndText& look, std::string& error) {
+  const std::string& name = local.contestName;
+  const int16_t st = LookAtLogAndText(local, look);
+  CloseLogbookFiles(local);
+  if (st == status::kLogTextFailed) {
+    error = "cannot read " + name + ".DT5, the log text file";
+    return false;
   }
-  return lines;
+  if (st != status::kOk) {
+    error = std::string(look.logOpened ? "cannot read " : "cannot open ") + name + ".DT2: " +
+            StatusText(st, kWork);
+    return false;
+  }
+  if (look.lost == 0) return true;
+  const std::string contacts = look.lost == 1 ? "a contact" : std::to_string(look.lost) + " contacts";
+  error = name + ".DT2 lacks " + contacts + " that " + name + ".DT5 holds (kelvor --rebuild " +
+          name + " rebuilds it from " + name + ".DT5); nothing was copied";
+  return false;
 }
 
 // Looks before anything is written: the contest must be complete here and
@@ -137,34 +152,43 @@ bool MayImport(const std::string& name, ContestServer& server, const std::filesy
   return true;
 }
 
+// Everything but the log's counts is copied as it is; those the
+// contest-log service counts from the log it has put on the server.
 bool Import(const std::string& name, const std::string& block, StoreBackend& store,
-            ContestServer& server, const std::filesystem::path& dir, int& records, int& lines,
-            std::string& error) {
-  int16_t st = status::kOk;
-  const KeyedFileKind kinds[] = {
-      {"DT1", ScheduleFileSpec(), int16_t(sizeof(ScheduleRecord))},
-      {"DT2", LogFileSpec(), int16_t(sizeof(QsoRecord))},
-      {"DT3", ScoreFileSpec(), int16_t(sizeof(ScoreRecord))},
-      {"DT4", GridFileSpec(), int16_t(sizeof(WorkedGridRecord))},
-  };
-  RecordManager local(dir);
+            ContestServer& server, const std::filesystem::path& dir, const LogAndText& look,
+            int& records, int& lines, std::string& error) {
   std::shared_ptr<StoreBackend> shared(&store, [](StoreBackend*) {});
-  RecordManager remote(shared);
-  for (const KeyedFileKind& kind : kinds) {
-    int copied = 0;
-    if (!CopyKeyedFile(local, remote, name + "." + kind.extension, kind, copied, error))
+  LogbookContext onServer(shared, {});
+  onServer.contestName = name;
+  RecordManager local(dir);
+  if (!CopySchedules(local, onServer.records, name, error)) return false;
+  for (const auto& [extension, layout] : {std::pair{".DT2", LogFileSpec()},
+                                          std::pair{".DT3", ScoreFileSpec()},
+                                          std::pair{".DT4", GridFileSpec()}})
+    if (!CreateOnServer(onServer.records, name + extension, layout, error)) return false;
+  const CopiedLog copied = CopyLog(onServer, look.log, look.lines);
+  CloseLogbookFiles(onServer);
+  records = copied.contacts;
+  lines = copied.lines;
+  const std::string why = StatusText(copied.status, kWork);
+  switch (copied.stop) {
+    case CopiedLog::Step::kNone:
+      break;
+    case CopiedLog::Step::kOpen:
+      error = "cannot open the log on the server: " + why;
       return false;
-    if (std::string(kind.extension) == "DT2") records = copied;
-  }
-  for (const std::string& line : LogLines(dir / (name + ".DT5"))) {
-    st = server.AppendLine(name, line);
-    if (st != status::kOk) {
-      error = "cannot store the log text on the server: " + StatusText(st, kWork);
+    case CopiedLog::Step::kContacts:
+      error = "cannot store a record of " + name + ".DT2 on the server: " + why;
       return false;
-    }
-    ++lines;
+    case CopiedLog::Step::kCounts:
+      error = "cannot count " + name + ".DT3 and " + name + ".DT4 from the log on the server: " +
+              why;
+      return false;
+    case CopiedLog::Step::kLines:
+      error = "cannot store the log text on the server: " + why;
+      return false;
   }
-  st = server.WriteConfig(name, block);
+  const int16_t st = server.WriteConfig(name, block);
   if (st != status::kOk) {
     error = "cannot store the contest's record on the server: " + StatusText(st, kWork);
     return false;
@@ -185,14 +209,18 @@ int RunImport(const std::vector<std::string>& args, std::shared_ptr<StoreBackend
   }
   int records = 0, lines = 0;
   std::string error, block;
-  if (!MayImport(name, *server, dir, block, error)) {
+  LogbookContext local(std::make_shared<LocalBackend>(dir), dir);
+  local.contestName = name;
+  LogAndText look;
+  if (!MayImport(name, *server, dir, block, error) || !LookAtLocalLog(local, look, error)) {
     err << "kelvor: " << name << ": " << error << "\n";
     return 1;
   }
   // Another workstation importing the same name meanwhile makes the copy
   // fail on the names the server already has, and nothing is kept.
   int16_t st = server->Begin();
-  bool done = st == status::kOk && Import(name, block, *store, *server, dir, records, lines, error);
+  bool done =
+      st == status::kOk && Import(name, block, *store, *server, dir, look, records, lines, error);
   if (done) {
     st = server->Commit();
     if (st != status::kOk) {

@@ -11,13 +11,14 @@
 #include <filesystem>
 #include <sstream>
 
+#include "base/storage/local_backend.h"
 #include "base/storage/record_manager.h"
 #include "contest/core/contest_file_check.h"
 #include "contest/core/contest_file_specs.h"
 #include "contest/core/contest_files.h"
 #include "contest/core/log_journal.h"
 #include "contest/core/modes.h"
-#include "contest/core/program.h"
+#include "contest/core/logbook_context.h"
 #include "contest/core/regular_file.h"
 #include "contest/logbook/restore_log.h"
 #include "tools/tool_args.h"
@@ -262,12 +263,12 @@ int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   RestoreTally tally;
   {
-    ProgramOptions options;
-    options.dataDir = dir;
-    Program p(Devices{}, std::move(options));
-    p.contestName = name;
-    const int16_t st = RestoreContacts(p, plan.in, tally, plan.out);
-    CloseContestFiles(p);
+    // The contest-log service's part alone: the log is written as the
+    // logger writes it.
+    LogbookContext book(std::make_shared<LocalBackend>(dir), dir);
+    book.contestName = name;
+    const int16_t st = RestoreContacts(book, plan.in, tally, plan.out);
+    CloseLogbookFiles(book);
     if (st != status::kOk) {
       PutBack(made, moved);
       err << "kelvor: " << name << ": the log could not be rebuilt (record manager status " << st

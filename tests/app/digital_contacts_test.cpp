@@ -12,6 +12,7 @@
 #include "app/wsjtx_datagrams.h"
 #include "base/platform/udp_inbox.h"
 #include "contest/logbook/log_repair.h"
+#include "support/wrapped_store.h"
 
 namespace kelvor::test {
 namespace {
@@ -32,7 +33,7 @@ struct DigitalHarness {
   // text has a line for every contact.
   void ExpectInStep() {
     LogFindings found;
-    ASSERT_EQ(CompareWithLog(*h.program, false, found), 0);
+    ASSERT_EQ(CompareWithLog(h.program->logbook, false, found), 0);
     EXPECT_FALSE(found.counts) << "the stored counts differ from a recount of the log";
     EXPECT_FALSE(found.lines);
   }
@@ -459,13 +460,13 @@ TEST(DigitalContacts, AContactHeldUpWaitsAndIsLoggedOnce) {
   OtherWorkstation other(h.storeUri, "FM05");
   h.Setup();
   h.Then([&] {
-    ASSERT_EQ(LockAllRecord(other.program()), 0);
+    ASSERT_EQ(LockAllRecord(other.program().logbook), 0);
     ASSERT_TRUE(SendTo(*d.inbox, {LoggedAdif(Contact{})}));
   });
   h.Then([&] {
     EXPECT_EQ(h.Row(24), Row24("K1ABC FN31 from WSJT-X waits: another station holds a record"));
     EXPECT_EQ(h.LogText(), "");
-    UnlockAllRecord(other.program());
+    UnlockAllRecord(other.program().logbook);
   });
   h.Pause(3);
   h.Then([&] {
@@ -475,6 +476,41 @@ TEST(DigitalContacts, AContactHeldUpWaitsAndIsLoggedOnce) {
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
   EXPECT_EQ(h.LogText(), kLine);
+}
+
+// A score file that takes no update, as a full disk refuses one: a
+// contact goes into the log and its line is written, and its count cannot
+// be stored.
+class ScoreFileFull final : public ForwardingStore {
+ public:
+  using ForwardingStore::ForwardingStore;
+  int16_t Update(int64_t, std::span<const uint8_t>, const std::vector<std::string>&) override {
+    return status::kDiskFull;
+  }
+};
+
+// A digital contact in the log whose count could not be stored goes the
+// way of one from the form: the status is shown, and the run ends with
+// status 1 (the next start counts the log again).
+TEST(DigitalContacts, ACountThatCannotBeStoredIsShownAndEndsTheRun) {
+  DigitalHarness d;
+  Harness& h = d.h;
+  h.options.store = std::make_shared<WrappedBackend>(
+      h.dir.path(), [](const std::string& name, std::unique_ptr<RecordStore> opened) {
+        if (!name.ends_with(".DT3")) return opened;
+        return std::unique_ptr<RecordStore>(std::make_unique<ScoreFileFull>(std::move(opened)));
+      });
+  h.Setup();
+  d.Send({LoggedAdif(Contact{})});
+  h.Then([&] {
+    EXPECT_EQ(h.Row(24), Row24("18) Disk full. Record not added."));
+    const std::string prompt = "Press  \x11\xbd ENTER  to continue. ";
+    EXPECT_EQ(h.Text(25, 1, int(prompt.size())), prompt);
+  });
+  h.Enter();
+  EXPECT_EQ(h.Run(), 1);
+  EXPECT_EQ(ReadFile(h.File("TEST.DT5")), kLine);
+  EXPECT_FALSE(std::filesystem::exists(h.File("TEST.DIG.adi")));
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(DigitalFuzz, ARunningProgramStaysInStep) {
     }
     EXPECT_EQ(h.Text(20, 8, 4), "W1A_");
     LogFindings found;
-    ASSERT_EQ(CompareWithLog(*h.program, false, found), 0);
+    ASSERT_EQ(CompareWithLog(h.program->logbook, false, found), 0);
     EXPECT_FALSE(found.counts);
     EXPECT_FALSE(found.lines);
   });

@@ -141,14 +141,14 @@ TEST(LiveUpdates, AnotherStationsCorrectionAndDeletionReachTheTableAndTheMap) {
     const QsoRecord was = MakeQso("FM05", 'A', "FM18", "K1ABC", 33570, 1405, 4, "NC");
     QsoRecord now = was;
     SetText(now.grid, "FM17");
-    ASSERT_EQ(CorrectContact(other.program(), was, now).outcome, LogOutcome::kLogged);
+    ASSERT_EQ(CorrectContact(other.program().logbook, was, now).outcome, LogOutcome::kLogged);
     ASSERT_TRUE(NewsArrives(h));
   });
   h.Then([&] {
     EXPECT_EQ(h.Text(4, 14, 25), ScoreRow("2", "2", "1", "2"));
     EXPECT_EQ(SquareFm18(h), " 18");
     EXPECT_EQ(Square(h, 1, 7), " \xb1\xb1");
-    ASSERT_EQ(DeleteContact(other.program(),
+    ASSERT_EQ(DeleteContact(other.program().logbook,
                             MakeQso("FM05", 'A', "FM17", "W1AW", 33570, 1405, 4, "NC"))
                   .outcome,
               LogOutcome::kLogged);

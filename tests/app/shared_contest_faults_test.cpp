@@ -237,8 +237,8 @@ TEST(ServerFaults, AStationStoppedWhileLoggingHoldsTheOthersUpOnlyUntilTheServer
       Harness h;
       h.options.store = ConnectTo(uri);
       auto p = OpenStation(h.sim.devices(), h.options, "FM05");
-      OpenLogbookFiles(*p);
-      LogTransaction t(*p);
+      ASSERT_EQ(OpenLogbookFiles(p->logbook), 0);
+      LogTransaction t(p->logbook);
       self.Send(t.Begin("FM05"));
       raise(SIGSTOP);
       self.Hold();
@@ -253,7 +253,7 @@ TEST(ServerFaults, AStationStoppedWhileLoggingHoldsTheOthersUpOnlyUntilTheServer
     int held = 0;
     LogReport r;
     for (;;) {
-      r = LogContact(*other, q);
+      r = LogContact(other->logbook, q);
       if (r.outcome != LogOutcome::kHeld || steady_clock::now() > giveUp) break;
       EXPECT_EQ(r.status, status::kRecordLocked);
       ++held;

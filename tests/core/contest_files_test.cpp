@@ -9,7 +9,10 @@
 #include <algorithm>
 
 #include "app/exit.h"
+#include "contest/core/log_text.h"
 #include "contest/core/wrappers.h"
+#include "contest/logbook/log_lines.h"
+#include "screens/ui/log_report.h"
 #include "screens/ui/ask_key.h"
 #include "storage/storage_support.h"
 
@@ -54,33 +57,38 @@ TEST(LogText, EachLineIsOnDiskAndTheFileStaysOpen) {
   Harness h;
   Program& p = h.Make();
   p.contestName = "TEST";
-  ASSERT_TRUE(p.logText.Open(p.ContestPath(".DT5"), "ab"));
-  AppendLogLine(p, "first");
+  TextFile& text = p.logbook.text;
+  ASSERT_TRUE(text.Open(p.ContestPath(".DT5"), "ab"));
+  EXPECT_EQ(AppendLogText(p.logbook, "first"), 0);
   EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "first\r\n");
-  AppendLogLine(p, "second");
-  EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "first\r\nsecond\r\n");
-  EXPECT_TRUE(p.logText.IsOpen());
+  EXPECT_EQ(AppendLogText(p.logbook, std::vector<std::string>{"second", "third"}), 0);
+  EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "first\r\nsecond\r\nthird\r\n");
+  EXPECT_TRUE(text.IsOpen());
 
   // A line that cannot be written (the file may grow no more, as on a
-  // full disk) is a run-time failure of its own number, naming the file.
+  // full disk) is a status of its own, which ends in the error trap with
+  // the log text's number, naming the file.
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;
   small.rlim_cur = ReadFile(h.File("TEST.DT5")).size();
   auto oldHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int16_t full = AppendLogText(p.logbook, "fourth");
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(full, status::kLogTextFailed);
   try {
-    AppendLogLine(p, "third");
+    FailOnLogText(p, full);
     ADD_FAILURE() << "no failure raised";
   } catch (const ProgramError& e) {
     EXPECT_EQ(e.number, error::kLogText);
     EXPECT_EQ(e.file, h.File("TEST.DT5"));
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-  p.logText.Close();
-  EXPECT_THROW(AppendLogLine(p, "fourth"), ProgramError);
-  EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "first\r\nsecond\r\n");
+  FailOnLogText(p, status::kDiskFull);  // a keyed file's status is the caller's to show
+  text.Close();
+  EXPECT_EQ(AppendLogText(p.logbook, "fifth"), status::kLogTextFailed);
+  EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "first\r\nsecond\r\nthird\r\n");
 }
 
 TEST(ContestFiles, OpenCreatesAllFiveAndCloseLeavesThemComplete) {
@@ -89,32 +97,38 @@ TEST(ContestFiles, OpenCreatesAllFiveAndCloseLeavesThemComplete) {
   p.contestName = "TEST";
   OpenContestFiles(p);
   for (const char* name : kKeyedFiles) EXPECT_TRUE(std::filesystem::exists(h.File(name))) << name;
-  EXPECT_TRUE(p.logText.IsOpen());
+  EXPECT_TRUE(p.logbook.text.IsOpen());
 
-  // Each block is open on its own file with its own record length.
-  p.scoreFile.record = ScoreRecord{};
-  SetText(p.scoreFile.record.key, "FM05");
-  int16_t st = -1, length = sizeof(ScoreRecord);
-  std::string key;
-  KeyOp(p, p.scoreFile, op::kInsert, length, key, 0, 0, st);
-  EXPECT_EQ(st, 0);
-  p.gridFile.record = WorkedGridRecord{};
-  SetText(p.gridFile.record.stationGrid, "FM05");
-  SetText(p.gridFile.record.field, "FN");
-  length = sizeof(WorkedGridRecord);
-  KeyOp(p, p.gridFile, op::kInsert, length, key, 0, 0, st);
-  EXPECT_EQ(st, 0);
-  EXPECT_EQ(key, "FM05FN");
+  // Each block is open on its own file with its own record length: the
+  // records another block puts in come back whole through it.
+  {
+    RecordManager other(h.dir.path());
+    KeyedFile<ScoreRecord> score;
+    SetText(score.record.key, "FM05");
+    score.record.counters[1] = {7, 3};
+    KeyedFile<WorkedGridRecord> grids;
+    SetText(grids.record.stationGrid, "FM05");
+    SetText(grids.record.field, "FN");
+    grids.record.bandMasks[31] = 2;
+    ASSERT_EQ(OpenFile(other, score, "TEST.DT3"), 0);
+    ASSERT_EQ(Call(other, op::kInsert, score), 0);
+    ASSERT_EQ(OpenFile(other, grids, "TEST.DT4"), 0);
+    ASSERT_EQ(Call(other, op::kInsert, grids), 0);
+  }
+  std::string key = "FM05";
+  ASSERT_EQ(p.scoreFile.Get(p, op::kGetEqual, key, 0), 0);
+  EXPECT_EQ(p.scoreFile.Record().counters[1].grids, 3);
+  key = "FM05FN";
+  ASSERT_EQ(p.gridFile.Get(p, op::kGetEqual, key, 0), 0);
+  EXPECT_EQ(p.gridFile.Record().bandMasks[31], 2);
   p.scheduleFile.record = Schedule(33573, 1500, "W1AW");
-  length = sizeof(ScheduleRecord);
-  KeyOp(p, p.scheduleFile, op::kInsert, length, key, 0, 0, st);
-  EXPECT_EQ(st, 0);
+  int16_t length = sizeof(ScheduleRecord);
+  EXPECT_EQ(KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0), 0);
 
   CloseContestFiles(p);
-  EXPECT_FALSE(p.logText.IsOpen());
-  length = sizeof(ScoreRecord);
-  RecordOp(p, p.scoreFile, op::kGetFirst, length, key, 0, 0, st);
-  EXPECT_EQ(st, status::kFileNotOpen);
+  EXPECT_FALSE(p.logbook.text.IsOpen());
+  key = "FM05";
+  EXPECT_EQ(p.scoreFile.Get(p, op::kGetEqual, key, 0), status::kFileNotOpen);
   CloseContestFiles(p);  // twice, or before anything was opened: no complaint
   EXPECT_EQ(h.Beeps(), 0);
 

@@ -39,18 +39,15 @@ TEST(OpenRace, TheFileAnotherWorkstationJustMadeIsOpened) {
   h.options.store = backend;
   Program& p = h.Make();
   p.hooks.storageError = [](Program&, int16_t) { ADD_FAILURE() << "a status was shown"; };
-  int16_t st = -1;
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
-  EXPECT_EQ(st, 0);
+  KeyedFile<QsoRecord> log;
+  EXPECT_EQ(OpenFile(p, log, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A), 0);
   EXPECT_EQ(backend->creates, 1);
   EXPECT_EQ(backend->opens, 2);  // missing, then the other's
-  EXPECT_GE(p.logFile.position.handle, 0);
-  p.logFile.record = QsoRecord{};
-  SetText(p.logFile.record.stationGrid, "FM05");
+  EXPECT_GE(log.position.handle, 0);
+  SetText(log.record.stationGrid, "FM05");
   std::string key;
   int16_t length = sizeof(QsoRecord);
-  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
-  EXPECT_EQ(st, 0);
+  EXPECT_EQ(KeyOp(p.records, log, op::kInsert, length, key, 0), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "contest/core/contest_file_specs.h"
 #include "screens/ui/ask_key.h"
 #include "screens/ui/storage_error.h"
@@ -39,6 +41,9 @@ class WrapperTest : public ::testing::Test {
   Harness h;
   Program& p = h.Make();
   int16_t st = -1;
+  // Blocks of the test's own: the program's log and score blocks only read.
+  KeyedFile<QsoRecord> log;
+  KeyedFile<ScoreRecord> score;
 };
 
 TEST_F(WrapperTest, ShowStorageErrorBeepsWaitsForEnterThenBlanks) {
@@ -57,23 +62,23 @@ TEST_F(WrapperTest, ShowStorageErrorBeepsWaitsForEnterThenBlanks) {
 
 TEST_F(WrapperTest, OpenFileCreatesMissingFileSilentlyAndOpensExistingOne) {
   p.contestName = "TEST";
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  st = OpenFile(p, log, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(h.Beeps(), 0);
   EXPECT_TRUE(std::filesystem::exists(h.File("TEST.DT2")));
-  p.logFile.record = Qso("FM05", 'B', "FN31", "W1AW");
+  log.record = Qso("FM05", 'B', "FN31", "W1AW");
   int16_t length = sizeof(QsoRecord);
   std::string key;
-  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, log, op::kInsert, length, key, 0);
   ASSERT_EQ(st, 0);
-  CloseFile(p, p.logFile, st);
+  st = CloseFile(p.records, log);
   ASSERT_EQ(st, 0);
 
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  st = OpenFile(p, log, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A);
   ASSERT_EQ(st, 0);
-  RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
+  st = RecordOp(p, log, op::kGetFirst, length, key, 0, 0);
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(GetTrimmed(p.logFile.record.call), "W1AW");
+  EXPECT_EQ(GetTrimmed(log.record.call), "W1AW");
   EXPECT_EQ(h.Beeps(), 0);
 }
 
@@ -100,23 +105,24 @@ TEST_F(WrapperTest, OpenFileReportsAndReturnsItsFailures) {
       h.Then([&] { EXPECT_EQ(TrimRight(h.Row(24)), c.message) << c.what; });
       h.Enter();
     }
-    int16_t st = -1;
-    OpenFile(p, p.scoreFile, c.name, "DT3", ScoreFileSpec(), sizeof(ScoreRecord), c.flags, st);
+    KeyedFile<ScoreRecord> score;
+    const int16_t st =
+        OpenFile(p, score, c.name, "DT3", ScoreFileSpec(), sizeof(ScoreRecord), c.flags);
     EXPECT_EQ(st, c.status) << c.what;
     EXPECT_EQ(h.Beeps(), c.message ? 1 : 0) << c.what;
     EXPECT_TRUE(h.sim.keyboard.Done()) << c.what;
-    EXPECT_EQ(p.scoreFile.position.handle, -1) << c.what;
+    EXPECT_EQ(score.position.handle, -1) << c.what;
     EXPECT_FALSE(std::filesystem::exists(h.File("TEST.DT3"))) << c.what;
   }
 }
 
 TEST_F(WrapperTest, RecordOpLockFlagAddsTheWaitLock) {
-  OpenFile(p, p.scoreFile, "TEST", "DT3", ScoreFileSpec(), sizeof(ScoreRecord), 0x000A, st);
+  st = OpenFile(p, score, "TEST", "DT3", ScoreFileSpec(), sizeof(ScoreRecord), 0x000A);
   ASSERT_EQ(st, 0);
-  SetText(p.scoreFile.record.key, "FM05");
+  SetText(score.record.key, "FM05");
   int16_t length = sizeof(ScoreRecord);
   std::string key;
-  KeyOp(p, p.scoreFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, score, op::kInsert, length, key, 0);
   ASSERT_EQ(st, 0);
 
   RecordManager other(h.dir.path());
@@ -130,64 +136,119 @@ TEST_F(WrapperTest, RecordOpLockFlagAddsTheWaitLock) {
   };
 
   key = "FM05";
-  RecordOp(p, p.scoreFile, op::kGetEqual, length, key, 0, 0, st);
+  st = RecordOp(p, score, op::kGetEqual, length, key, 0, 0);
   ASSERT_EQ(st, 0);
   EXPECT_FALSE(lockedForOthers());
-  RecordOp(p, p.scoreFile, op::kGetEqual, length, key, 0, 0x0002, st);  // 105
+  st = RecordOp(p, score, op::kGetEqual, length, key, 0, 0x0002);  // 105: kWaitLock
   ASSERT_EQ(st, 0);
   EXPECT_TRUE(lockedForOthers());
-  UnlockRecords(p, p.scoreFile, length, 0, st);
+  st = UnlockRecords(p.records, score, length, 0);
   EXPECT_FALSE(lockedForOthers());
 
-  RecordOp(p, p.scoreFile, op::kGetEqual + op::kMultiNoWaitLock, length, key, 0, 0, st);  // 405
+  st = RecordOp(p, score, op::kGetEqualMultiNoWaitLock, length, key, 0, 0);
   ASSERT_EQ(st, 0);
-  UnlockRecords(p, p.scoreFile, length, 0, st);
+  st = UnlockRecords(p.records, score, length, 0);
   EXPECT_TRUE(lockedForOthers());
-  UnlockRecords(p, p.scoreFile, length, 0x0001, st);
+  st = UnlockRecords(p.records, score, length, 0x0001);
   EXPECT_FALSE(lockedForOthers());
   EXPECT_EQ(h.Beeps(), 0);
 }
 
 TEST_F(WrapperTest, StatusesReturnSilentlyUnlessAskedToReport) {
-  OpenFile(p, p.logFile, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A, st);
+  st = OpenFile(p, log, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A);
   ASSERT_EQ(st, 0);
   int16_t length = sizeof(QsoRecord);
   std::string key = Key0(Qso("FM05", 'B', "FN31", "W1AW"));
-  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0, st);
+  st = RecordOp(p, log, op::kGetEqual, length, key, 0, 0);
   EXPECT_EQ(st, status::kKeyNotFound);
-  p.logFile.record = Qso("FM05", 'B', "FN31", "W1AW");
-  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  log.record = Qso("FM05", 'B', "FN31", "W1AW");
+  st = KeyOp(p.records, log, op::kInsert, length, key, 0);
   ASSERT_EQ(st, 0);
-  KeyOp(p, p.logFile, op::kInsert, length, key, 0, 0, st);
+  st = KeyOp(p.records, log, op::kInsert, length, key, 0);
   EXPECT_EQ(st, status::kDuplicateKey);
   EXPECT_EQ(h.Beeps(), 0);
 
   h.Then([&] { EXPECT_EQ(TrimRight(h.Row(24)), "04) Record not on file."); });
   h.Enter();
   key = Key0(Qso("FM05", 'B', "FN31", "K1ABC"));
-  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0x0008, st);
+  st = RecordOp(p, log, op::kGetEqual, length, key, 0, 0x0008);
   EXPECT_EQ(st, status::kKeyNotFound);
   EXPECT_EQ(h.Beeps(), 1);
 
   // Delete the current record; then the file is empty.
   key = Key0(Qso("FM05", 'B', "FN31", "W1AW"));
-  RecordOp(p, p.logFile, op::kGetEqual, length, key, 0, 0, st);
+  st = RecordOp(p, log, op::kGetEqual, length, key, 0, 0);
   ASSERT_EQ(st, 0);
-  DeleteRecord(p, p.logFile, length, 0, 0, st);
+  st = DeleteRecord(p.records, log, length, 0);
   ASSERT_EQ(st, 0);
-  RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
+  st = RecordOp(p, log, op::kGetFirst, length, key, 0, 0);
   EXPECT_EQ(st, status::kEndOfFile);
 
   // After the close nothing reaches the file; unlock and close never report.
-  CloseFile(p, p.logFile, st);
+  st = CloseFile(p.records, log);
   EXPECT_EQ(st, 0);
-  CloseFile(p, p.logFile, st);
+  st = CloseFile(p.records, log);
   EXPECT_EQ(st, status::kFileNotOpen);
-  UnlockRecords(p, p.logFile, length, 0, st);
+  st = UnlockRecords(p.records, log, length, 0);
   EXPECT_EQ(st, status::kFileNotOpen);
-  RecordOp(p, p.logFile, op::kGetFirst, length, key, 0, 0, st);
+  st = RecordOp(p, log, op::kGetFirst, length, key, 0, 0);
   EXPECT_EQ(st, status::kFileNotOpen);
   EXPECT_EQ(h.Beeps(), 1);
+}
+
+// No write wrapper takes the screens' blocks: none becomes a FileRef.
+static_assert(!std::is_constructible_v<FileRef, ReadOnlyFile<QsoRecord>&>);
+static_assert(!std::is_constructible_v<FileRef, ReadOnlyFile<ScoreRecord>&>);
+static_assert(!std::is_constructible_v<FileRef, ReadOnlyFile<WorkedGridRecord>&>);
+
+// The screens' block on the score file reads, and refuses whatever else
+// before the record manager sees it: no write, no lock.
+TEST_F(WrapperTest, ReadOnlyFileReadsAndRefusesEveryOtherOperation) {
+  ReadOnlyFile<ScoreRecord>& view = p.scoreFile;
+  ASSERT_EQ(view.Open(p, "TEST", "DT3", ScoreFileSpec(), storeflag::kCreateIfMissing), 0);
+  RecordManager other(h.dir.path());
+  KeyedFile<ScoreRecord> theirs;
+  ASSERT_EQ(OpenFile(other, theirs, "TEST.DT3"), 0);
+  SetText(theirs.record.key, "FM05");
+  theirs.record.counters[0] = {4, 2};
+  ASSERT_EQ(Call(other, op::kInsert, theirs), 0);
+  auto stored = [&] {
+    std::string k = "FM05";
+    const int16_t s = Call(other, op::kGetEqual + op::kSingleNoWaitLock, theirs, k);
+    if (s == 0) Call(other, op::kUnlock, theirs, 0);
+    return s == 0 ? theirs.record.counters[0].qsos : int16_t(-s);
+  };
+
+  std::string key = "FM05";
+  ASSERT_EQ(view.Get(p, op::kGetEqual, key, 0), 0);
+  EXPECT_EQ(view.Record().counters[0].qsos, 4);
+  const PositionInfo at = view.Position();
+  const struct {
+    const char* what;
+    int16_t operation;
+  } refused[] = {
+      {"insert", op::kInsert},
+      {"update", op::kUpdate},
+      {"delete", op::kDelete},
+      {"replace", op::kReplace},
+      {"close", op::kClose},
+      {"unlock", op::kUnlock},
+      {"read with a lock", op::kGetEqualMultiNoWaitLock},
+      {"read with a wait lock", op::kGetEqual + op::kSingleWaitLock},
+  };
+  for (const auto& c : refused) {
+    key = "FM05";
+    EXPECT_EQ(view.Get(p, c.operation, key, 0), status::kInvalidOperation) << c.what;
+    EXPECT_EQ(stored(), 4) << c.what << ": the record is as it was and held by nobody";
+    EXPECT_EQ(view.Position().recordId, at.recordId) << c.what;
+  }
+  // The wait-lock flag of RecordOp is no lock here either.
+  key = "FM05";
+  ASSERT_EQ(view.Get(p, op::kGetEqual, key, 0, storeflag::kWaitLock), 0);
+  EXPECT_EQ(stored(), 4);
+  EXPECT_EQ(view.Close(p), 0);
+  EXPECT_EQ(view.Get(p, op::kGetFirst, key, 0), status::kFileNotOpen);
+  EXPECT_EQ(h.Beeps(), 0);
 }
 
 }  // namespace

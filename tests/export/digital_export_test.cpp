@@ -143,9 +143,9 @@ TEST_F(DigitalExport, ACorrectedContactKeepsItsExactMode) {
     QsoRecord old = MakeQso("FM05", 'B', "FN20", "K2FT", DateToDay(120191), 1405, mode::kDig, "NC");
     QsoRecord now = old;
     SetText(now.call, "K2FTX");
-    ASSERT_EQ(CorrectContact(*h.program, old, now).outcome, LogOutcome::kLogged);
+    ASSERT_EQ(CorrectContact(h.program->logbook, old, now).outcome, LogOutcome::kLogged);
     QsoRecord msk = MakeQso("FM05", 'B', "EN52", "W9MSK", DateToDay(120191), 1405, mode::kDig, "NC");
-    ASSERT_EQ(DeleteContact(*h.program, msk).outcome, LogOutcome::kLogged);
+    ASSERT_EQ(DeleteContact(h.program->logbook, msk).outcome, LogOutcome::kLogged);
   });
   h.Exit();
   ASSERT_EQ(h.Run(), 0);

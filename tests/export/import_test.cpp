@@ -13,6 +13,9 @@
 
 #include "app/logging_script.h"
 #include "base/storage/contest_server.h"
+#include "contest/core/logbook_context.h"
+#include "contest/logbook/log_repair.h"
+#include "support/wrapped_store.h"
 #include "tools/import_contest.h"
 #include "tools/run_export.h"
 
@@ -145,13 +148,127 @@ TEST(Import, RequestsThatCannotBeDoneChangeNothing) {
   ASSERT_EQ(store->Server()->HoldsContest("JUNE", holds), 0);
   EXPECT_FALSE(holds);
 
-  // A damaged log file stops the copy half way: nothing of it is kept.
+  // A damaged log file stops the import before anything is copied.
   { std::ofstream(local.File("JUNE.DT2"), std::ios::binary | std::ios::trunc) << "not a log"; }
   Ran r = Import({"JUNE"}, store, local.dir.path());
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "kelvor: JUNE: cannot open JUNE.DT2: the file is damaged or not one of ours\n");
   ASSERT_EQ(store->Server()->HoldsContest("JUNE", holds), 0);
   EXPECT_FALSE(holds);
+}
+
+// An import of JUNE refused with one line, which left nothing of the
+// contest on the server.
+void ExpectNothingCopied(const Ran& r, const std::string& line, StoreBackend& server) {
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "kelvor: JUNE: " + line + "\n");
+  bool holds = true;
+  ASSERT_EQ(server.Server()->HoldsContest("JUNE", holds), 0);
+  EXPECT_FALSE(holds);
+}
+
+// A score file that takes no new record.
+class NoInserts final : public ForwardingStore {
+ public:
+  using ForwardingStore::ForwardingStore;
+  int16_t Insert(std::span<const uint8_t>, const std::vector<std::string>&, int64_t&) override {
+    return status::kDiskFull;
+  }
+};
+
+// The copy is one server transaction: a failure after the contacts went
+// in leaves nothing of the contest on the server.
+TEST(Import, AFailureHalfWayLeavesNothingOnTheServer) {
+  LogHarness local;
+  LocalContest(local);
+  const std::string uri = PgServer::Get().NewDatabase();
+  auto failing = std::make_shared<WrappedBackend>(
+      ConnectTo(uri), [](const std::string& name, std::unique_ptr<RecordStore> opened) {
+        if (!name.ends_with(".DT3")) return opened;
+        return std::unique_ptr<RecordStore>(std::make_unique<NoInserts>(std::move(opened)));
+      });
+  Ran r = Import({"JUNE"}, failing, local.dir.path());
+  auto server = ConnectTo(uri);
+  ExpectNothingCopied(
+      r, "cannot count JUNE.DT3 and JUNE.DT4 from the log on the server: record manager status 18",
+      *server);
+  // Taken back whole: a second try on the same server copies everything.
+  r = Import({"JUNE"}, server, local.dir.path());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "kelvor: JUNE: 5 contacts and 5 log lines copied to " +
+                       server->Server()->Where() + "\n");
+}
+
+// Counts are never copied: the score and worked-grid files on the server
+// are counted from the log, whatever the local ones say.
+TEST(Import, TheServersCountsAreThoseOfTheLogNotOfTheLocalFiles) {
+  LogHarness local;
+  LocalContest(local);
+  {
+    OtherStation files(local.dir.path());
+    PositionInfo score, grids;
+    ASSERT_EQ(files.Open(score, "JUNE.DT3"), 0);
+    ASSERT_EQ(files.Open(grids, "JUNE.DT4"), 0);
+    ScoreRecord all{};
+    ASSERT_EQ(files.Call(op::kGetEqual, score, all, "0000"), 0);
+    all.counters[BandIndex('B')] = {99, 42};
+    ASSERT_EQ(files.Call(op::kUpdate, score, all, "0000"), 0);
+    WorkedGridRecord stray{};
+    SetText(stray.stationGrid, "FM05");
+    SetText(stray.field, "AA");
+    stray.bandMasks[0] = 1;
+    ASSERT_EQ(files.Call(op::kInsert, grids, stray, ""), 0);
+  }
+  const std::string uri = PgServer::Get().NewDatabase();
+  Ran r = Import({"JUNE"}, ConnectTo(uri), local.dir.path());
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  LogHarness view;
+  view.storeUri = uri;
+  OtherStation server(view);
+  PositionInfo score, grids;
+  ASSERT_EQ(server.Open(score, "JUNE.DT3"), 0);
+  ASSERT_EQ(server.Open(grids, "JUNE.DT4"), 0);
+  ScoreRecord all{};
+  ASSERT_EQ(server.Call(op::kGetEqual, score, all, "0000"), 0);
+  // Three contacts on 144 MHz, each a new square from its station grid.
+  EXPECT_EQ(all.counters[BandIndex('B')].qsos, 3);
+  EXPECT_EQ(all.counters[BandIndex('B')].grids, 3);
+  WorkedGridRecord stray{};
+  EXPECT_EQ(server.Call(op::kGetEqual, grids, stray, "FM05AA"), status::kKeyNotFound);
+
+  // Every record there is what a recount of the server's log gives.
+  LogbookContext book(ConnectTo(uri), {});
+  book.contestName = "JUNE";
+  LogFindings found;
+  ASSERT_EQ(CompareWithLog(book, false, found), 0);
+  EXPECT_FALSE(found.Any());
+}
+
+// A log that lacks contacts its log text holds is refused as the start-up
+// refuses it, before anything is written here or there.
+TEST(Import, ALogThatLostContactsIsRefusedAndNothingIsCopied) {
+  LogHarness local;
+  LocalContest(local);
+  {
+    OtherStation files(local.dir.path());
+    PositionInfo log;
+    ASSERT_EQ(files.Open(log, "JUNE.DT2"), 0);
+    QsoRecord q{};
+    ASSERT_EQ(files.Call(op::kGetEqual, log, q, "FM05BFN42W1AW      "), 0);
+    ASSERT_EQ(files.Call(op::kDelete, log, q, ""), 0);
+  }
+  const std::string text = ReadFile(local.File("JUNE.DT5"));
+  auto store = ConnectTo(PgServer::Get().NewDatabase());
+  ExpectNothingCopied(Import({"JUNE"}, store, local.dir.path()),
+                      "JUNE.DT2 lacks a contact that JUNE.DT5 holds (kelvor --rebuild JUNE "
+                      "rebuilds it from JUNE.DT5); nothing was copied",
+                      *store);
+  std::vector<std::string> lines;
+  ASSERT_EQ(store->Server()->ReadLines("JUNE", lines), 0);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(ReadFile(local.File("JUNE.DT5")), text);
 }
 
 // Something that is not a file in a contest file's place is refused

@@ -97,7 +97,7 @@ inline Program& LogFixture(Harness& h, const FixtureContest& c) {
   for (const FixtureContact& f : c.contacts) {
     const QsoRecord q = MakeQso(f.stationGrid, f.band, f.grid, f.call, DateToDay(f.mmddyy),
                                 f.hhmm, f.mode, c.state);
-    EXPECT_EQ(LogContact(p, q).outcome, LogOutcome::kLogged) << f.call << " " << f.band;
+    EXPECT_EQ(LogContact(p.logbook, q).outcome, LogOutcome::kLogged) << f.call << " " << f.band;
   }
   return p;
 }

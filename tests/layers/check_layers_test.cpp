@@ -1,12 +1,14 @@
 // The floor check of the test command, run on small trees beside this
 // one's own floor list: a downward include passes, an upward or sideways
-// one fails and is named.
+// one fails and is named; so does a write of the log outside the
+// contest-log service.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/harness.h"
 #include "support/run_command.h"
@@ -17,6 +19,13 @@ namespace {
 struct CheckResult {
   int status;
   std::string output;
+};
+
+// A file planted in a tree of its own, and what the check must say of it.
+struct Planted {
+  const char* file;
+  const char* text;
+  const char* reported;
 };
 
 class CheckLayers : public ::testing::Test {
@@ -36,6 +45,20 @@ class CheckLayers : public ::testing::Test {
     r.status = RunCommand(command, r.output);
     return r;
   }
+  // Each planted file in a tree of its own beside `ground` (a file of the
+  // tree that passes): the check fails and says what is wrong where.
+  void ExpectEachFails(const std::vector<Planted>& cases, const std::string& groundFile,
+                       const std::string& groundText) {
+    for (const Planted& c : cases) {
+      SCOPED_TRACE(c.file);
+      std::filesystem::remove_all(dir / "src");
+      Source(groundFile, groundText);
+      Source(c.file, c.text);
+      CheckResult r = Check();
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.output.find(c.reported), std::string::npos) << r.output;
+    }
+  }
   TempDir dir;
 };
 
@@ -53,11 +76,7 @@ TEST_F(CheckLayers, DownwardIncludesPass) {
 }
 
 TEST_F(CheckLayers, UpwardSidewaysAndUnknownIncludesFailNamingFileAndInclude) {
-  const struct {
-    const char* file;
-    const char* text;
-    const char* reported;
-  } cases[] = {
+  ExpectEachFails({
       {"screens/ui/idle_tick.cpp",
        "#include \"contest/core/program.h\"\n#include \"screens/schedules/schedules.h\"\n",
        "screens/ui/idle_tick.cpp:2: includes \"screens/schedules/schedules.h\""},
@@ -73,16 +92,53 @@ TEST_F(CheckLayers, UpwardSidewaysAndUnknownIncludesFailNamingFileAndInclude) {
        "contest/logbook/l.cpp:1: includes \"contest/corex/x.h\": contest/corex is on no floor"},
       {"screens/gadgets/g.cpp", "#include \"contest/core/program.h\"\n",
        "screens/gadgets/g.cpp: the folder screens/gadgets is on no floor"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    std::filesystem::remove_all(dir / "src");
-    Source("contest/core/program.h", "#include \"base/storage/record_manager.h\"\n");
-    Source(c.file, c.text);
-    CheckResult r = Check();
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find(c.reported), std::string::npos) << r.output;
-  }
+  }, "contest/core/program.h", "#include \"base/storage/record_manager.h\"\n");
+}
+
+// One writer of the log: the write wrappers, the write operations and the
+// log text's appends stay in the contest-log service (and the stores and
+// the wrappers themselves); elsewhere only the schedule file is written.
+TEST_F(CheckLayers, TheLogbookTheStoresAndTheScheduleFileMayWrite) {
+  Source("contest/logbook/log_steps.cpp",
+         "  return KeyOp(book.records, book.files.log, op::kReplace, length, key, 0);\n"
+         "  return AppendLogText(book, line);\n  book.text.WriteLine(text);\n");
+  Source("base/storage/pg_backend.cpp",
+         "int16_t PgBackend::AppendLine(const std::string& c, const std::string& l) {\n"
+         "  case op::kInsert:\n");
+  Source("contest/core/wrappers.cpp", "  return CallWithoutKey(records, file, op::kDelete, n, k);\n");
+  Source("screens/schedules/schedule_form.cpp",
+         "  const int16_t status = KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0);\n"
+         "      DeleteRecord(p_.records, p_.scheduleFile, length, 0);\n");
+  Source("tools/contest_log.cpp",
+         "  records.BtrieveCall(op::kGetNext, st, pos, buffer, length, key, 0);\n"
+         "  // a KeyOp(p.records, log, op::kInsert) here would fail the check\n");
+  Source("app/backup.cpp", "  if (!p.backupText.WriteLine(line)) return false;\n");
+  CheckResult r = Check();
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(CheckLayers, AWriteOfTheLogElsewhereFailsNamingFileAndLine) {
+  ExpectEachFails({
+      {"screens/review/fix.cpp",
+       "#include \"contest/core/wrappers.h\"\n// fixes the highlighted contact\n"
+       "  st = KeyOp(p.records, mine, op::kUpdate, length, key, 0);\n",
+       "screens/review/fix.cpp:3: writes a keyed file other than the schedule file"},
+      {"app/undo.cpp", "  DeleteRecord(p.records, p.logbook.files.log, length, 0);\n",
+       "app/undo.cpp:1: writes a keyed file other than the schedule file"},
+      {"tools/copy_scores.cpp",
+       "  local.BtrieveCall(op::kGetNext, st, from, buffer, length, key, 0);\n"
+       "  server.BtrieveCall(op::kInsert, st, to, buffer, length, key, 0);\n",
+       "tools/copy_scores.cpp:2: names a write operation off the schedule file"},
+      // The wrappers' own file is let off, no other file beside it.
+      {"contest/core/wrappers_more.cpp", "  return Call(records, file, op::kReplace, n, k);\n",
+       "contest/core/wrappers_more.cpp:1: names a write operation"},
+      {"app/note.cpp", "void Note(Program& p) {\n  st = AppendLogText(p.logbook, line);\n}\n",
+       "app/note.cpp:2: writes the log text"},
+      {"tools/lines.cpp", "  st = server->AppendLine(name, line);\n",
+       "tools/lines.cpp:1: writes the log text"},
+      {"screens/ui/jot.cpp", "  p.logbook.text.WriteLine(line);\n",
+       "screens/ui/jot.cpp:1: writes the log text"},
+  }, "contest/logbook/log_steps.cpp", "  return KeyOp(book.records, f, op::kInsert, n, k, 0);\n");
 }
 
 TEST_F(CheckLayers, ATreeWithoutAFloorListFails) {

@@ -14,11 +14,11 @@
 #include <map>
 
 #include "app/logging_script.h"
-#include "base/storage/local_backend.h"
 #include "contest/core/contest_files.h"
 #include "contest/core/wrappers.h"
 #include "contest/logbook/log_repair.h"
 #include "contest/logbook/logbook.h"
+#include "support/wrapped_store.h"
 
 namespace kelvor::test {
 namespace {
@@ -26,66 +26,44 @@ namespace {
 constexpr int kEnded = 3;  // the child's exit status when it was cut off
 
 // A record store whose process ends at a given call, before making it.
-class EndingStore final : public RecordStore {
+class EndingStore final : public ForwardingStore {
  public:
-  EndingStore(std::unique_ptr<RecordStore> inner, int& left) : inner_(std::move(inner)), left_(left) {}
-  const FileLayout& Layout() const override { return inner_->Layout(); }
+  EndingStore(std::unique_ptr<RecordStore> inner, int& left)
+      : ForwardingStore(std::move(inner)), left_(left) {}
   int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) override {
     Tick();
-    return inner_->Find(key, how, indexKey, out);
+    return ForwardingStore::Find(key, how, indexKey, out);
   }
   int16_t Read(int64_t id, int key, StoredRecord& out) override {
     Tick();
-    return inner_->Read(id, key, out);
+    return ForwardingStore::Read(id, key, out);
   }
   int16_t Insert(std::span<const uint8_t> record, const std::vector<std::string>& keys,
                  int64_t& id) override {
     Tick();
-    return inner_->Insert(record, keys, id);
+    return ForwardingStore::Insert(record, keys, id);
   }
   int16_t Update(int64_t id, std::span<const uint8_t> record,
                  const std::vector<std::string>& keys) override {
     Tick();
-    return inner_->Update(id, record, keys);
+    return ForwardingStore::Update(id, record, keys);
   }
   int16_t Delete(int64_t id) override {
     Tick();
-    return inner_->Delete(id);
+    return ForwardingStore::Delete(id);
   }
   int16_t IndexKeys(int64_t id, std::vector<std::string>& keys) override {
     Tick();
-    return inner_->IndexKeys(id, keys);
+    return ForwardingStore::IndexKeys(id, keys);
   }
+  // The walk along every key, each read counted.
+  int16_t Check() override { return RecordStore::Check(); }
 
  private:
   void Tick() {
     if (left_ > 0 && --left_ == 0) _exit(kEnded);
   }
-  std::unique_ptr<RecordStore> inner_;
   int& left_;
-};
-
-class EndingBackend final : public StoreBackend {
- public:
-  explicit EndingBackend(const std::filesystem::path& dir) : local_(dir) {}
-  // The process ends right before the n-th store call from now (0: never).
-  void EndAt(int n) { left_ = n; }
-  bool Ready() const override { return local_.Ready(); }
-  int16_t Create(const std::string& name, const FileLayout& layout,
-                 std::span<const uint8_t> raw) override {
-    return local_.Create(name, layout, raw);
-  }
-  int16_t Open(const std::string& name, std::unique_ptr<RecordStore>& store,
-               std::shared_ptr<RecordLocks>& locks) override {
-    std::unique_ptr<RecordStore> inner;
-    int16_t st = local_.Open(name, inner, locks);
-    if (st == 0) store = std::make_unique<EndingStore>(std::move(inner), left_);
-    return st;
-  }
-
- private:
-  LocalBackend local_;
-  int left_ = 0;
 };
 
 std::map<std::string, std::string> Files(const std::filesystem::path& dir) {
@@ -108,14 +86,20 @@ bool CutOffAt(const std::filesystem::path& dir, int n,
   if (pid == 0) {
     int code = 4;
     try {
-      auto backend = std::make_shared<EndingBackend>(dir);
+      // The process ends right before the n-th store call from the change's
+      // start (0: never).
+      int left = 0;
       ProgramOptions options;
       options.dataDir = dir;
-      options.store = backend;
+      options.store = std::make_shared<WrappedBackend>(
+          dir, [&left](const std::string&, std::unique_ptr<RecordStore> opened) {
+            return std::unique_ptr<RecordStore>(
+                std::make_unique<EndingStore>(std::move(opened), left));
+          });
       Program p(Devices{}, options);
       p.contestName = "TEST";
       OpenContestFiles(p);
-      backend->EndAt(n);
+      left = n;
       code = change(p).outcome == LogOutcome::kLogged ? 0 : 5;
     } catch (...) {
       code = 6;
@@ -135,10 +119,8 @@ std::vector<std::string> LogLines(Program& p) {
   std::vector<std::string> lines;
   for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
     std::string key(19, ' ');
-    int16_t length = sizeof(QsoRecord), st = 0;
-    RecordOp(p, p.logFile, operation, length, key, 0, 0, st);
-    if (st != 0) break;
-    lines.push_back(FormatLogLine(p.logFile.record));
+    if (p.logFile.Get(p, operation, key, 0) != 0) break;
+    lines.push_back(FormatLogLine(p.logFile.Record()));
   }
   return lines;
 }
@@ -171,11 +153,11 @@ TEST(CutOffChange, EveryStepLeavesTheOldContactOrTheNewOneAndAStartPutsTheRestRi
   const QsoRecord cw = MakeQso("FM05", 'E', "FN20", "N2XX", day, 1405, 3, "NC");
   const Change changes[] = {
       {"a correction to another key and a new square",
-       [&](Program& p) { return CorrectContact(p, k1abc, moved); }, k1abc, false, moved},
-      {"a correction under the same key", [&](Program& p) { return CorrectContact(p, n2xx, cw); },
+       [&](Program& p) { return CorrectContact(p.logbook, k1abc, moved); }, k1abc, false, moved},
+      {"a correction under the same key", [&](Program& p) { return CorrectContact(p.logbook, n2xx, cw); },
        n2xx, false, cw},
       {"a deletion of a square's only contact",
-       [&](Program& p) { return DeleteContact(p, n2xx); }, n2xx, true, {}},
+       [&](Program& p) { return DeleteContact(p.logbook, n2xx); }, n2xx, true, {}},
   };
   for (const Change& c : changes) {
     int steps = 0;
@@ -199,7 +181,7 @@ TEST(CutOffChange, EveryStepLeavesTheOldContactOrTheNewOneAndAStartPutsTheRestRi
       p.contestName = "TEST";
       OpenContestFiles(p);
       LogFindings found;
-      ASSERT_EQ(CompareWithLog(p, false, found), 0);
+      ASSERT_EQ(CompareWithLog(p.logbook, false, found), 0);
       EXPECT_FALSE(found.Any()) << "counts " << found.counts << " lines " << found.lines
                                 << " unfinished " << found.unfinished << " lost " << found.lost;
       // The contacts, as lines: those of the first run, or those with the

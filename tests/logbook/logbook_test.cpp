@@ -36,25 +36,21 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
   // The score record of `key` as stored: QSOs and multipliers of a band.
   BandCounter Score(const std::string& key, char band) {
     std::string k = key;
-    int16_t length = sizeof(ScoreRecord), st = 0;
-    RecordOp(*p, p->scoreFile, op::kGetEqual, length, k, 0, 0, st);
-    if (st != 0) return {0, 0};
-    return p->scoreFile.record.counters[BandIndex(band)];
+    if (p->scoreFile.Get(*p, op::kGetEqual, k, 0) != 0) return {0, 0};
+    return p->scoreFile.Record().counters[BandIndex(band)];
   }
   // Whether the worked-grid file marks the square on the band.
   bool Marked(const std::string& station, const std::string& grid, char band) {
     std::string k = station + grid.substr(0, 2);
-    int16_t length = sizeof(WorkedGridRecord), st = 0;
-    RecordOp(*p, p->gridFile, op::kGetEqual, length, k, 0, 0, st);
-    if (st != 0) return false;
+    if (p->gridFile.Get(*p, op::kGetEqual, k, 0) != 0) return false;
     const int n = std::stoi(grid.substr(2, 2));
-    return p->gridFile.record.bandMasks[n] & (1 << BandIndex(band));
+    return p->gridFile.Record().bandMasks[n] & (1 << BandIndex(band));
   }
   // The stored counts are what a recount of the log gives, and the log
   // text has a line for every contact.
   void ExpectInStep() {
     LogFindings found;
-    ASSERT_EQ(CompareWithLog(*p, false, found), 0);
+    ASSERT_EQ(CompareWithLog(p->logbook, false, found), 0);
     EXPECT_FALSE(found.counts) << "the stored counts differ from a recount of the log";
     EXPECT_FALSE(found.lines);
   }
@@ -63,11 +59,9 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
     std::vector<std::string> calls;
     for (int16_t op = op::kGetFirst;; op = op::kGetNext) {
       std::string k(19, ' ');
-      int16_t length = sizeof(QsoRecord), st = 0;
-      RecordOp(*p, p->logFile, op, length, k, 0, 0, st);
-      if (st != 0) break;
-      calls.push_back(GetTrimmed(p->logFile.record.call) + "@" + p->logFile.record.band +
-                      GetTrimmed(p->logFile.record.grid));
+      if (p->logFile.Get(*p, op, k, 0) != 0) break;
+      const QsoRecord& q = p->logFile.Record();
+      calls.push_back(GetTrimmed(q.call) + "@" + q.band + GetTrimmed(q.grid));
     }
     return calls;
   }
@@ -81,7 +75,7 @@ TEST_P(Logbook, LogsCorrectsAndDeletesKeepingCountsAndJournalInStep) {
   const QsoRecord k1abc = Qso("FM05", 'B', "FN31", "K1ABC");
   const QsoRecord n2xx = Qso("FM05", 'E', "FN20", "N2XX");
   for (const QsoRecord& q : {w1aw, k1abc, n2xx})
-    ASSERT_EQ(LogContact(*p, q).outcome, LogOutcome::kLogged);
+    ASSERT_EQ(LogContact(p->logbook, q).outcome, LogOutcome::kLogged);
   ExpectInStep();
 
   // Each step: what it does, the band B and E figures of FM05 after it
@@ -97,29 +91,29 @@ TEST_P(Logbook, LogsCorrectsAndDeletesKeepingCountsAndJournalInStep) {
     BandCounter b, e;
     bool fn31OnB, fn20OnB;
   } steps[] = {
-      {"a call changed: the square stays", [&] { return CorrectContact(*p, w1aw, w1ax); },
+      {"a call changed: the square stays", [&] { return CorrectContact(p->logbook, w1aw, w1ax); },
        LogOutcome::kLogged, {2, 1}, {1, 1}, true, false},
       {"a grid changed to a square new on the band",
-       [&] { return CorrectContact(*p, k1abc, k1abcMoved); }, LogOutcome::kLogged, {2, 2}, {1, 1},
+       [&] { return CorrectContact(p->logbook, k1abc, k1abcMoved); }, LogOutcome::kLogged, {2, 2}, {1, 1},
        true, true},
-      {"a mode changed: nothing else", [&] { return CorrectContact(*p, k1abcMoved, k1abcOnFm); },
+      {"a mode changed: nothing else", [&] { return CorrectContact(p->logbook, k1abcMoved, k1abcOnFm); },
        LogOutcome::kLogged, {2, 2}, {1, 1}, true, true},
       {"a grid changed to a square already worked on the band: the old one's bit cleared",
-       [&] { return CorrectContact(*p, w1ax, Qso("FM05", 'B', "FN20", "W1AX")); },
+       [&] { return CorrectContact(p->logbook, w1ax, Qso("FM05", 'B', "FN20", "W1AX")); },
        LogOutcome::kLogged, {2, 1}, {1, 1}, false, true},
       {"and back, a square new on the band again",
-       [&] { return CorrectContact(*p, Qso("FM05", 'B', "FN20", "W1AX"), w1ax); },
+       [&] { return CorrectContact(p->logbook, Qso("FM05", 'B', "FN20", "W1AX"), w1ax); },
        LogOutcome::kLogged, {2, 2}, {1, 1}, true, true},
       {"a band changed: the old square's last contact on B leaves it",
-       [&] { return CorrectContact(*p, w1ax, w1axOnA); }, LogOutcome::kLogged, {1, 1}, {1, 1},
+       [&] { return CorrectContact(p->logbook, w1ax, w1axOnA); }, LogOutcome::kLogged, {1, 1}, {1, 1},
        false, true},
-      {"the only contact of a square on E deleted", [&] { return DeleteContact(*p, n2xx); },
+      {"the only contact of a square on E deleted", [&] { return DeleteContact(p->logbook, n2xx); },
        LogOutcome::kLogged, {1, 1}, {0, 0}, false, true},
       {"a correction into an existing contact's key is refused",
-       [&] { return CorrectContact(*p, k1abcOnFm, Qso("FM05", 'A', "FN31", "W1AX", 1500)); },
+       [&] { return CorrectContact(p->logbook, k1abcOnFm, Qso("FM05", 'A', "FN31", "W1AX", 1500)); },
        LogOutcome::kDuplicate, {1, 1}, {0, 0}, false, true},
       {"a contact no longer in the log cannot be corrected",
-       [&] { return CorrectContact(*p, n2xx, Qso("FM05", 'E', "FN21", "N2XX")); },
+       [&] { return CorrectContact(p->logbook, n2xx, Qso("FM05", 'E', "FN21", "N2XX")); },
        LogOutcome::kFailed, {1, 1}, {0, 0}, false, true},
   };
   for (const Step& s : steps) {
@@ -152,15 +146,15 @@ TEST_P(Logbook, LogsCorrectsAndDeletesKeepingCountsAndJournalInStep) {
 }
 
 TEST_P(Logbook, ARoversEarlierContactChangesItsOwnStationGridsScore) {
-  ASSERT_EQ(LogContact(*p, Qso("FM05", 'B', "FN31", "W1AW")).outcome, LogOutcome::kLogged);
+  ASSERT_EQ(LogContact(p->logbook, Qso("FM05", 'B', "FN31", "W1AW")).outcome, LogOutcome::kLogged);
   SetText(p->config.stationGrid, "FM06");  // the rover moved on
-  ASSERT_EQ(LogContact(*p, Qso("FM06", 'B', "FN31", "W1AW")).outcome, LogOutcome::kLogged);
+  ASSERT_EQ(LogContact(p->logbook, Qso("FM06", 'B', "FN31", "W1AW")).outcome, LogOutcome::kLogged);
 
   // The station grid and state given with the new form do not count: a
   // contact stays where it was logged from.
   QsoRecord moved = Qso("FM06", 'B', "FN42", "W1AW");
   SetText(moved.stationState, "SC");
-  const LogReport r = CorrectContact(*p, Qso("FM05", 'B', "FN31", "W1AW"), moved);
+  const LogReport r = CorrectContact(p->logbook, Qso("FM05", 'B', "FN31", "W1AW"), moved);
   ASSERT_EQ(r.outcome, LogOutcome::kLogged);
   EXPECT_TRUE(r.newSquare);
   EXPECT_EQ(r.lines.back().substr(0, 7), "FM05 NC");
@@ -175,14 +169,14 @@ TEST_P(Logbook, ARoversEarlierContactChangesItsOwnStationGridsScore) {
 
 TEST_P(Logbook, ADuplicateAndAContactWithoutASquareChangeNothing) {
   const QsoRecord w1aw = Qso("FM05", 'B', "FN31", "W1AW");
-  ASSERT_EQ(LogContact(*p, w1aw).outcome, LogOutcome::kLogged);
+  ASSERT_EQ(LogContact(p->logbook, w1aw).outcome, LogOutcome::kLogged);
   const std::string before = h.LogText();
 
-  const LogReport again = LogContact(*p, Qso("FM05", 'B', "FN31", "W1AW", 1500));
+  const LogReport again = LogContact(p->logbook, Qso("FM05", 'B', "FN31", "W1AW", 1500));
   EXPECT_EQ(again.outcome, LogOutcome::kDuplicate);
   EXPECT_EQ(int16_t(again.stored.time), 1405);  // the contact the log holds
-  EXPECT_EQ(LogContact(*p, Qso("FM05", 'B', "FN", "K1ABC")).outcome, LogOutcome::kRefused);
-  EXPECT_EQ(LogContact(*p, Qso("FM05", 'X', "FN31", "K1ABC")).outcome, LogOutcome::kRefused);
+  EXPECT_EQ(LogContact(p->logbook, Qso("FM05", 'B', "FN", "K1ABC")).outcome, LogOutcome::kRefused);
+  EXPECT_EQ(LogContact(p->logbook, Qso("FM05", 'X', "FN31", "K1ABC")).outcome, LogOutcome::kRefused);
   EXPECT_EQ(h.LogText(), before);
   EXPECT_EQ(Score("FM05", 'B').qsos, 1);
   ExpectInStep();

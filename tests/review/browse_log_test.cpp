@@ -199,7 +199,7 @@ TEST_F(Browser, LogShrunkByAnotherWorkstationShowsTheFirstPageOnTheSameContact) 
 
 TEST_F(Browser, FailedReadKeepsThePageAndSaysWhy) {
   LogContacts(30);
-  h.Then([&] { p->logFile.position.handle = 999; });  // the log file went away
+  h.Then([&] { LoseFile(p->logFile); });
   Ext(scan::PgDn);
   h.Then([&] {
     EXPECT_EQ(h.Text(24, 1, 20), "03) Channel not open");

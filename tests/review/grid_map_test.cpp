@@ -66,7 +66,7 @@ TEST_F(MapPanel, FieldsWrapAroundTheGlobe) {
 
 TEST_F(MapPanel, UnreadableFileIsToldAndNoSquareShownAsOpen) {
   Worked("FM05", "FM", {{0, 1}});
-  p->gridFile.position.handle = 999;  // the file is no longer open
+  LoseFile(p->gridFile);
   h.Then([&] { EXPECT_EQ(h.Text(24, 1, 20), "03) Channel not open"); });
   h.Enter();
   Run([](Program& q) { ShowMapPanel(q); });

@@ -12,6 +12,7 @@
 #include "contest/core/contest_file_specs.h"
 #include "contest/core/program.h"
 #include "contest/core/records.h"
+#include "contest/core/wrappers.h"
 #include "screens/review/main_screen.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/key_bar.h"
@@ -32,9 +33,10 @@ class ReviewTest : public ::testing::Test {
     SetText(p->config.stationState, "NC");
     SetText(p->config.stationCall, "W4ABC");
     Station("FM05");
-    Open(p->logFile, "TEST.DT2", LogFileSpec());
-    Open(p->scoreFile, "TEST.DT3", ScoreFileSpec());
-    Open(p->gridFile, "TEST.DT4", GridFileSpec());
+    constexpr int16_t kCreate = storeflag::kCreateIfMissing;
+    ASSERT_EQ(p->logFile.Open(*p, "TEST", "DT2", LogFileSpec(), kCreate), 0);
+    ASSERT_EQ(p->scoreFile.Open(*p, "TEST", "DT3", ScoreFileSpec(), kCreate), 0);
+    ASSERT_EQ(p->gridFile.Open(*p, "TEST", "DT4", GridFileSpec(), kCreate), 0);
     DrawMainScreen(*p);
     ShowKeyBar(*p, bar::kLogging);
   }
@@ -47,7 +49,7 @@ class ReviewTest : public ::testing::Test {
 
   void Log(const QsoRecord& q) {
     KeyedFile<QsoRecord> f;  // the program's own block stays where it is
-    f.position = p->logFile.position;
+    f.position = p->logFile.Position();
     f.record = q;
     ASSERT_EQ(Call(p->records, op::kInsert, f), 0) << Key0(q);
   }
@@ -55,7 +57,7 @@ class ReviewTest : public ::testing::Test {
   // counters: band index -> {qsos, grids}.
   void Score(const std::string& key, const std::map<int, std::pair<int, int>>& counters) {
     KeyedFile<ScoreRecord> f;
-    f.position = p->scoreFile.position;
+    f.position = p->scoreFile.Position();
     SetText(f.record.key, key);
     for (auto [band, c] : counters) f.record.counters[band] = {int16_t(c.first), int16_t(c.second)};
     ASSERT_EQ(Call(p->records, op::kInsert, f), 0) << key;
@@ -65,7 +67,7 @@ class ReviewTest : public ::testing::Test {
   void Worked(const std::string& station, const std::string& field,
               const std::map<int, int>& squares) {
     KeyedFile<WorkedGridRecord> f;
-    f.position = p->gridFile.position;
+    f.position = p->gridFile.Position();
     SetText(f.record.stationGrid, station);
     SetText(f.record.field, field);
     for (auto [square, mask] : squares) f.record.bandMasks[square] = int16_t(mask);
@@ -101,11 +103,13 @@ class ReviewTest : public ::testing::Test {
   Harness h;
   Program* p = nullptr;
 
- private:
+  // The screens' block of a file no longer on an open file, as when the
+  // file went away.
   template <class R>
-  void Open(KeyedFile<R>& f, const std::string& name, const std::string& layout) {
-    ASSERT_EQ(CreateFile(p->records, name, layout), 0) << name;
-    ASSERT_EQ(OpenFile(p->records, f, name), 0) << name;
+  static void LoseFile(ReadOnlyFile<R>& f) {
+    PositionInfo gone = f.Position();
+    gone.handle = 999;
+    f.Restore(gone, f.Record());
   }
 };
 

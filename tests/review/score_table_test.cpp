@@ -105,8 +105,7 @@ TEST_F(ScoreTable, UnreadableFileKeepsTheFiguresAndSaysWhy) {
   ShowScoreTable(*p);
   ASSERT_EQ(Line(17), "  10    10     3       30  ");
   const std::string before = h.Snapshot();
-  // The score file is no longer open.
-  p->scoreFile.position.handle = 999;
+  LoseFile(p->scoreFile);
   p->scoreAllView = true;
   h.Then([&] {
     EXPECT_EQ(h.Text(24, 1, 20), "03) Channel not open");

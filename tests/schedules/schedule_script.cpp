@@ -19,10 +19,10 @@ std::vector<ScheduleRecord> Schedules(Program& p) {
   KeyedFile<ScheduleRecord> file = p.scheduleFile;
   std::string key(16, ' ');
   int16_t length = 28, status = 0;
-  RecordOp(p, file, op::kGetFirst, length, key, 0, 0, status);
+  status = RecordOp(p, file, op::kGetFirst, length, key, 0, 0);
   while (status == status::kOk) {
     all.push_back(file.record);
-    RecordOp(p, file, op::kGetNext, length, key, 0, 0, status);
+    status = RecordOp(p, file, op::kGetNext, length, key, 0, 0);
   }
   return all;
 }

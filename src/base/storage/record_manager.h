@@ -44,7 +44,13 @@ constexpr int16_t kReplace = 61;
 constexpr int16_t kSingleWaitLock = 100;
 constexpr int16_t kSingleNoWaitLock = 200;
 constexpr int16_t kMultiWaitLock = 300;
-constexpr int16_t kMultiNoWaitLock = 400;  // 405 = get equal
+constexpr int16_t kMultiNoWaitLock = 400;
+// The locked reads a change of the log makes: the score records it
+// counts into, held until the change is done (tried again while another
+// workstation holds one), and the worked-grid records and the ALL record's
+// lock, waited for.
+constexpr int16_t kGetEqualMultiNoWaitLock = kGetEqual + kMultiNoWaitLock;
+constexpr int16_t kGetEqualMultiWaitLock = kGetEqual + kMultiWaitLock;
 }  // namespace op
 
 namespace status {

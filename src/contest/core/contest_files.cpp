@@ -1,5 +1,6 @@
 // The contest's family of files: the four keyed files and the log text
-// file, opened at start-up and closed at the end; the log line.
+// file, opened at start-up and closed at the end (the contest-log
+// service's own blocks too); the log line.
 #include "contest/core/contest_files.h"
 
 #include "base/storage/contest_server.h"
@@ -12,7 +13,7 @@
 namespace kelvor {
 namespace {
 
-constexpr int16_t kOpenOrCreateAndReport = storeflag::kLock | storeflag::kReport;
+constexpr int16_t kOpenOrCreateAndReport = storeflag::kCreateIfMissing | storeflag::kReport;
 
 }  // namespace
 
@@ -26,43 +27,31 @@ bool ContestNameAccepted(const std::string& name) {
 }
 
 void OpenContestFiles(Program& p) {
-  struct Keyed {
-    FileRef file;
-    const char* extension;
-    std::string layout;
-  };
   // In this order; the first that fails has been reported and ends the
   // program, the later ones are not tried.
-  Keyed files[] = {
-      {p.scheduleFile, "DT1", ScheduleFileSpec()},
-      {p.logFile, "DT2", LogFileSpec()},
-      {p.scoreFile, "DT3", ScoreFileSpec()},
-      {p.gridFile, "DT4", GridFileSpec()},
+  auto opened = [&p](int16_t st) {
+    if (st == status::kOk) return;
+    p.exitStatus = 1;  // the contest could not be opened: a failure
+    ShutDown(p);
   };
-  for (Keyed& k : files) {
-    int16_t st = 0;
-    OpenFile(p, k.file, p.contestName, k.extension, k.layout, int16_t(k.file.buffer.size()),
-             kOpenOrCreateAndReport, st);
-    if (st != status::kOk) {
-      p.exitStatus = 1;  // the contest could not be opened: a failure
-      ShutDown(p);
-    }
-  }
+  opened(OpenFile(p, p.scheduleFile, p.contestName, "DT1", ScheduleFileSpec(),
+                  int16_t(sizeof(ScheduleRecord)), kOpenOrCreateAndReport));
+  opened(p.logFile.Open(p, p.contestName, "DT2", LogFileSpec(), kOpenOrCreateAndReport));
+  opened(p.scoreFile.Open(p, p.contestName, "DT3", ScoreFileSpec(), kOpenOrCreateAndReport));
+  opened(p.gridFile.Open(p, p.contestName, "DT4", GridFileSpec(), kOpenOrCreateAndReport));
   // On a server the lines are the server's: there is no file to keep open.
   if (p.records.Server()) return;
-  if (!p.logText.Open(p.ContestPath(".DT5"), "ab"))
+  if (!p.logbook.text.Open(p.ContestPath(".DT5"), "ab"))
     Fail(error::kLogText, "open", p.ContestPath(".DT5"));
 }
 
 void CloseContestFiles(Program& p) {
-  int16_t st = 0;
-  CloseFile(p, p.scheduleFile, st);
-  CloseFile(p, p.logFile, st);
-  CloseFile(p, p.scoreFile, st);
-  CloseFile(p, p.gridFile, st);
-  for (FileRef f : {FileRef(p.logbook.log), FileRef(p.logbook.score), FileRef(p.logbook.grids)})
-    if (f.position.handle >= 0) CloseFile(p, f, st);
-  p.logText.Close();
+  // A close that fails at the end leaves nothing to be done about it.
+  [[maybe_unused]] const int16_t closed[] = {CloseFile(p.records, p.scheduleFile),
+                                             p.logFile.Close(p), p.scoreFile.Close(p),
+                                             p.gridFile.Close(p)};
+  CloseLogbookFiles(p.logbook);
+  p.logbook.text.Close();
   if (p.backupOn || p.backupText.IsOpen()) p.backupText.Close();
 }
 
@@ -74,14 +63,6 @@ std::string FormatLogLine(const QsoRecord& q, LineKind kind) {
          (m ? m->logDigit : '?') + " " + GetText(q.grid) + " " + GetText(q.call) + " " +
          FormatDateTime(q.date, "/", 1) + " " + FormatDateTime(q.time, ":", 3) +
          (kind == LineKind::kAdd ? " ADD" : " DEL");
-}
-
-void AppendLogLine(Program& p, const std::string& line) {
-  // Closed and opened again after every line, so that each line is on the
-  // disk before the next contact is entered.
-  if (!p.logText.WriteLine(line) || !p.logText.Close() ||
-      !p.logText.Open(p.ContestPath(".DT5"), "ab"))
-    Fail(error::kLogText, "append", p.ContestPath(".DT5"));
 }
 
 }  // namespace kelvor

@@ -16,6 +16,4 @@ void CloseContestFiles(Program& p);
 enum class LineKind { kAdd, kDelete };
 // The 46-character log line of a contact; its mode is the mode's log digit.
 std::string FormatLogLine(const QsoRecord& q, LineKind kind = LineKind::kAdd);
-// Appends to the log text file, closes and reopens it (ErrorTrap on failure).
-void AppendLogLine(Program& p, const std::string& line);
 }  // namespace kelvor

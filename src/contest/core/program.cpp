@@ -8,8 +8,12 @@ namespace kelvor {
 Program::Program(Devices devices, ProgramOptions opts)
     : dev(devices),
       options(std::move(opts)),
-      records(options.store ? options.store : std::make_shared<LocalBackend>(options.dataDir)) {
+      logbook(options.store ? options.store : std::make_shared<LocalBackend>(options.dataDir),
+              options.dataDir, dev.clock) {
   records.SetLoaded(options.recordManagerLoaded);
+  logbook.copyLine = [this](const std::string& line) {
+    if (hooks.copyLine) hooks.copyLine(*this, line);
+  };
 }
 
 Program::~Program() {
@@ -22,7 +26,7 @@ Program::~Program() {
 }
 
 std::filesystem::path Program::ContestPath(const std::string& extension) const {
-  return options.dataDir / (contestName + extension);
+  return logbook.ContestPath(extension);
 }
 
 void Program::Present() { dev.display->Refresh(screen); }

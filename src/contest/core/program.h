@@ -14,7 +14,8 @@
 #include "base/storage/record_manager.h"
 #include "base/storage/store_backend.h"
 #include "contest/core/band_plan.h"
-#include "contest/core/logged_calls.h"
+#include "contest/core/logbook_context.h"
+#include "contest/core/read_only_file.h"
 #include "contest/core/records.h"
 #include "contest/core/schedule_record.h"
 #include "contest/core/text_file.h"
@@ -86,22 +87,6 @@ struct ProgramHooks {
   const KeyBar* loggingKeyBar = nullptr;
 };
 
-// The contest-log service's own blocks on the log, score and worked-grid
-// files. Contacts go into and out of the log only through them, so what a
-// screen reads in the same files (the browser's place in the log, the
-// map's record) stays where it was whoever logs meanwhile.
-struct LogbookFiles {
-  KeyedFile<QsoRecord> log;
-  KeyedFile<ScoreRecord> score;
-  KeyedFile<WorkedGridRecord> grids;
-  // An operation broke off with the server lost (or a count that could
-  // not be stored), perhaps after the log was changed: the counts are put
-  // right from the log before the next one.
-  bool brokeOff = false;
-  // The start's first look found the log, its text and its counts in step.
-  bool inStepAtStart = false;
-};
-
 // Light grey on black: the terminal's plain text, outside the schemes.
 constexpr uint8_t kPlainAttribute = 0x07;
 
@@ -126,8 +111,16 @@ class Program {
   ColourState colour;
   ProgramHooks hooks;
 
+  // The contest-log service's part: the record manager, the contest's
+  // name and directory, the log's calls, the log text file and the
+  // service's own blocks. The names below are the rest of the program's
+  // for the first three.
+  LogbookContext logbook;
+  RecordManager& records = logbook.records;
+  std::string& contestName = logbook.contestName;
+  LoggedCalls& loggedCalls = logbook.calls;
+
   // Shared variables of the run.
-  std::string contestName;
   int16_t keyingPort = comport::kCom1;
   int32_t loopRate = 0;
   int16_t cursorLines = 7;
@@ -194,25 +187,18 @@ class Program {
 
   ContestConfig config{};
 
-  // The log's calls, for the partial check beside the known stations.
-  LoggedCalls loggedCalls;
-
   // The contact being typed on the logging screen: the form's own record,
   // which the log's readers leave alone.
   QsoRecord entry{};
 
-  // The record manager and the four keyed files' blocks, which the screens
-  // read through.
-  RecordManager records;
+  // The four keyed files' blocks, which the screens read through: the
+  // schedule file's to write as well, the others only to read (the
+  // contest-log service writes them in blocks of its own).
   KeyedFile<ScheduleRecord> scheduleFile;
-  KeyedFile<QsoRecord> logFile;
-  KeyedFile<ScoreRecord> scoreFile;
-  KeyedFile<WorkedGridRecord> gridFile;
-  // Where contacts are written.
-  LogbookFiles logbook;
-
-  // The log text file (.DT5) and the backup copy (.DT6).
-  TextFile logText;
+  ReadOnlyFile<QsoRecord> logFile;
+  ReadOnlyFile<ScoreRecord> scoreFile;
+  ReadOnlyFile<WorkedGridRecord> gridFile;
+  // The backup copy of the log text (.DT6).
   TextFile backupText;
 
   // The process exit status ShutDown hands to the entry.

@@ -1,8 +1,8 @@
 // The six routines every keyed-file operation of the program goes through.
-// Each makes one record-manager call (OpenFile up to three) and, when asked,
-// shows a failure to the operator (through the context's hook, which the
-// start-up points at the message on row 24); the caller always gets the
-// status.
+// Each makes one record-manager call (OpenFile up to three) and, in the
+// program's forms when asked, shows a failure to the operator (through
+// the context's hook, which the start-up points at the message on row
+// 24); the caller always gets the status.
 #include "contest/core/wrappers.h"
 
 #include "contest/core/program.h"
@@ -10,16 +10,26 @@
 namespace kelvor {
 namespace {
 
-void Report(Program& p, int16_t flags, int16_t st) {
+int16_t Reported(Program& p, int16_t flags, int16_t st) {
   if ((flags & storeflag::kReport) && st != status::kOk && p.hooks.storageError)
     p.hooks.storageError(p, st);
+  return st;
+}
+
+// One call on the file's block with an empty key buffer.
+int16_t CallWithoutKey(RecordManager& records, FileRef file, int16_t operation,
+                       int16_t& dataLength, int16_t keyNumber) {
+  std::string key;
+  int16_t st = 0;
+  records.BtrieveCall(operation, st, file.position, file.buffer, dataLength, key, keyNumber);
+  return st;
 }
 
 }  // namespace
 
-void OpenFile(Program& p, FileRef file, const std::string& contestName,
-              const std::string& extension, const std::string& fileSpec, int16_t recordLength,
-              int16_t flags, int16_t& st) {
+int16_t OpenFile(RecordManager& records, FileRef file, const std::string& contestName,
+                 const std::string& extension, const std::string& fileSpec, int16_t recordLength,
+                 int16_t flags) {
   std::string name = contestName + "." + extension + '\0';
   std::string layout = fileSpec;
   std::span<uint8_t> layoutBuffer(reinterpret_cast<uint8_t*>(layout.data()), layout.size());
@@ -30,13 +40,14 @@ void OpenFile(Program& p, FileRef file, const std::string& contestName,
     kPlain,
     kOpenOrCreate,
     kCreated
-  } stage = (flags & storeflag::kLock) ? kOpenOrCreate : kPlain;
+  } stage = (flags & storeflag::kCreateIfMissing) ? kOpenOrCreate : kPlain;
   int16_t operation = op::kOpen;
   for (;;) {
     std::string key = name;
     int16_t length = operation == op::kCreate ? int16_t(layout.size()) : recordLength;
     std::span<uint8_t> data = operation == op::kCreate ? layoutBuffer : file.buffer;
-    p.records.BtrieveCall(operation, st, work, data, length, key, 0);
+    int16_t st = 0;
+    records.BtrieveCall(operation, st, work, data, length, key, 0);
     if (st == status::kOk && stage == kCreated) {
       operation = op::kOpen;
       stage = kPlain;
@@ -44,7 +55,7 @@ void OpenFile(Program& p, FileRef file, const std::string& contestName,
     }
     if (st == status::kOk) {
       file.position = work;
-      return;
+      return st;
     }
     if (st == status::kFileNotFound && stage == kOpenOrCreate) {
       operation = op::kCreate;
@@ -58,43 +69,51 @@ void OpenFile(Program& p, FileRef file, const std::string& contestName,
       stage = kPlain;
       continue;
     }
-    Report(p, flags, st);
-    return;
+    return st;
   }
 }
 
-void RecordOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength,
-              std::string& keyBuffer, int16_t keyNumber, int16_t flags, int16_t& st) {
-  if (flags & storeflag::kLock) operation = int16_t(operation + op::kSingleWaitLock);
-  p.records.BtrieveCall(operation, st, file.position, file.buffer, dataLength, keyBuffer,
-                        keyNumber);
-  Report(p, flags, st);
+int16_t OpenFile(Program& p, FileRef file, const std::string& contestName,
+                 const std::string& extension, const std::string& fileSpec, int16_t recordLength,
+                 int16_t flags) {
+  return Reported(
+      p, flags, OpenFile(p.records, file, contestName, extension, fileSpec, recordLength, flags));
 }
 
-void KeyOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength, std::string& keyBuffer,
-           int16_t keyNumber, int16_t flags, int16_t& st) {
-  p.records.BtrieveCall(operation, st, file.position, file.buffer, dataLength, keyBuffer,
-                        keyNumber);
-  Report(p, flags, st);
+int16_t RecordOp(RecordManager& records, FileRef file, int16_t operation, int16_t& dataLength,
+                 std::string& keyBuffer, int16_t keyNumber, int16_t flags) {
+  if (flags & storeflag::kWaitLock) operation = int16_t(operation + op::kSingleWaitLock);
+  int16_t st = 0;
+  records.BtrieveCall(operation, st, file.position, file.buffer, dataLength, keyBuffer, keyNumber);
+  return st;
 }
 
-void DeleteRecord(Program& p, FileRef file, int16_t& dataLength, int16_t keyNumber, int16_t flags,
-                  int16_t& st) {
-  std::string key;
-  p.records.BtrieveCall(op::kDelete, st, file.position, file.buffer, dataLength, key, keyNumber);
-  Report(p, flags, st);
+int16_t RecordOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength,
+                 std::string& keyBuffer, int16_t keyNumber, int16_t flags) {
+  return Reported(p, flags,
+                  RecordOp(p.records, file, operation, dataLength, keyBuffer, keyNumber, flags));
 }
 
-void UnlockRecords(Program& p, FileRef file, int16_t& dataLength, int16_t flags, int16_t& st) {
-  std::string key;
-  int16_t which = (flags & storeflag::kUnlockAll) ? -2 : 0;
-  p.records.BtrieveCall(op::kUnlock, st, file.position, file.buffer, dataLength, key, which);
+int16_t KeyOp(RecordManager& records, FileRef file, int16_t operation, int16_t& dataLength,
+              std::string& keyBuffer, int16_t keyNumber) {
+  int16_t st = 0;
+  records.BtrieveCall(operation, st, file.position, file.buffer, dataLength, keyBuffer, keyNumber);
+  return st;
 }
 
-void CloseFile(Program& p, FileRef file, int16_t& st) {
-  std::string key;
+int16_t DeleteRecord(RecordManager& records, FileRef file, int16_t& dataLength,
+                     int16_t keyNumber) {
+  return CallWithoutKey(records, file, op::kDelete, dataLength, keyNumber);
+}
+
+int16_t UnlockRecords(RecordManager& records, FileRef file, int16_t& dataLength, int16_t flags) {
+  const int16_t which = (flags & storeflag::kUnlockAll) ? -2 : 0;
+  return CallWithoutKey(records, file, op::kUnlock, dataLength, which);
+}
+
+int16_t CloseFile(RecordManager& records, FileRef file) {
   int16_t length = 0;
-  p.records.BtrieveCall(op::kClose, st, file.position, file.buffer, length, key, 0);
+  return CallWithoutKey(records, file, op::kClose, length, 0);
 }
 
 }  // namespace kelvor

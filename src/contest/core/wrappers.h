@@ -1,6 +1,9 @@
 // The storage wrappers every keyed-file operation of the program goes
-// through, with the numbered messages for the operator. A status the
-// caller asks to have shown goes to the context's storage-error hook.
+// through. Each returns the record manager's status. The reads and the
+// open come in two forms: on the program, where a status the caller asks
+// to have shown goes to the context's storage-error hook, and on a record
+// manager alone (the contest-log service, the tools), which shows nothing.
+// The writes, the unlock and the close never show a status.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,20 +14,29 @@ namespace kelvor {
 class Program;
 
 namespace storeflag {
-constexpr int16_t kUnlockAll = 0x0001;  // UnlockRecords: multiple-record locks
-constexpr int16_t kLock = 0x0002;       // RecordOp: +100; OpenFile: create if missing
-constexpr int16_t kReport = 0x0008;     // show a non-zero status
+constexpr int16_t kUnlockAll = 0x0001;        // UnlockRecords: the multiple-record locks
+constexpr int16_t kWaitLock = 0x0002;         // RecordOp: read with a single-record wait lock
+constexpr int16_t kCreateIfMissing = 0x0002;  // OpenFile: a file not there is created
+constexpr int16_t kReport = 0x0008;           // show a non-zero status (program forms only)
 }  // namespace storeflag
 
-void OpenFile(Program& p, FileRef file, const std::string& contestName,
-              const std::string& extension, const std::string& fileSpec, int16_t recordLength,
-              int16_t flags, int16_t& status);
-void RecordOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength,
-              std::string& keyBuffer, int16_t keyNumber, int16_t flags, int16_t& status);
-void KeyOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength, std::string& keyBuffer,
-           int16_t keyNumber, int16_t flags, int16_t& status);
-void DeleteRecord(Program& p, FileRef file, int16_t& dataLength, int16_t keyNumber, int16_t flags,
-                  int16_t& status);
-void UnlockRecords(Program& p, FileRef file, int16_t& dataLength, int16_t flags, int16_t& status);
-void CloseFile(Program& p, FileRef file, int16_t& status);
+[[nodiscard]] int16_t OpenFile(Program& p, FileRef file, const std::string& contestName,
+                               const std::string& extension, const std::string& fileSpec,
+                               int16_t recordLength, int16_t flags);
+[[nodiscard]] int16_t OpenFile(RecordManager& records, FileRef file, const std::string& contestName,
+                               const std::string& extension, const std::string& fileSpec,
+                               int16_t recordLength, int16_t flags);
+[[nodiscard]] int16_t RecordOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength,
+                               std::string& keyBuffer, int16_t keyNumber, int16_t flags);
+[[nodiscard]] int16_t RecordOp(RecordManager& records, FileRef file, int16_t operation,
+                               int16_t& dataLength, std::string& keyBuffer, int16_t keyNumber,
+                               int16_t flags);
+// Insert, update or this record manager's replace of the current record.
+[[nodiscard]] int16_t KeyOp(RecordManager& records, FileRef file, int16_t operation,
+                            int16_t& dataLength, std::string& keyBuffer, int16_t keyNumber);
+[[nodiscard]] int16_t DeleteRecord(RecordManager& records, FileRef file, int16_t& dataLength,
+                                   int16_t keyNumber);
+[[nodiscard]] int16_t UnlockRecords(RecordManager& records, FileRef file, int16_t& dataLength,
+                                    int16_t flags);
+[[nodiscard]] int16_t CloseFile(RecordManager& records, FileRef file);
 }  // namespace kelvor

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "contest/core/contest_files.h"
-#include "contest/core/log_text.h"
 #include "contest/core/wrappers.h"
+#include "contest/logbook/log_lines.h"
 #include "contest/logbook/log_steps.h"
 #include "contest/logbook/log_transaction.h"
 
@@ -15,64 +15,63 @@ namespace kelvor {
 namespace {
 
 // The masks of the contact's square as the worked-grid file holds them.
-int16_t StoredMask(Program& p, const QsoRecord& q) {
+int16_t StoredMask(LogbookContext& book, const QsoRecord& q) {
   std::string key = WorkedGridKey(q);
-  int16_t length = sizeof(WorkedGridRecord), status = 0;
-  RecordOp(p, p.logbook.grids, op::kGetEqual, length, key, 0, 0, status);
-  return status == status::kOk ? p.logbook.grids.record.bandMasks[SquareNumber(q)] : 0;
+  int16_t length = sizeof(WorkedGridRecord);
+  const int16_t status =
+      RecordOp(book.records, book.files.grids, op::kGetEqual, length, key, 0, 0);
+  return status == status::kOk ? book.files.grids.record.bandMasks[SquareNumber(q)] : 0;
 }
 
 }  // namespace
 
-LogReport LogContact(Program& p, const QsoRecord& q, const DigitalMode& exact) {
+LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode& exact) {
   LogReport r;
   if (BandIndex(q.band) < 0 || SquareNumber(q) < 0) {
     r.outcome = LogOutcome::kRefused;
     return r;
   }
   const std::string line = WithDigitalMode(FormatLogLine(q), exact);
-  const bool retry = p.logbook.brokeOff;
-  int16_t status = ReadyToChange(p);
-  if (status != status::kOk) return NotDone(p, status);
+  const bool retry = book.files.brokeOff;
+  int16_t status = ReadyToChange(book);
+  if (status != status::kOk) return NotDone(book, status);
   QsoRecord stored{};
-  if (retry && FindContact(p, q, stored) == status::kOk && std::memcmp(&stored, &q, sizeof q) == 0) {
+  if (retry && FindContact(book, q, stored) == status::kOk &&
+      std::memcmp(&stored, &q, sizeof q) == 0) {
     // An earlier try that broke off stored it, and the repair has counted it.
     r.lines = {line};
     r.newSquare = true;
-    r.squareMask = StoredMask(p, q);
-    p.loggedCalls.Add(GetTrimmed(q.call));
-    return Done(p, r);
+    r.squareMask = StoredMask(book, q);
+    book.calls.Add(GetTrimmed(q.call));
+    return Done(book, r);
   }
 
-  LogTransaction t(p);
+  LogTransaction t(book);
   SquareMasks* masks = nullptr;
   status = t.Begin(GetText(q.stationGrid));
   if (status == status::kOk) status = t.Masks(WorkedGridKey(q), masks);
-  if (status != status::kOk) return NotDone(p, status);  // e.g. held by another workstation
+  if (status != status::kOk) return NotDone(book, status);  // e.g. held by another workstation
 
-  std::string key = LogKey0(q);
-  int16_t length = sizeof(QsoRecord);
-  p.logbook.log.record = q;
-  KeyOp(p, p.logbook.log, op::kInsert, length, key, 0, 0, status);
+  status = InsertLogRecord(book, q);
   if (status == status::kDuplicateKey) {
     t.Release();
     r.outcome = LogOutcome::kDuplicate;
-    FindContact(p, q, r.stored);
+    [[maybe_unused]] const int16_t found = FindContact(book, q, r.stored);
     return r;
   }
   // Lost on the way: the contact may be in the log or not.
-  if (ServerLost(p, status)) return BrokeOff(p, status);
-  if (status != status::kOk) return NotDone(p, status);  // e.g. a full disk: nothing is counted
+  if (ServerLost(book, status)) return BrokeOff(book, status);
+  if (status != status::kOk) return NotDone(book, status);  // e.g. a full disk: nothing is counted
 
-  status = AppendLogText(p, line);
-  if (status != status::kOk) return BrokeOff(p, status);
+  status = AppendLogText(book, line);
+  if (status != status::kOk) return BrokeOff(book, status);
   r.lines = {line};
   r.newSquare = CountContact(t.station, t.all, *masks, q);
   r.squareMask = (*masks)[size_t(SquareNumber(q))];
   status = t.Commit();
-  if (status != status::kOk) return BrokeOff(p, status);
-  p.loggedCalls.Add(GetTrimmed(q.call));
-  return Done(p, r);
+  if (status != status::kOk) return BrokeOff(book, status);
+  book.calls.Add(GetTrimmed(q.call));
+  return Done(book, r);
 }
 
 }  // namespace kelvor

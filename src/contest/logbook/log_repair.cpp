@@ -2,9 +2,6 @@
 // the service inserts the empty record before counting into it.
 #include "contest/logbook/log_repair.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <set>
 #include <vector>
@@ -12,9 +9,10 @@
 #include "contest/core/contest_files.h"
 #include "contest/core/log_journal.h"
 #include "contest/core/log_text.h"
-#include "contest/core/program_exit.h"
 #include "contest/core/regular_file.h"
 #include "contest/core/wrappers.h"
+#include "contest/logbook/count_records.h"
+#include "contest/logbook/log_lines.h"
 #include "contest/logbook/log_steps.h"
 #include "contest/logbook/logbook_files.h"
 
@@ -25,12 +23,12 @@ namespace {
 // Visits every record of a keyed file in key 0 order. Returns 0 when all
 // were read, else the failing status.
 template <class R, class F>
-int16_t ForEach(Program& p, KeyedFile<R>& file, size_t keyLength, F&& visit) {
+int16_t ForEach(LogbookContext& book, KeyedFile<R>& file, size_t keyLength, F&& visit) {
   int16_t operation = op::kGetFirst;
   for (;;) {
     std::string key(keyLength, ' ');
-    int16_t length = sizeof(R), status = 0;
-    RecordOp(p, file, operation, length, key, 0, 0, status);
+    int16_t length = sizeof(R);
+    const int16_t status = RecordOp(book.records, file, operation, length, key, 0, 0);
     if (status == status::kEndOfFile) return status::kOk;
     if (status != status::kOk) return status;
     visit(file.record);
@@ -53,14 +51,14 @@ struct Stored {
   std::map<std::string, SquareMasks> masks;
 };
 
-int16_t ReadStored(Program& p, Stored& out) {
-  int16_t status = ForEach(p, p.logbook.score, 4, [&](const ScoreRecord& r) {
+int16_t ReadStored(LogbookContext& book, Stored& out) {
+  int16_t status = ForEach(book, book.files.score, 4, [&](const ScoreRecord& r) {
     BandCounters c;
     std::memcpy(c.data(), r.counters, sizeof r.counters);
     out.scores[GetText(r.key)] = c;
   });
   if (status != status::kOk) return status;
-  return ForEach(p, p.logbook.grids, 6, [&](const WorkedGridRecord& r) {
+  return ForEach(book, book.files.grids, 6, [&](const WorkedGridRecord& r) {
     SquareMasks m;
     std::memcpy(m.data(), r.bandMasks, sizeof r.bandMasks);
     out.masks[GetText(r.stationGrid) + GetText(r.field)] = m;
@@ -89,93 +87,74 @@ bool InStep(const DerivedCounts& want, const Stored& have) {
   return true;
 }
 
-// Puts the wanted value into the record with `key` (`fill` writes it into
-// the buffer): updated where the record exists, inserted where it does not
-// and the value is not all zeros.
-template <class R, class Fill>
-int16_t Put(Program& p, KeyedFile<R>& file, const std::string& key, bool exists, bool zero,
-            Fill fill) {
-  std::string k = key;
-  int16_t length = sizeof(R), status = 0;
-  if (exists) {
-    RecordOp(p, file, op::kGetEqual, length, k, 0, 0, status);
-    if (status != status::kOk) return status;
-    fill(file.record);
-    KeyOp(p, file, op::kUpdate, length, k, 0, 0, status);
-    return status;
-  }
-  if (zero) return status::kOk;
-  file.record = R{};
-  fill(file.record);
-  KeyOp(p, file, op::kInsert, length, k, 0, 0, status);
-  return status;
-}
-
-int16_t Recount(Program& p, const DerivedCounts& want, const Stored& have) {
-  for (const std::string& k : Keys(want.scores, have.scores)) {
-    const BandCounters w = ValueOr0(want.scores, k);
-    const bool exists = have.scores.count(k) > 0;
-    if (exists && Same(w, have.scores.at(k))) continue;
-    int16_t status = Put(p, p.logbook.score, k, exists, IsZero(w), [&](ScoreRecord& r) {
-      SetText(r.key, k);
-      std::memcpy(r.counters, w.data(), sizeof r.counters);
-    });
-    if (status != status::kOk) return status;
-  }
-  for (const std::string& k : Keys(want.masks, have.masks)) {
-    const SquareMasks w = ValueOr0(want.masks, k);
-    const bool exists = have.masks.count(k) > 0;
-    if (exists && Same(w, have.masks.at(k))) continue;
-    int16_t status = Put(p, p.logbook.grids, k, exists, IsZero(w), [&](WorkedGridRecord& r) {
-      SetText(r.stationGrid, k.substr(0, 4));
-      SetText(r.field, k.substr(4, 2));
-      std::memcpy(r.bandMasks, w.data(), sizeof r.bandMasks);
-    });
-    if (status != status::kOk) return status;
+// Puts the wanted values into the records where they differ: updated
+// where a record exists, inserted where it does not and the value is not
+// all zeros.
+template <class V, class Write>
+int16_t PutWhereDifferent(const std::map<std::string, V>& want,
+                          const std::map<std::string, V>& have, Write write) {
+  for (const std::string& k : Keys(want, have)) {
+    const V w = ValueOr0(want, k);
+    const bool exists = have.count(k) > 0;
+    if (exists ? Same(w, have.at(k)) : IsZero(w)) continue;
+    if (int16_t status = write(k, w, exists); status != status::kOk) return status;
   }
   return status::kOk;
+}
+
+int16_t Recount(LogbookContext& book, const DerivedCounts& want, const Stored& have) {
+  int16_t status = PutWhereDifferent(
+      want.scores, have.scores, [&](const std::string& k, const BandCounters& w, bool exists) {
+        return PutScore(book, k, w, exists);
+      });
+  if (status != status::kOk) return status;
+  return PutWhereDifferent(want.masks, have.masks,
+                           [&](const std::string& k, const SquareMasks& w, bool exists) {
+                             return PutMasks(book, k, w, exists);
+                           });
 }
 
 // The log text as it is now: its complete lines in order without their
 // CR LF, and for a local file whether its last line lacks its end (power
 // lost or the disk full in the middle of a line: the next contact's line
 // would be glued to it). A local file that is there but cannot be read
-// ends in the error trap; on a server, 0 or the server's status.
+// gives status::kLogTextFailed; on a server, 0 or the server's status.
 struct LogTextNow {
   std::vector<std::string> lines;
   bool torn = false;
   std::string bytes;  // the local file as read
 };
 
-int16_t ReadLogTextNow(Program& p, LogTextNow& out) {
+int16_t ReadLogTextNow(LogbookContext& book, LogTextNow& out) {
   out = {};
-  if (p.records.Server()) return ReadLogText(p, out.lines);
-  const std::filesystem::path path = p.ContestPath(".DT5");
+  if (book.records.Server()) return ReadLogText(book, out.lines);
+  const std::filesystem::path path = book.ContestPath(".DT5");
   if (!ReadRegularFile(path, out.bytes) && std::filesystem::exists(path))
-    Fail(error::kLogText, "log text file unreadable", path);
+    return status::kLogTextFailed;
   out.lines = SplitLogText(out.bytes, &out.torn);
   return status::kOk;
 }
 
-void EndTornLine(Program& p, const std::string& text) {
-  const std::filesystem::path path = p.ContestPath(".DT5");
-  const std::string end = text.back() == '\r' ? "\n" : "\r\n";
-  int fd = OpenRegularFile(path, O_WRONLY | O_APPEND);
-  bool ok = fd >= 0 && write(fd, end.data(), end.size()) == ssize_t(end.size()) && fsync(fd) == 0;
-  if (fd >= 0) ok = close(fd) == 0 && ok;
-  if (!ok) Fail(error::kLogText, "append", path);
+int16_t ReadLog(LogbookContext& book, std::vector<QsoRecord>& out) {
+  return ForEach(book, book.files.log, 19, [&](const QsoRecord& q) { out.push_back(q); });
 }
 
-int16_t ReadLog(Program& p, std::vector<QsoRecord>& out) {
-  return ForEach(p, p.logbook.log, 19, [&](const QsoRecord& q) { out.push_back(q); });
+// The text first: every line in it is then of a change that has gone
+// into the log or is going in (a contact is in the log before its line;
+// a correction's lines come before the log changes), so a look without
+// the lock never takes a contact logged meanwhile for one the log lost.
+int16_t ReadTextThenLog(LogbookContext& book, LogTextNow& text, std::vector<QsoRecord>& log) {
+  const int16_t status = ReadLogTextNow(book, text);
+  return status == status::kOk ? ReadLog(book, log) : status;
 }
 
 // Makes in the log a change its lines are already written for; `log`
 // follows.
-int16_t Finish(Program& p, const UnfinishedChange& c, std::vector<QsoRecord>& log) {
+int16_t Finish(LogbookContext& book, const UnfinishedChange& c, std::vector<QsoRecord>& log) {
   QsoRecord found{};
-  int16_t status = FindContact(p, c.old, found);
-  if (status == status::kOk) status = c.correction ? ReplaceLogRecord(p, c.now) : DeleteLogRecord(p);
+  int16_t status = FindContact(book, c.old, found);
+  if (status == status::kOk)
+    status = c.correction ? ReplaceLogRecord(book, c.now) : DeleteLogRecord(book);
   if (status != status::kOk) return status;
   std::erase_if(log, [&](const QsoRecord& q) { return Same(q, c.old); });
   if (c.correction) log.push_back(c.now);
@@ -184,24 +163,19 @@ int16_t Finish(Program& p, const UnfinishedChange& c, std::vector<QsoRecord>& lo
 
 }  // namespace
 
-int16_t CountLog(Program& p, DerivedCounts& out) {
-  int16_t status = OpenLogbookFiles(p);
+int16_t CountLog(LogbookContext& book, DerivedCounts& out) {
+  int16_t status = OpenLogbookFiles(book);
   if (status != status::kOk) return status;
-  return ForEach(p, p.logbook.log, 19, [&](const QsoRecord& q) { CountContact(out, q); });
+  return ForEach(book, book.files.log, 19, [&](const QsoRecord& q) { CountContact(out, q); });
 }
 
-int16_t CompareWithLog(Program& p, bool mend, LogFindings& found) {
+int16_t CompareWithLog(LogbookContext& book, bool mend, LogFindings& found) {
   found = {};
   std::vector<QsoRecord> log;
   LogTextNow text;
-  // The text first: every line in it is then of a change that has gone
-  // into the log or is going in (a contact is in the log before its line;
-  // a correction's lines come before the log changes), so a look without
-  // the lock never takes a contact logged meanwhile for one the log lost.
   // Never recount from a log that could not be read to its end.
-  int16_t status = OpenLogbookFiles(p);
-  if (status == status::kOk) status = ReadLogTextNow(p, text);
-  if (status == status::kOk) status = ReadLog(p, log);
+  int16_t status = OpenLogbookFiles(book);
+  if (status == status::kOk) status = ReadTextThenLog(book, text, log);
   if (status != status::kOk) return status;
   const JournalAgainstLog against = CompareJournal(ReadJournal(text.lines), log, text.torn);
   found.lost = int(against.lost.size());
@@ -213,92 +187,104 @@ int16_t CompareWithLog(Program& p, bool mend, LogFindings& found) {
   if (found.lost > 0) return status::kOk;
   if (mend)
     for (const UnfinishedChange& c : against.unfinished)
-      if (status = Finish(p, c, log); status != status::kOk) return status;
+      if (status = Finish(book, c, log); status != status::kOk) return status;
 
   DerivedCounts want;
   for (const QsoRecord& q : log) CountContact(want, q);
   Stored have;
-  if (status = ReadStored(p, have); status != status::kOk) return status;
+  if (status = ReadStored(book, have); status != status::kOk) return status;
   found.counts = !InStep(want, have);
-  if (mend && found.counts) status = Recount(p, want, have);
+  if (mend && found.counts) status = Recount(book, want, have);
   // The cut-off line is ended first: the lines put back come after it.
-  if (mend && found.torn && status == status::kOk) EndTornLine(p, text.bytes);
+  if (mend && found.torn && status == status::kOk) status = EndCutOffLine(book, text.bytes);
   for (const QsoRecord& q : against.withoutLine) {
     if (!mend || status != status::kOk) break;
-    status = AppendLogText(p, FormatLogLine(q));
+    status = AppendLogText(book, FormatLogLine(q));
     if (status == status::kOk) ++found.added;
   }
   return status;
 }
 
-int16_t RecountFromLog(Program& p) {
+int16_t LookAtLogAndText(LogbookContext& book, LogAndText& out) {
+  out = {};
+  LogTextNow text;
+  int16_t status = OpenLogFileAlone(book);
+  const bool noLog = status == status::kFileNotFound;  // holds no contact
+  out.logOpened = status == status::kOk;
+  if (noLog) status = ReadLogTextNow(book, text);
+  else if (status == status::kOk) status = ReadTextThenLog(book, text, out.log);
+  if (status != status::kOk) return status;
+  out.lines = text.lines;
+  out.lost = int(CompareJournal(ReadJournal(text.lines), out.log, text.torn).lost.size());
+  return status;
+}
+
+int16_t RecountFromLog(LogbookContext& book) {
   DerivedCounts want;
   Stored have;
-  int16_t status = CountLog(p, want);
-  if (status == status::kOk) status = ReadStored(p, have);
-  if (status == status::kOk && !InStep(want, have)) status = Recount(p, want, have);
+  int16_t status = CountLog(book, want);
+  if (status == status::kOk) status = ReadStored(book, have);
+  if (status == status::kOk && !InStep(want, have)) status = Recount(book, want, have);
   return status;
 }
 
-int16_t LockAllRecord(Program& p, bool create) {
-  constexpr int16_t kWaitLockedRead = op::kGetEqual + op::kMultiWaitLock;  // 305
-  int16_t status = OpenLogbookFiles(p);
+int16_t LockAllRecord(LogbookContext& book, bool create) {
+  int16_t status = OpenLogbookFiles(book);
   if (status != status::kOk) return status;
-  KeyedFile<ScoreRecord>& score = p.logbook.score;
+  KeyedFile<ScoreRecord>& score = book.files.score;
   std::string key = kAllKey;
   int16_t length = sizeof(ScoreRecord);
-  RecordOp(p, score, kWaitLockedRead, length, key, 0, 0, status);
+  status = RecordOp(book.records, score, op::kGetEqualMultiWaitLock, length, key, 0, 0);
   if (status != status::kKeyNotFound || !create) return status;
-  score.record = ScoreRecord{};  // all zeros: the same as no record
-  SetText(score.record.key, kAllKey);
-  int16_t inserted = 0;
-  KeyOp(p, score, op::kInsert, length, key, 0, 0, inserted);  // 5: another was first
+  // All zeros: the same as no record. 5: another was first; a failure
+  // shows in the locked read after it.
+  [[maybe_unused]] const int16_t inserted = PutScore(book, kAllKey, BandCounters{}, false);
   key = kAllKey;
-  RecordOp(p, score, kWaitLockedRead, length, key, 0, 0, status);
-  return status;
+  return RecordOp(book.records, score, op::kGetEqualMultiWaitLock, length, key, 0, 0);
 }
 
-void UnlockAllRecord(Program& p) {
-  int16_t length = sizeof(ScoreRecord), unlocked = 0;
-  UnlockRecords(p, p.logbook.score, length, storeflag::kUnlockAll, unlocked);
+void UnlockAllRecord(LogbookContext& book) {
+  int16_t length = sizeof(ScoreRecord);
+  [[maybe_unused]] const int16_t unlocked =
+      UnlockRecords(book.records, book.files.score, length, storeflag::kUnlockAll);
 }
 
-int16_t CheckAndMend(Program& p, LogFindings& found) {
-  if (p.logbook.inStepAtStart) {
+int16_t CheckAndMend(LogbookContext& book, LogFindings& found) {
+  if (book.files.inStepAtStart) {
     found = {};
     return status::kOk;
   }
-  int16_t status = CompareWithLog(p, false, found);
+  int16_t status = CompareWithLog(book, false, found);
   if (status == status::kOk && !found.Any()) return status;
-  status = LockAllRecord(p);
+  status = LockAllRecord(book);
   if (status == status::kRecordLocked) {
     found = {};
     return status;
   }
-  if (status == status::kOk) status = CompareWithLog(p, true, found);
-  UnlockAllRecord(p);
+  if (status == status::kOk) status = CompareWithLog(book, true, found);
+  UnlockAllRecord(book);
   return status;
 }
 
-int16_t FirstLook(Program& p, LogFindings& found) {
-  int16_t status = CompareWithLog(p, false, found);
+int16_t FirstLook(LogbookContext& book, LogFindings& found) {
+  int16_t status = CompareWithLog(book, false, found);
   // A walk of the log is no snapshot: a correction another workstation
   // makes meanwhile may slip past it. A loss is looked at again with the
   // changes held off (without making an ALL record there is none of).
-  if (status == status::kOk && found.lost > 0 && LockAllRecord(p, false) == status::kOk) {
-    status = CompareWithLog(p, false, found);
-    UnlockAllRecord(p);
+  if (status == status::kOk && found.lost > 0 && LockAllRecord(book, false) == status::kOk) {
+    status = CompareWithLog(book, false, found);
+    UnlockAllRecord(book);
   }
-  p.logbook.inStepAtStart = status == status::kOk && !found.Any();
-  CloseLogbookFiles(p);
+  book.files.inStepAtStart = status == status::kOk && !found.Any();
+  CloseLogbookFiles(book);
   return status;
 }
 
-int16_t RepairScoreFiles(Program& p) {
+int16_t RepairScoreFiles(LogbookContext& book) {
   LogFindings found;
-  int16_t status = LockAllRecord(p);
-  if (status == status::kOk) status = CompareWithLog(p, true, found);
-  UnlockAllRecord(p);
+  int16_t status = LockAllRecord(book);
+  if (status == status::kOk) status = CompareWithLog(book, true, found);
+  UnlockAllRecord(book);
   return status;
 }
 

@@ -4,16 +4,18 @@
 // with the log and put right.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "contest/core/derived_counts.h"
-#include "contest/core/program.h"
+#include "contest/core/logbook_context.h"
 
 namespace kelvor {
 
 // Counts every contact of the log file by the counting rule. Returns the
 // first storage status other than end of file (0 when the whole log was
 // read).
-int16_t CountLog(Program& p, DerivedCounts& out);
+[[nodiscard]] int16_t CountLog(LogbookContext& book, DerivedCounts& out);
 
 struct LogFindings {
   bool counts = false;  // score or worked-grid records differ from the log
@@ -33,35 +35,50 @@ struct LogFindings {
 // less its DEL lines) and with the counts; with `mend`, puts right what
 // differs: it makes the unfinished changes, recounts, ends a cut-off last
 // line and writes the lines the text lacks. A log that lost contacts is
-// only reported. The caller holds the ALL record's lock when it mends.
-int16_t CompareWithLog(Program& p, bool mend, LogFindings& found);
+// only reported. The caller holds the ALL record's lock when it mends. A
+// local log text file that cannot be read or written gives
+// status::kLogTextFailed (contest/core/log_text.h).
+[[nodiscard]] int16_t CompareWithLog(LogbookContext& book, bool mend, LogFindings& found);
 
 // Writes the score and worked-grid records the log implies where they
 // differ (the log text is not looked at). 0 or the failing status.
-int16_t RecountFromLog(Program& p);
+[[nodiscard]] int16_t RecountFromLog(LogbookContext& book);
+
+// A contest's log and its text as they are, before anything is written
+// (a contest about to be copied elsewhere): the log file alone is opened,
+// the text read first as CompareWithLog reads it.
+struct LogAndText {
+  std::vector<QsoRecord> log;      // in key 0 order; none when there is no log file
+  std::vector<std::string> lines;  // the text's complete lines
+  int lost = 0;                    // contacts the text implies that the log lacks
+  bool logOpened = false;          // a failure came after the log file opened
+};
+// 0, or the status that stopped it: of the log file's open or read, or
+// status::kLogTextFailed for the local text.
+[[nodiscard]] int16_t LookAtLogAndText(LogbookContext& book, LogAndText& out);
 
 // The ALL record's lock, waited for: a workstation that changes the log
 // holds it from before the change until it is counted, so with it held the
 // log and the counts of every other workstation are in step. Without
 // `create`, a contest without an ALL record gets none (status 4).
-int16_t LockAllRecord(Program& p, bool create = true);
-void UnlockAllRecord(Program& p);
+[[nodiscard]] int16_t LockAllRecord(LogbookContext& book, bool create = true);
+void UnlockAllRecord(LogbookContext& book);
 
 // The check of a start: a first look without the lock (all is usually in
 // step), then, if something differs (perhaps only a contact another
 // workstation is just logging), a look again under the lock that puts
 // right what still differs. 84 when another workstation is still counting
 // (a later start looks again).
-int16_t CheckAndMend(Program& p, LogFindings& found);
+[[nodiscard]] int16_t CheckAndMend(LogbookContext& book, LogFindings& found);
 
 // The first look of a start, before anything of the contest is written:
 // CompareWithLog without the lock and without mending, the service's
 // blocks closed again. When it finds everything in step the start's
-// CheckAndMend has nothing to do (p.logbook.inStepAtStart).
-int16_t FirstLook(Program& p, LogFindings& found);
+// CheckAndMend has nothing to do (LogbookFiles::inStepAtStart).
+[[nodiscard]] int16_t FirstLook(LogbookContext& book, LogFindings& found);
 
 // Puts the counts and lines right under the ALL lock without a word, after
 // a change that broke off. 0, or the status that stopped it.
-int16_t RepairScoreFiles(Program& p);
+[[nodiscard]] int16_t RepairScoreFiles(LogbookContext& book);
 
 }  // namespace kelvor

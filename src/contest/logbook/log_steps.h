@@ -1,4 +1,6 @@
-// The steps the service's operations share.
+// The steps the service's operations share, and its writes of the log
+// record: every contact that goes into or out of the log goes through
+// InsertLogRecord, ReplaceLogRecord or DeleteLogRecord.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,29 +9,32 @@
 
 namespace kelvor {
 
-bool ServerLost(Program& p, int16_t status);
+bool ServerLost(const LogbookContext& book, int16_t status);
 
 // A report of a change that did not happen (kHeld or kFailed).
-LogReport NotDone(Program& p, int16_t status);
+LogReport NotDone(const LogbookContext& book, int16_t status);
 // A change that broke off after it may have reached the log: the counts
 // are put right from the log before the next one.
-LogReport BrokeOff(Program& p, int16_t status);
+LogReport BrokeOff(LogbookContext& book, int16_t status);
 
 // Opens the service's blocks and, after a change that broke off, puts the
 // counts right first. 0 or the status that stopped it.
-int16_t ReadyToChange(Program& p);
+[[nodiscard]] int16_t ReadyToChange(LogbookContext& book);
 
 // The log's contact under the key 0 of `q`, read into `found`: 0 or 4.
-int16_t FindContact(Program& p, const QsoRecord& q, QsoRecord& found);
+[[nodiscard]] int16_t FindContact(LogbookContext& book, const QsoRecord& q, QsoRecord& found);
+// `q` into the log: 0, 5 when the log has a contact of its key, or the
+// status.
+[[nodiscard]] int16_t InsertLogRecord(LogbookContext& book, const QsoRecord& q);
 // With the log's block on a contact (FindContact): that record replaced
 // by `now` (all its keys at once), or deleted. 0 or the status.
-int16_t ReplaceLogRecord(Program& p, const QsoRecord& now);
-int16_t DeleteLogRecord(Program& p);
+[[nodiscard]] int16_t ReplaceLogRecord(LogbookContext& book, const QsoRecord& now);
+[[nodiscard]] int16_t DeleteLogRecord(LogbookContext& book);
 // Whether the log holds another contact of `q`'s station grid in its
 // square on its band (the multiplier then stays when `q` goes).
-bool SquareStillWorked(Program& p, const QsoRecord& q);
+bool SquareStillWorked(LogbookContext& book, const QsoRecord& q);
 
 // After the change: the copies of its lines, and the report.
-LogReport Done(Program& p, LogReport r);
+LogReport Done(LogbookContext& book, LogReport r);
 
 }  // namespace kelvor

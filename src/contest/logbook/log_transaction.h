@@ -3,42 +3,43 @@
 // workstation that is in the log but not yet counted), then the station
 // grid's score record and the worked-grid records of the squares
 // concerned, each read with its lock; the counting rule applied to copies
-// of them; the changed ones written back; the locks released. On a server
-// the whole change is one server transaction as well.
+// of them; the changed ones written back (count_records.h); the locks
+// released. On a server the whole change is one server transaction as
+// well.
 #pragma once
 #include <map>
 #include <string>
 
 #include "contest/core/derived_counts.h"
-#include "contest/core/program.h"
+#include "contest/core/logbook_context.h"
 
 namespace kelvor {
 
 class LogTransaction {
  public:
-  explicit LogTransaction(Program& p) : p_(p) {}
+  explicit LogTransaction(LogbookContext& book) : book_(book) {}
   ~LogTransaction() { Release(); }
   LogTransaction(const LogTransaction&) = delete;
   LogTransaction& operator=(const LogTransaction&) = delete;
 
   // The ALL record and the station grid's, locked; records that do not
   // exist yet come into being with all counters zero. 0 or the status.
-  int16_t Begin(const std::string& stationGrid);
+  [[nodiscard]] int16_t Begin(const std::string& stationGrid);
   // The masks of a worked-grid record (station grid + field), read with
   // its lock the first time; created empty when missing.
-  int16_t Masks(const std::string& key, SquareMasks*& masks);
+  [[nodiscard]] int16_t Masks(const std::string& key, SquareMasks*& masks);
 
   BandCounters station{}, all{};
 
   // Writes what changed and ends the transaction. 0 or the first failing
   // status (the locks are released either way).
-  int16_t Commit();
+  [[nodiscard]] int16_t Commit();
   // Ends without writing (what was written stays on local files; a server
   // forgets it). Releases the locks.
   void Release();
 
  private:
-  Program& p_;
+  LogbookContext& book_;
   bool begun_ = false;
   bool onServer_ = false;
   std::string stationGrid_;

@@ -4,14 +4,15 @@
 // worked-grid records by the counting rule, the log text line(s), the
 // printer and backup copies of them; on a shared contest the other
 // workstations hear of it with the commit. Nothing here draws or asks: the
-// caller shows the outcome in its own way.
+// caller shows the outcome (screens/ui/log_report.h for a failure). The
+// operations run on the service's part of the run (Program::logbook).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "contest/core/digital_mode.h"
-#include "contest/core/program.h"
+#include "contest/core/logbook_context.h"
 
 namespace kelvor {
 
@@ -23,7 +24,7 @@ enum class LogOutcome {
   kFailed,     // the storage failed: see status and the flags
 };
 
-struct LogReport {
+struct [[nodiscard]] LogReport {
   LogOutcome outcome = LogOutcome::kFailed;
   // The storage status of kHeld and kFailed.
   int16_t status = 0;
@@ -47,12 +48,12 @@ struct LogReport {
 
 // Logs a contact; a DIG contact's exact mode, when known, rides on its
 // log text line.
-LogReport LogContact(Program& p, const QsoRecord& q, const DigitalMode& exact = {});
+LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode& exact = {});
 // Replaces a logged contact (`old`, exactly as the log holds it) by `now`.
 // A contact keeps the station grid and state it was logged from, and a
 // DIG contact its exact mode.
-LogReport CorrectContact(Program& p, const QsoRecord& old, const QsoRecord& now);
+LogReport CorrectContact(LogbookContext& book, const QsoRecord& old, const QsoRecord& now);
 // Takes a logged contact (exactly as the log holds it) out of the log.
-LogReport DeleteContact(Program& p, const QsoRecord& q);
+LogReport DeleteContact(LogbookContext& book, const QsoRecord& q);
 
 }  // namespace kelvor

@@ -7,37 +7,42 @@ namespace kelvor {
 
 namespace {
 
-int16_t Open(Program& p, int16_t flags) {
-  struct Keyed {
-    FileRef file;
-    const char* extension;
-    std::string layout;
-  };
-  Keyed files[] = {
-      {p.logbook.log, "DT2", LogFileSpec()},
-      {p.logbook.score, "DT3", ScoreFileSpec()},
-      {p.logbook.grids, "DT4", GridFileSpec()},
-  };
+struct Keyed {
+  FileRef file;
+  const char* extension;
+  std::string layout;
+};
+
+int16_t Open(LogbookContext& book, std::span<Keyed> files, int16_t flags) {
   for (Keyed& k : files) {
     if (k.file.position.handle >= 0) continue;
-    int16_t st = 0;
-    OpenFile(p, k.file, p.contestName, k.extension, k.layout, int16_t(k.file.buffer.size()),
-             flags, st);
+    const int16_t st = OpenFile(book.records, k.file, book.contestName, k.extension, k.layout,
+                                int16_t(k.file.buffer.size()), flags);
     if (st != status::kOk) return st;
   }
   return status::kOk;
 }
 
+int16_t OpenAll(LogbookContext& book, int16_t flags) {
+  Keyed files[] = {
+      {book.files.log, "DT2", LogFileSpec()},
+      {book.files.score, "DT3", ScoreFileSpec()},
+      {book.files.grids, "DT4", GridFileSpec()},
+  };
+  return Open(book, files, flags);
+}
+
 }  // namespace
 
-int16_t OpenLogbookFiles(Program& p) { return Open(p, 0); }
+int16_t OpenLogbookFiles(LogbookContext& book) { return OpenAll(book, 0); }
 
-int16_t CreateLogbookFiles(Program& p) { return Open(p, storeflag::kLock); }
+int16_t CreateLogbookFiles(LogbookContext& book) {
+  return OpenAll(book, storeflag::kCreateIfMissing);
+}
 
-void CloseLogbookFiles(Program& p) {
-  int16_t st = 0;
-  for (FileRef f : {FileRef(p.logbook.log), FileRef(p.logbook.score), FileRef(p.logbook.grids)})
-    if (f.position.handle >= 0) CloseFile(p, f, st);
+int16_t OpenLogFileAlone(LogbookContext& book) {
+  Keyed log[] = {{book.files.log, "DT2", LogFileSpec()}};
+  return Open(book, log, 0);
 }
 
 }  // namespace kelvor

@@ -3,13 +3,14 @@
 #pragma once
 #include <cstdint>
 
-#include "contest/core/program.h"
+#include "contest/core/logbook_context.h"
 
 namespace kelvor {
 // 0, or the status of the first file that would not open.
-int16_t OpenLogbookFiles(Program& p);
+[[nodiscard]] int16_t OpenLogbookFiles(LogbookContext& book);
 // The same, creating the files that are missing (a log made anew).
-int16_t CreateLogbookFiles(Program& p);
-// Closes the blocks that are open.
-void CloseLogbookFiles(Program& p);
+[[nodiscard]] int16_t CreateLogbookFiles(LogbookContext& book);
+// The log file's block alone (a look at the log that counts nothing).
+[[nodiscard]] int16_t OpenLogFileAlone(LogbookContext& book);
+// Closing them: CloseLogbookFiles (contest/core/logbook_context.h).
 }  // namespace kelvor

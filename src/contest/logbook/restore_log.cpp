@@ -1,33 +1,51 @@
 #include "contest/logbook/restore_log.h"
 
-#include "contest/core/wrappers.h"
+#include "contest/logbook/log_lines.h"
 #include "contest/logbook/log_repair.h"
 #include "contest/logbook/log_steps.h"
 #include "contest/logbook/logbook_files.h"
 
 namespace kelvor {
 
-int16_t RestoreContacts(Program& p, const std::vector<QsoRecord>& in, RestoreTally& tally,
-                        const std::vector<QsoRecord>& out) {
-  int16_t status = CreateLogbookFiles(p);
+int16_t RestoreContacts(LogbookContext& book, const std::vector<QsoRecord>& in,
+                        RestoreTally& tally, const std::vector<QsoRecord>& out) {
+  int16_t status = CreateLogbookFiles(book);
   for (size_t i = 0; i < out.size() && status == status::kOk; ++i) {
     QsoRecord found{};
-    status = FindContact(p, out[i], found);
-    if (status == status::kOk) status = DeleteLogRecord(p);
+    status = FindContact(book, out[i], found);
+    if (status == status::kOk) status = DeleteLogRecord(book);
     if (status == status::kOk) ++tally.removed;
   }
   for (size_t i = 0; i < in.size() && status == status::kOk; ++i) {
-    std::string key = LogKey0(in[i]);
-    int16_t length = sizeof(QsoRecord);
-    p.logbook.log.record = in[i];
-    KeyOp(p, p.logbook.log, op::kInsert, length, key, 0, 0, status);
+    status = InsertLogRecord(book, in[i]);
     if (status == status::kOk) ++tally.inserted;
     if (status == status::kDuplicateKey) {
       tally.repeated.push_back(i);
       status = status::kOk;
     }
   }
-  return status == status::kOk ? RecountFromLog(p) : status;
+  return status == status::kOk ? RecountFromLog(book) : status;
+}
+
+CopiedLog CopyLog(LogbookContext& book, const std::vector<QsoRecord>& contacts,
+                  const std::vector<std::string>& lines) {
+  CopiedLog copied;
+  auto stopped = [&](CopiedLog::Step step, int16_t status) {
+    copied.stop = status == status::kOk ? CopiedLog::Step::kNone : step;
+    copied.status = status;
+    return status != status::kOk;
+  };
+  if (stopped(CopiedLog::Step::kOpen, OpenLogbookFiles(book))) return copied;
+  for (const QsoRecord& q : contacts) {
+    if (stopped(CopiedLog::Step::kContacts, InsertLogRecord(book, q))) return copied;
+    ++copied.contacts;
+  }
+  if (stopped(CopiedLog::Step::kCounts, RecountFromLog(book))) return copied;
+  for (const std::string& line : lines) {
+    if (stopped(CopiedLog::Step::kLines, AppendLogText(book, line))) return copied;
+    ++copied.lines;
+  }
+  return copied;
 }
 
 }  // namespace kelvor

@@ -1,12 +1,14 @@
-// A log filled anew, or brought in line, from a list of contacts (the
-// rebuild from the log text file): the contacts to take out deleted, each
-// contact to put in inserted as it comes, then the score and worked-grid
-// files counted from the whole log at once.
+// A log filled anew, or brought in line, from a list of contacts: the
+// rebuild from the log text file, and the import of a contest's log onto
+// a server. The contacts go in through the service's own write of the log
+// record, and the score and worked-grid files are counted from the whole
+// log at once by the counting rule: no count is ever copied.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "contest/core/program.h"
+#include "contest/core/logbook_context.h"
 
 namespace kelvor {
 
@@ -19,7 +21,20 @@ struct RestoreTally {
 // Takes `out` (each exactly as the log holds it) out of the contest's log,
 // inserts `in` (the files are created when missing) and counts the log.
 // 0, or the first status that stopped it.
-int16_t RestoreContacts(Program& p, const std::vector<QsoRecord>& in, RestoreTally& tally,
-                        const std::vector<QsoRecord>& out = {});
+[[nodiscard]] int16_t RestoreContacts(LogbookContext& book, const std::vector<QsoRecord>& in,
+                                      RestoreTally& tally,
+                                      const std::vector<QsoRecord>& out = {});
+
+// Another store's log copied into this one's new, empty files (the caller
+// made them): each contact inserted, counted from the whole log, and then
+// the log text lines appended as they are. `stop` says which step failed.
+struct CopiedLog {
+  enum class Step { kNone, kOpen, kContacts, kCounts, kLines } stop = Step::kNone;
+  int16_t status = 0;
+  int contacts = 0;
+  int lines = 0;
+};
+CopiedLog CopyLog(LogbookContext& book, const std::vector<QsoRecord>& contacts,
+                  const std::vector<std::string>& lines);
 
 }  // namespace kelvor

@@ -9,7 +9,6 @@
 #include "contest/core/calendar.h"
 #include "contest/core/log_reads.h"
 #include "contest/core/modes.h"
-#include "contest/core/program_exit.h"
 #include "contest/core/wrappers.h"
 #include "contest/core/zero_padded.h"
 #include "contest/logbook/logbook.h"
@@ -25,6 +24,7 @@
 #include "screens/ui/edit_field.h"
 #include "screens/ui/help_topics.h"
 #include "screens/ui/key_bar.h"
+#include "screens/ui/log_report.h"
 #include "screens/ui/pager.h"
 #include "screens/ui/panel.h"
 #include "screens/ui/screen_io.h"
@@ -84,7 +84,7 @@ class Browser {
       return;
     }
     ShowKeyBar(p_, kBar);
-    page_[0] = p_.logFile.record;
+    page_[0] = p_.logFile.Record();
     last_ = 0;
     earlier_ = false;
     cut_ = true;  // until the fill below completes the page
@@ -111,7 +111,7 @@ class Browser {
       return;
     }
     std::array<QsoRecord, kLines> fresh{};
-    fresh[0] = p_.logFile.record;
+    fresh[0] = p_.logFile.Record();
     int last = 0;
     int16_t failure = status::kOk;
     for (int line = 1; line < kLines; ++line) {
@@ -121,7 +121,7 @@ class Browser {
         failure = status;
         break;
       }
-      fresh[line] = p_.logFile.record;
+      fresh[line] = p_.logFile.Record();
       last = line;
     }
     earlier_ = earlier_ || last_ > 0;  // the old page's lines before its last
@@ -146,7 +146,7 @@ class Browser {
       return;
     }
     std::array<QsoRecord, kLines> fresh{};
-    fresh[kLines - 1] = p_.logFile.record;
+    fresh[kLines - 1] = p_.logFile.Record();
     for (int line = kLines - 2; line >= 0; --line) {
       status = ReadLog(p_, op::kGetPrevious, key, 0);
       if (status == status::kEndOfFile || (status == status::kOk && !Own(key))) {
@@ -159,7 +159,7 @@ class Browser {
         failure_ = status;
         return;
       }
-      fresh[line] = p_.logFile.record;
+      fresh[line] = p_.logFile.Record();
     }
     page_ = fresh;
     last_ = kLines - 1;
@@ -176,7 +176,7 @@ class Browser {
       if (status != status::kEndOfFile && status != status::kOk) failure_ = status;
       return false;
     }
-    page_[0] = p_.logFile.record;
+    page_[0] = p_.logFile.Record();
     last_ = 0;
     earlier_ = false;
     FillNext();
@@ -223,7 +223,7 @@ class Browser {
       status = ReadLog(p_, op::kGetLess, key, 0);
       if (status != status::kOk || !Own(key)) return false;
     }
-    const QsoRecord target = p_.logFile.record;
+    const QsoRecord target = p_.logFile.Record();
     QsoRecord first = target;
     int before = 0;
     // One read more than the lines before it: whether a page comes earlier.
@@ -233,7 +233,7 @@ class Browser {
         more = true;
         break;
       }
-      first = p_.logFile.record;
+      first = p_.logFile.Record();
       ++before;
     }
     page_[0] = first;
@@ -281,8 +281,8 @@ class Browser {
   }
 
   // What came of a change of the log: the score table after it, or the
-  // message. The counts of a change that broke off are put right from the
-  // log at the next start, so the program ends there, as after logging.
+  // message (and the end of the run when its counts were lost, as after
+  // logging).
   void Shown(const LogReport& r) {
     switch (r.outcome) {
       case LogOutcome::kLogged:
@@ -298,11 +298,7 @@ class Browser {
       case LogOutcome::kFailed:
         break;
     }
-    ReportStorageFailure(p_, r.status);
-    if (r.countsLost) {
-      p_.exitStatus = 1;
-      ShutDown(p_);
-    }
+    ShowLogFailure(p_, r);
   }
 
   // The highlighted contact into the logging form; Y replaces it.
@@ -315,7 +311,7 @@ class Browser {
       const bool edited = EditContact(p_, now) && Confirmed("Correct this contact? (Y/N) ");
       if (!edited) now = old;
       if (!SameContact(now, old)) {
-        const LogReport r = CorrectContact(p_, old, now);
+        const LogReport r = CorrectContact(p_.logbook, old, now);
         Shown(r);
         if (r.outcome != LogOutcome::kLogged) now = old;
       }
@@ -331,7 +327,7 @@ class Browser {
   After Delete() {
     if (!Confirmed("Delete this contact? (Y/N) ")) return After::kStay;
     const QsoRecord old = page_[highlight_];
-    const LogReport r = DeleteContact(p_, old);
+    const LogReport r = DeleteContact(p_.logbook, old);
     Shown(r);
     ShowKeyBar(p_, kBar);
     if (ShowAgain(old, r.outcome == LogOutcome::kLogged, highlight_)) return After::kStay;

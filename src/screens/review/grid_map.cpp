@@ -64,9 +64,7 @@ void Step(int& square, int& fieldIndex, int delta, int fields) {
 // else is a failure of the worked-grid file.
 int16_t WorkedFrom(Program& p, const std::string& grid) {
   std::string keyBuffer = grid + "  ";
-  int16_t length = sizeof(WorkedGridRecord);
-  int16_t status = 0;
-  RecordOp(p, p.gridFile, op::kGetGreaterOrEqual, length, keyBuffer, 0, 0, status);
+  const int16_t status = p.gridFile.Get(p, op::kGetGreaterOrEqual, keyBuffer, 0);
   if (status == status::kOk)
     return keyBuffer.compare(0, 4, grid) == 0 ? status::kOk : status::kEndOfFile;
   if (status == status::kKeyNotFound) return status::kEndOfFile;

@@ -23,15 +23,13 @@ bool ReadField(Program& p, const std::string& grid, int fieldLon, int fieldLat,
   keyBuffer.resize(4, ' ');
   keyBuffer += FieldLetter(fieldLon);
   keyBuffer += FieldLetter(fieldLat);
-  int16_t length = sizeof(WorkedGridRecord);
-  int16_t status = 0;
-  RecordOp(p, p.gridFile, op::kGetEqual, length, keyBuffer, 0, 0, status);
+  const int16_t status = p.gridFile.Get(p, op::kGetEqual, keyBuffer, 0);
   if (status == status::kKeyNotFound) return true;
   if (status != status::kOk) {
     if (failure == status::kOk) failure = status;
     return false;
   }
-  for (int i = 0; i < 100; ++i) masks[i] = uint16_t(p.gridFile.record.bandMasks[i]);
+  for (int i = 0; i < 100; ++i) masks[i] = uint16_t(p.gridFile.Record().bandMasks[i]);
   return true;
 }
 }  // namespace

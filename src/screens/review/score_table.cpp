@@ -35,16 +35,14 @@ namespace {
 bool DrawScoreTable(Program& p, int16_t& status) {
   UseColour(p, Colour::kLabel);
   std::string keyBuffer = p.scoreAllView ? std::string("0000") : StationGrid(p);
-  int16_t length = sizeof(ScoreRecord);
-  status = 0;
-  RecordOp(p, p.scoreFile, op::kGetEqual, length, keyBuffer, 0, 0, status);
+  status = p.scoreFile.Get(p, op::kGetEqual, keyBuffer, 0);
   if (status != status::kOk && status != status::kKeyNotFound) return false;
   WriteAt(p, 3, 2, p.scoreAllView ? "(ALL)" : "     ");
   UseColour(p, Colour::kValue);
 
   BandCounters counters{};
   if (status == status::kOk)
-    for (int i = 0; i < kBandCount; ++i) counters[i] = p.scoreFile.record.counters[i];
+    for (int i = 0; i < kBandCount; ++i) counters[i] = p.scoreFile.Record().counters[i];
 
   const ScoreSheet sheet = ScoreOf(counters, kDefaultPoints);
   for (int i = 0; i < kBandCount; ++i) {

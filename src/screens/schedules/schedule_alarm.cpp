@@ -44,7 +44,7 @@ class AlarmSearch {
   void RunStage(const Stage& stage) {
     const bool now = stage.offset == 0;
     const bool deleteNow = now && !shared_;
-    const int16_t lock = deleteNow ? storeflag::kLock : 0;
+    const int16_t lock = deleteNow ? storeflag::kWaitLock : 0;
     ScheduleMoment target = MinutesAhead(p_.config.utcDate, p_.config.utcTime, stage.offset);
     std::string key = ScheduleKey(target.date, target.time, "");
     int16_t status = Read(op::kGetGreaterOrEqual, key, lock);
@@ -52,8 +52,10 @@ class AlarmSearch {
            Record().time == target.time) {
       Add(stage.label);
       if (deleteNow) {
-        int16_t length = kScheduleLength, deleted = 0;
-        DeleteRecord(p_, p_.scheduleFile, length, 0, 0, deleted);
+        int16_t length = kScheduleLength;
+        // One another workstation took out first is gone all the same.
+        [[maybe_unused]] const int16_t deleted =
+            DeleteRecord(p_.records, p_.scheduleFile, length, 0);
       } else if (now) {
         KeepAnnounced(Record());
       }
@@ -62,8 +64,9 @@ class AlarmSearch {
     if (lock) {
       // The lock of the record read last (the first one after the minute)
       // is of no use to anyone now.
-      int16_t length = kScheduleLength, unlocked = 0;
-      UnlockRecords(p_, p_.scheduleFile, length, 0, unlocked);
+      int16_t length = kScheduleLength;
+      [[maybe_unused]] const int16_t unlocked =
+          UnlockRecords(p_.records, p_.scheduleFile, length, 0);
     }
   }
 
@@ -85,7 +88,7 @@ class AlarmSearch {
       int16_t status = Read(op::kGetEqual, key, 0);
       if (status == status::kOk) {
         int16_t length = kScheduleLength;
-        DeleteRecord(p_, p_.scheduleFile, length, 0, 0, status);
+        status = DeleteRecord(p_.records, p_.scheduleFile, length, 0);
       }
       // A server that cannot be reached leaves it for the next check.
       it = status == status::kOk || status == status::kKeyNotFound ? due.erase(it) : it + 1;
@@ -119,9 +122,8 @@ class AlarmSearch {
   }
 
   int16_t Read(int16_t operation, std::string& key, int16_t flags) {
-    int16_t length = kScheduleLength, status = 0;
-    RecordOp(p_, p_.scheduleFile, operation, length, key, 0, flags, status);
-    return status;
+    int16_t length = kScheduleLength;
+    return RecordOp(p_, p_.scheduleFile, operation, length, key, 0, flags);
   }
 
   void Add(const char* label) {

@@ -226,8 +226,8 @@ bool Confirm(Program& p) {
   UseColour(p, Colour::kValue);
   if (answer != 3) return false;
   std::string key = ScheduleKey(p.scheduleFile.record);
-  int16_t length = kScheduleLength, status = 0;
-  KeyOp(p, p.scheduleFile, op::kInsert, length, key, 0, 0, status);
+  int16_t length = kScheduleLength;
+  const int16_t status = KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0);
   if (status == status::kDuplicateKey) {
     UseColour(p, Colour::kPrompt);
     AskKey(p, "", "Contact already scheduled, press  " + kEnterSymbol + " ENTER  to continue. ",

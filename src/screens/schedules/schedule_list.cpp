@@ -73,9 +73,8 @@ class ScheduleList {
 };
 
 int16_t ScheduleList::Read(int16_t operation, std::string& key) {
-  int16_t length = kScheduleLength, status = 0;
-  RecordOp(p_, p_.scheduleFile, operation, length, key, 0, 0, status);
-  return status;
+  int16_t length = kScheduleLength;
+  return RecordOp(p_, p_.scheduleFile, operation, length, key, 0, 0);
 }
 
 bool ScheduleList::FindEqual(const ScheduleRecord& r) {
@@ -182,8 +181,8 @@ ScheduleList::Result ScheduleList::Edit(KeyedFile<ScheduleRecord>& saved) {
   WriteAt(p_, 20, 48, GetText(chosen.call));
   WriteAt(p_, 21, 48, GetText(chosen.grid));
   WriteAt(p_, 20, 62, ScheduleDateTime(chosen));
-  int16_t length = kScheduleLength, status = 0;
-  DeleteRecord(p_, p_.scheduleFile, length, 0, 0, status);
+  int16_t length = kScheduleLength;
+  [[maybe_unused]] const int16_t deleted = DeleteRecord(p_.records, p_.scheduleFile, length, 0);
   return Result::kLeave;
 }
 
@@ -197,8 +196,8 @@ ScheduleList::Result ScheduleList::Delete(KeyedFile<ScheduleRecord>&) {
     Alert(p_, Beep::kError);
     return Recover(chosen) ? Result::kStay : Result::kLeave;
   }
-  int16_t length = kScheduleLength, status = 0;
-  DeleteRecord(p_, p_.scheduleFile, length, 0, 0, status);
+  int16_t length = kScheduleLength;
+  [[maybe_unused]] const int16_t deleted = DeleteRecord(p_.records, p_.scheduleFile, length, 0);
   return Result::kLeave;
 }
 

@@ -19,6 +19,4 @@ void Alert(Program& p, Beep kind) {
   }
 }
 
-void Alert(Program& p, int kind) { Alert(p, Beep(kind)); }
-
 }  // namespace kelvor

@@ -11,6 +11,4 @@ enum class Beep {
 
 // Any other value sounds nothing.
 void Alert(Program& p, Beep kind);
-// A kind by its number, for the callers that still pass one.
-void Alert(Program& p, int kind);
 }  // namespace kelvor

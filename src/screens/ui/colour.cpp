@@ -46,6 +46,4 @@ void UseColour(Program& p, Colour e) { SetColour(p, e); }
 
 Colour CurrentColour(const Program& p) { return Colour(p.colour.current); }
 
-void UseColour(Program& p, int e) { UseColour(p, Colour(e)); }
-
 }  // namespace kelvor

@@ -32,6 +32,4 @@ void SetColour(Program& p, Colour& e);
 void UseColour(Program& p, Colour e);
 // The element selected now (kPrevious before the first selection).
 Colour CurrentColour(const Program& p);
-// An element by its number, for the callers that still pass one.
-void UseColour(Program& p, int e);
 }  // namespace kelvor

@@ -1,0 +1,20 @@
+#include "contest/core/logbook_context.h"
+
+#include "contest/core/wrappers.h"
+
+namespace kelvor {
+
+LogbookContext::LogbookContext(std::shared_ptr<StoreBackend> store, std::filesystem::path directory,
+                               Clock* pacing)
+    : records(std::move(store)), dir(std::move(directory)), clock(pacing) {}
+
+void CloseLogbookFiles(LogbookContext& book) {
+  LogbookFiles& own = book.files;
+  for (FileRef f : {FileRef(own.log), FileRef(own.score), FileRef(own.grids)}) {
+    if (f.position.handle < 0) continue;
+    // Nothing is left to be done about a close that fails.
+    [[maybe_unused]] const int16_t st = CloseFile(book.records, f);
+  }
+}
+
+}  // namespace kelvor
