@@ -27,7 +27,7 @@ constexpr size_t kStationCallAndBand = kStationAndCall + sizeof QsoRecord::band;
 int16_t FirstFrom(Program& p, const QsoRecord& entry, size_t used) {
   std::string key = LogKey1(entry);
   key.replace(used, key.size() - used, key.size() - used, ' ');
-  return p.logFile.Get(p, op::kGetGreaterOrEqual, key, 1);
+  return p.logFile.Get(p, op::kGetGreaterOrEqual, key, logkey::kCall);
 }
 
 bool Failed(int16_t status) {

@@ -61,7 +61,8 @@ std::string FormatLogLine(const QsoRecord& q, LineKind kind) {
   const Mode* m = FindMode(q.mode);
   return GetText(q.stationGrid) + " " + GetText(q.stationState) + " " + q.band + " " +
          (m ? m->logDigit : '?') + " " + GetText(q.grid) + " " + GetText(q.call) + " " +
-         FormatDateTime(q.date, "/", 1) + " " + FormatDateTime(q.time, ":", 3) +
+         FormatDateTime(q.date, "/", datetime::kDay) + " " +
+         FormatDateTime(q.time, ":", datetime::kHhmm) +
          (kind == LineKind::kAdd ? " ADD" : " DEL");
 }
 

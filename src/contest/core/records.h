@@ -100,5 +100,10 @@ std::string TrimRight(const std::string& s);
 // call; key 1 stationGrid, call, band, grid (19 bytes each).
 std::string LogKey0(const QsoRecord& q);
 std::string LogKey1(const QsoRecord& q);
+// The numbers the log's reads take for them.
+namespace logkey {
+constexpr int16_t kSquare = 0;  // a station grid's contacts by band and square
+constexpr int16_t kCall = 1;    // a station grid's contacts by call
+}  // namespace logkey
 
 }  // namespace kelvor

@@ -74,7 +74,7 @@ class Browser {
 
   void Run() {
     std::string key = Padded(station_, 19);
-    int16_t status = ReadLog(p_, op::kGetGreaterOrEqual, key, 0);
+    int16_t status = ReadLog(p_, op::kGetGreaterOrEqual, key, logkey::kSquare);
     if (status != status::kOk && status != status::kEndOfFile) {
       ReportStorageFailure(p_, status);
       return;
@@ -105,7 +105,7 @@ class Browser {
   // read keeps the page as it was; one later in the page ends it there.
   void FillNext() {
     std::string key = LogKey0(page_[last_]);
-    int16_t status = ReadLog(p_, op::kGetEqual, key, 0);
+    int16_t status = ReadLog(p_, op::kGetEqual, key, logkey::kSquare);
     if (status != status::kOk) {
       failure_ = status;
       return;
@@ -115,7 +115,7 @@ class Browser {
     int last = 0;
     int16_t failure = status::kOk;
     for (int line = 1; line < kLines; ++line) {
-      status = ReadLog(p_, op::kGetNext, key, 0);
+      status = ReadLog(p_, op::kGetNext, key, logkey::kSquare);
       if (status == status::kEndOfFile || (status == status::kOk && !Own(key))) break;
       if (status != status::kOk) {
         failure = status;
@@ -140,7 +140,7 @@ class Browser {
   void FillPrevious() {
     const QsoRecord first = page_[0];
     std::string key = LogKey0(first);
-    int16_t status = ReadLog(p_, op::kGetEqual, key, 0);
+    int16_t status = ReadLog(p_, op::kGetEqual, key, logkey::kSquare);
     if (status != status::kOk) {
       failure_ = status;
       return;
@@ -148,7 +148,7 @@ class Browser {
     std::array<QsoRecord, kLines> fresh{};
     fresh[kLines - 1] = p_.logFile.Record();
     for (int line = kLines - 2; line >= 0; --line) {
-      status = ReadLog(p_, op::kGetPrevious, key, 0);
+      status = ReadLog(p_, op::kGetPrevious, key, logkey::kSquare);
       if (status == status::kEndOfFile || (status == status::kOk && !Own(key))) {
         if (!FillFirst()) return;
         for (int l = 0; l <= last_; ++l)
@@ -171,7 +171,7 @@ class Browser {
 
   bool FillFirst() {
     std::string key = Padded(station_, 19);
-    int16_t status = ReadLog(p_, op::kGetGreaterOrEqual, key, 0);
+    int16_t status = ReadLog(p_, op::kGetGreaterOrEqual, key, logkey::kSquare);
     if (status != status::kOk || !Own(key)) {
       if (status != status::kEndOfFile && status != status::kOk) failure_ = status;
       return false;
@@ -186,8 +186,8 @@ class Browser {
   // Whether the station grid has a record before q in key order.
   bool RecordBefore(const QsoRecord& q) {
     std::string key = LogKey0(q);
-    if (ReadLog(p_, op::kGetEqual, key, 0) != status::kOk) return false;
-    return ReadLog(p_, op::kGetPrevious, key, 0) == status::kOk && Own(key);
+    if (ReadLog(p_, op::kGetEqual, key, logkey::kSquare) != status::kOk) return false;
+    return ReadLog(p_, op::kGetPrevious, key, logkey::kSquare) == status::kOk && Own(key);
   }
 
   // The page again after a change of the log, with the highlight on
@@ -196,7 +196,7 @@ class Browser {
   // in the page, else around the target at the line it had.
   bool ShowAgain(const QsoRecord& target, bool gone, int line) {
     std::string key = LogKey0(page_[0]);
-    if (!SameContact(page_[0], target) && ReadLog(p_, op::kGetEqual, key, 0) == status::kOk) {
+    if (!SameContact(page_[0], target) && ReadLog(p_, op::kGetEqual, key, logkey::kSquare) == status::kOk) {
       last_ = 0;
       FillNext();
       int found = gone ? std::min(line, last_) : -1;
@@ -217,10 +217,10 @@ class Browser {
   // grid has no contact left.
   bool PlaceAround(const QsoRecord& near, int line) {
     std::string key = LogKey0(near);
-    int16_t status = ReadLog(p_, op::kGetGreaterOrEqual, key, 0);
+    int16_t status = ReadLog(p_, op::kGetGreaterOrEqual, key, logkey::kSquare);
     if (status != status::kOk || !Own(key)) {
       key = LogKey0(near);
-      status = ReadLog(p_, op::kGetLess, key, 0);
+      status = ReadLog(p_, op::kGetLess, key, logkey::kSquare);
       if (status != status::kOk || !Own(key)) return false;
     }
     const QsoRecord target = p_.logFile.Record();
@@ -228,7 +228,7 @@ class Browser {
     int before = 0;
     // One read more than the lines before it: whether a page comes earlier.
     bool more = false;
-    while (ReadLog(p_, op::kGetPrevious, key, 0) == status::kOk && Own(key)) {
+    while (ReadLog(p_, op::kGetPrevious, key, logkey::kSquare) == status::kOk && Own(key)) {
       if (before == line) {
         more = true;
         break;

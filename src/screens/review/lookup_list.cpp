@@ -97,7 +97,7 @@ class Lister {
     QsoRecord here = candidate;
     SetText(here.stationGrid, station_);
     std::string key = LogKey0(here);
-    int16_t status = ReadLog(p_, op::kGetEqual, key, 0);
+    int16_t status = ReadLog(p_, op::kGetEqual, key, logkey::kSquare);
     p_.logFile.Restore(scan, candidate);
     if (status == status::kKeyNotFound) return status::kOk;
     if (status == status::kOk) return status::kKeyNotFound;
@@ -108,7 +108,7 @@ class Lister {
   // False when the anchor could not be read again.
   bool FillFrom(const QsoRecord& anchor, Page& page) {
     std::string key = LogKey1(anchor);
-    int16_t status = ReadLog(p_, op::kGetEqual, key, 1);
+    int16_t status = ReadLog(p_, op::kGetEqual, key, logkey::kCall);
     if (status != status::kOk) {
       failure_ = status;
       return false;
@@ -126,7 +126,7 @@ class Lister {
         page.cut = true;
         break;
       }
-      status = ReadLog(p_, op::kGetNext, key, 1);
+      status = ReadLog(p_, op::kGetNext, key, logkey::kCall);
       if (status == status::kEndOfFile || (status == status::kOk && !Listed(key))) break;
       if (status != status::kOk) {
         failure_ = status;
@@ -148,7 +148,7 @@ class Lister {
   // The page before: line 0's QSO on line 11 and the eleven before it.
   void FillPrevious() {
     std::string key = LogKey1(page_.lines[0]);
-    int16_t status = ReadLog(p_, op::kGetEqual, key, 1);
+    int16_t status = ReadLog(p_, op::kGetEqual, key, logkey::kCall);
     if (status != status::kOk) {
       failure_ = status;
       return;
@@ -159,7 +159,7 @@ class Lister {
     page.last = kLines - 1;
     int line = kLines - 2;
     while (line >= 0) {
-      status = ReadLog(p_, op::kGetPrevious, key, 1);
+      status = ReadLog(p_, op::kGetPrevious, key, logkey::kCall);
       if (status == status::kEndOfFile || (status == status::kOk && !Listed(key))) {
         // Fewer QSOs before this page than paging counted (the log changed
         // on another workstation): start again from the first.
@@ -212,7 +212,7 @@ void WriteLookupHeading(Program& p) { WriteAt(p, 3, 43, "Call       Band Grid Da
 
 int16_t FirstWithPrefix(Program& p, const std::string& prefix) {
   std::string key = Padded(prefix, 19);
-  int16_t status = ReadLog(p, op::kGetGreaterOrEqual, key, 1);
+  int16_t status = ReadLog(p, op::kGetGreaterOrEqual, key, logkey::kCall);
   if (status == status::kOk && key.compare(0, prefix.size(), prefix) != 0)
     return status::kEndOfFile;
   return status;

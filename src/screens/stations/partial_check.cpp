@@ -42,11 +42,11 @@ void CollectLoggedCalls(Program& p) {
   std::string key(19, ' ');
   // Key 1 runs by station grid and then call: each call of a station grid
   // is read once, its other contacts skipped over.
-  for (int16_t status = ReadLog(p, op::kGetGreaterOrEqual, key, 1); status == status::kOk;) {
+  for (int16_t status = ReadLog(p, op::kGetGreaterOrEqual, key, logkey::kCall); status == status::kOk;) {
     const QsoRecord& q = p.logFile.Record();
     calls.push_back(GetTrimmed(q.call));
     key = std::string(q.stationGrid, 4) + std::string(q.call, 10) + std::string(5, '\xff');
-    status = ReadLog(p, op::kGetGreater, key, 1);
+    status = ReadLog(p, op::kGetGreater, key, logkey::kCall);
   }
   std::vector<std::string_view> views(calls.begin(), calls.end());
   p.loggedCalls.Start(views);
@@ -57,7 +57,7 @@ bool PartialCheckPanel::Worked(const std::string& call) {
   const QsoRecord& e = p_.entry;
   const std::string wanted = std::string(e.stationGrid, 4) + Padded(call, 10) + e.band;
   std::string key = wanted + "    ";
-  if (ReadLog(p_, op::kGetGreaterOrEqual, key, 1) != status::kOk) return false;
+  if (ReadLog(p_, op::kGetGreaterOrEqual, key, logkey::kCall) != status::kOk) return false;
   const QsoRecord& found = p_.logFile.Record();
   return std::string(found.stationGrid, 4) + std::string(found.call, 10) + found.band == wanted;
 }
