@@ -213,7 +213,7 @@ std::vector<double> IdealTransitions(Path path) {
   Devices d = sim.devices();
   if (path == Path::kKeyboard) d.keyboard = &typing;
   Program p(d, Options());
-  p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
+  p.switches.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
   p.config.cwSpeed = 2020;
   Send(p, path);
   std::vector<Edge> edges;
@@ -321,7 +321,7 @@ void SendRun(benchmark::State& state, Path path, Timing timing, bool radio = fal
     NullSpeaker speaker;
     Devices d{&display, keyboard, clock.get(), &speaker, keyer.get(), nullptr, nullptr};
     Program p(d, Options());
-    p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
+    p.switches.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
     p.config.cwSpeed = 2020;
 
     const IdleTime idle0 = IdleTimes();

@@ -129,7 +129,7 @@ void BM_PartialSearch(benchmark::State& state) {
   options.knownStations = known;
   Program p(sim.devices(), options);
   const std::vector<std::string> logged = RealisticCalls(5000, 23);
-  p.loggedCalls.Start(std::vector<std::string_view>(logged.begin(), logged.end()));
+  p.logbook.calls.Start(std::vector<std::string_view>(logged.begin(), logged.end()));
   const std::vector<std::string> pieces = TypedPieces(*known, 4000);
   std::vector<double> micros;
   size_t found = 0;

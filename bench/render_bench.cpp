@@ -43,7 +43,7 @@ const TextScreen& LoggingScreen() {
       sim.keyboard.Type("\r");
     }
     Program p(sim.devices(), options);
-    sim.keyboard.Then([&] { shot = p.screen; });
+    sim.keyboard.Then([&] { shot = p.screen.cells; });
     sim.keyboard.Type(Key::Ext(scan::F1 + 9));
     sim.keyboard.Type("y");
     RunProgram(p);

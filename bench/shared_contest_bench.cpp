@@ -225,7 +225,7 @@ BENCHMARK(BM_ThreeStations)
     ->Unit(benchmark::kSecond);
 
 // The TOTAL line's QSOs on a station's screen.
-int ShownTotal(Program& p) { return std::atoi(p.screen.RowText(17, 14, 17).c_str()); }
+int ShownTotal(Program& p) { return std::atoi(p.screen.cells.RowText(17, 14, 17).c_str()); }
 
 void BM_NewsToScreen(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / "kelvor-bench-news";
@@ -250,7 +250,7 @@ void BM_NewsToScreen(benchmark::State& state) {
     const auto t0 = Clock::now();
     const int want = i;
     while (ShownTotal(watcher.program()) != want) {
-      pollfd p{watcher.program().records.Server()->NewsDescriptor(), POLLIN, 0};
+      pollfd p{watcher.program().files.records.Server()->NewsDescriptor(), POLLIN, 0};
       poll(&p, 1, 1000);
       watcher.sim().events.Dispatch();
       if (Clock::now() - t0 > std::chrono::seconds(5)) std::abort();

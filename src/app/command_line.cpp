@@ -39,15 +39,15 @@ void ParseCommandLine(Program& p) {
   std::string s = Normalised(p.options.commandLine);
   if ((VideoMode(p) & 0xFF) == kMonochromeTextMode) {
     LoadColourScheme(p, ColourScheme::kMonochrome);
-    p.cursorLines = 14;
+    p.switches.cursorLines = 14;
   } else {
-    p.cursorLines = 7;
+    p.switches.cursorLines = 7;
     if (s.find("/M") != std::string::npos) LoadColourScheme(p, ColourScheme::kMonochrome);
     else if (s.find("/P") != std::string::npos) LoadColourScheme(p, ColourScheme::kThird);
     else LoadColourScheme(p, ColourScheme::kDefault);
   }
-  p.keyingPort = KeyingPortFor(p.options.commandLine);
-  p.defaultName = DefaultNameFor(p.options.commandLine);
+  p.switches.keyingPort = KeyingPortFor(p.options.commandLine);
+  p.switches.defaultName = DefaultNameFor(p.options.commandLine);
 }
 
 }  // namespace kelvor

@@ -5,9 +5,9 @@
 namespace kelvor {
 
 void PrinterSwitch(Program& p) {
-  p.printerOn = !p.printerOn;
+  p.switches.printerOn = !p.switches.printerOn;
   UseColour(p, Colour::kPrompt);
-  WriteAt(p, 1, 71, p.printerOn ? "PRT" : "   ");
+  WriteAt(p, 1, 71, p.switches.printerOn ? "PRT" : "   ");
 }
 
 }  // namespace kelvor

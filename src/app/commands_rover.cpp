@@ -64,12 +64,12 @@ void RoverChange(Program& p, int16_t& code) {
 
 void MoveStation(Program& p, const std::string& grid, const std::string& state) {
   // This move is the one that counts now, whichever came before.
-  p.stationChange.reset();
-  p.mapOtherGrid = GetText(p.config.stationGrid);
-  p.lookupGrid = p.mapOtherGrid;
+  p.outside.stationChange.reset();
+  p.map.mapOtherGrid = GetText(p.config.stationGrid);
+  p.form.lookupGrid = p.map.mapOtherGrid;
   SetText(p.config.stationGrid, grid);
-  p.mapCorner = grid.substr(0, 2) + "00";
-  p.lastGrid = grid;
+  p.map.mapCorner = grid.substr(0, 2) + "00";
+  p.form.lastGrid = grid;
   UseColour(p, Colour::kPromptValue);
   WriteAt(p, 1, 39, GetText(p.config.stationGrid));
   SetText(p.config.stationState, state);
@@ -81,17 +81,17 @@ void MoveStation(Program& p, const std::string& grid, const std::string& state) 
 }
 
 bool TakeStationChange(Program& p) {
-  if (!p.stationChange) return false;
-  const Program::StationChange change = *p.stationChange;
+  if (!p.outside.stationChange) return false;
+  const OutsideNews::StationChange change = *p.outside.stationChange;
   const bool moved = change.grid != GetText(p.config.stationGrid) ||
                      change.state != GetText(p.config.stationState);
   SetText(p.config.stationCall, change.call);
   if (moved) MoveStation(p, change.grid, change.state);
-  p.stationChange.reset();
-  p.keyBarNote = moved ? "Station grid now " + change.grid + ", state " + change.state +
-                             ": moved on another workstation."
-                       : "Station call now " + GetTrimmed(p.config.stationCall) +
-                             ": set on another workstation.";
+  p.outside.stationChange.reset();
+  p.form.keyBarNote = moved ? "Station grid now " + change.grid + ", state " + change.state +
+                                  ": moved on another workstation."
+                            : "Station call now " + GetTrimmed(p.config.stationCall) +
+                                  ": set on another workstation.";
   return true;
 }
 

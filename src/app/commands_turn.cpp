@@ -29,7 +29,7 @@ void ShowLine(Program& p, int row, const std::string& label, const std::string& 
 }  // namespace
 
 void TurnAntenna(Program& p) {
-  const std::string target = p.lastGrid;
+  const std::string target = p.form.lastGrid;
   const std::string station = GetText(p.config.stationGrid);
   // The station's own square gives no bearing to turn to.
   if (!p.dev.rotator || !ValidGrid(target) || target == station) {
@@ -38,7 +38,7 @@ void TurnAntenna(Program& p) {
   }
   const float bearing = GridCourse(station, target).bearing;
   const uint32_t turn = p.dev.rotator->Turn(bearing);
-  p.screen.cursor.visible = false;
+  p.screen.cells.cursor.visible = false;
 
   // The rotator's answers come as outside news: this wait takes it, and
   // keeps the clock going, like a field that takes idle work.
@@ -48,7 +48,7 @@ void TurnAntenna(Program& p) {
     if (p.dev.keyboard->Read()) break;
     if (p.dev.clock->Seconds() > idleRef) IdleTick(p, idleRef);
     if (p.dev.events) p.dev.events->Dispatch();
-    const RotatorReading r = p.rotator;
+    const RotatorReading r = p.outside.rotator;
     if (r.turn == turn && !r.answering) {
       UseColour(p, Colour::kPrompt);
       Blank(p, 25, 1, 80);
@@ -58,7 +58,7 @@ void TurnAntenna(Program& p) {
     if (r.turn == turn) {
       if (!shown) {
         // It answers again: an earlier turn's note is out of date.
-        if (p.screen.RowText(25, 1, int(kNoAnswer.size())) == kNoAnswer) {
+        if (p.screen.cells.RowText(25, 1, int(kNoAnswer.size())) == kNoAnswer) {
           UseColour(p, Colour::kPrompt);
           Blank(p, 25, 1, 80);
         }

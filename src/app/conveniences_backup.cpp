@@ -18,19 +18,19 @@ namespace kelvor {
 namespace {
 
 std::filesystem::path BackupPath(const Program& p) {
-  return p.options.backupDir / (p.contestName + ".DT6");
+  return p.options.backupDir / (p.logbook.contestName + ".DT6");
 }
 
 void BackupOff(Program& p) {
-  p.backupOn = false;
-  p.backupText.Close();  // the drive is gone or the operator gave up on it
+  p.switches.backupOn = false;
+  p.files.backupText.Close();  // the drive is gone or the operator gave up on it
   UseColour(p, Colour::kPrompt);
   Blank(p, 1, 76, 3);
 }
 
 // True: try the drive again. False: the operator aborted; the backup is off.
 bool DriveRetry(Program& p) {
-  p.backupText.Close();
+  p.files.backupText.Close();
   UseColour(p, Colour::kPrompt);
   int16_t answer = 0;
   AskKey(p, "Drive A: not ready.",
@@ -44,7 +44,7 @@ bool DriveRetry(Program& p) {
 // The server would not give the lines: the operator is told, and the
 // backup stays off until it is switched on again.
 void ServerLost(Program& p, int16_t status) {
-  p.backupText.Close();
+  p.files.backupText.Close();
   UseColour(p, Colour::kPrompt);
   ShowStorageError(p, status);
   BackupOff(p);
@@ -55,19 +55,19 @@ void ServerLost(Program& p, int16_t status) {
 bool CopyLog(Program& p) {
   // On a server the lines are the server's, read before the copy is begun.
   std::vector<std::string> serverLines;
-  if (p.records.Server()) {
+  if (p.files.records.Server()) {
     if (int16_t status = ReadLogText(p.logbook, serverLines); status != status::kOk) {
       ServerLost(p, status);
       return true;
     }
   }
   const std::filesystem::path target = BackupPath(p);
-  if (!p.backupText.Open(target, "wb")) return false;
+  if (!p.files.backupText.Open(target, "wb")) return false;
 
   // A reader of its own: the log text file stays open for appending, so a
   // failure here cannot leave the log itself closed.
   TextFile log;
-  if (!p.records.Server() && !log.Open(p.ContestPath(".DT5"), "rb"))
+  if (!p.files.records.Server() && !log.Open(p.ContestPath(".DT5"), "rb"))
     Fail(error::kLogText, "log text file unreadable", p.ContestPath(".DT5"));
 
   UseColour(p, Colour::kPrompt);
@@ -75,15 +75,16 @@ bool CopyLog(Program& p) {
   WriteAt(p, 24, 1, "Copying record #");
   UseColour(p, Colour::kPromptValue);
   std::string line;
-  for (int n = 1; p.records.Server() ? size_t(n) <= serverLines.size() : log.ReadLine(line); ++n) {
-    if (p.records.Server()) line = serverLines[size_t(n - 1)];
-    if (!p.backupText.WriteLine(line)) return false;
+  for (int n = 1; p.files.records.Server() ? size_t(n) <= serverLines.size() : log.ReadLine(line);
+       ++n) {
+    if (p.files.records.Server()) line = serverLines[size_t(n - 1)];
+    if (!p.files.backupText.WriteLine(line)) return false;
     WriteAt(p, 24, 18, " " + std::to_string(n) + " ");
     p.Present();
   }
   log.Close();
-  if (!p.backupText.Close()) return false;
-  if (!p.backupText.Open(target, "ab")) return false;
+  if (!p.files.backupText.Close()) return false;
+  if (!p.files.backupText.Open(target, "ab")) return false;
 
   UseColour(p, Colour::kPrompt);
   Blank(p, 24, 1, 80);  // the key bar comes back with the next field
@@ -108,8 +109,8 @@ std::filesystem::path DefaultBackupDir() {
 }
 
 void BackupSwitch(Program& p) {
-  p.backupOn = !p.backupOn;
-  if (!p.backupOn) {
+  p.switches.backupOn = !p.switches.backupOn;
+  if (!p.switches.backupOn) {
     BackupOff(p);
     return;
   }
@@ -118,19 +119,19 @@ void BackupSwitch(Program& p) {
   AskKey(p, "Insert log backup disk in A:",
          "then push " + kEnterSymbol + " ENTER to continue or (A) to abort. ", "", "Aa\r", answer);
   if (answer != 3) {
-    p.backupOn = false;
+    p.switches.backupOn = false;
     return;
   }
   CopyOrAbort(p);
 }
 
 void BackupLogLine(Program& p, const std::string& line) {
-  if (!p.backupOn) return;
+  if (!p.switches.backupOn) return;
   // A copy that is no longer the one written (the file removed, another
   // stick in its place) must not get this line: a copy of the log from here
   // on only, or a line after another log, is no copy.
-  if (p.backupText.StillAtPath() && p.backupText.WriteLine(line) && p.backupText.Close() &&
-      p.backupText.Open(BackupPath(p), "ab"))
+  if (p.files.backupText.StillAtPath() && p.files.backupText.WriteLine(line) &&
+      p.files.backupText.Close() && p.files.backupText.Open(BackupPath(p), "ab"))
     return;
   // The line may be half written, or the stick may be another one now:
   // after the operator's Enter the copy is made again from the log text

@@ -18,7 +18,7 @@ namespace {
 // the operator types: the logging form's untouched field ends for it.
 void PrinterNews(Program& p) {
   p.dev.printer->TakeNews();
-  if (p.dev.printer->Stalled()) p.newsForField = true;
+  if (p.dev.printer->Stalled()) p.form.newsForField = true;
 }
 
 // The question, for as long as the printer stands still. What was waiting
@@ -26,8 +26,8 @@ void PrinterNews(Program& p) {
 // the printer off.
 void AskWhileStalled(Program& p) {
   Printer& printer = *p.dev.printer;
-  const ColourState colour = p.colour;
-  const CursorState cursor = p.screen.cursor;
+  const ColourState colour = p.screen.colour;
+  const CursorState cursor = p.screen.cells.cursor;
   std::string row24(2 * kCols, ' '), row25(2 * kCols, ' ');
   GetCells(p, 24, 1, row24);
   GetCells(p, 25, 1, row25);
@@ -47,13 +47,13 @@ void AskWhileStalled(Program& p) {
   }
   PutCells(p, 24, 1, row24);
   PutCells(p, 25, 1, row25);
-  p.colour = colour;
-  p.screen.cursor = cursor;
+  p.screen.colour = colour;
+  p.screen.cells.cursor = cursor;
   if (off) {
-    p.printerOn = false;
+    p.switches.printerOn = false;
     UseColour(p, Colour::kPrompt);
     Blank(p, 1, 71, 3);
-    p.colour = colour;
+    p.screen.colour = colour;
   }
 }
 
@@ -99,7 +99,8 @@ void WaitForPrinter(Program& p) {
 
 void WatchPrinter(Program& p) {
   if (!p.dev.printer || !p.dev.events) return;
-  p.eventSources.push_back(p.dev.events->Add(p.dev.printer->NewsFd(), [&p] { PrinterNews(p); }));
+  p.outside.eventSources.push_back(
+      p.dev.events->Add(p.dev.printer->NewsFd(), [&p] { PrinterNews(p); }));
 }
 
 void AskPrinterNotReady(Program& p) {
@@ -111,7 +112,7 @@ void AskPrinterNotReady(Program& p) {
 }
 
 void PrintLogLine(Program& p, const std::string& line) {
-  if (p.printerOn) p.dev.printer->Queue(line);
+  if (p.switches.printerOn) p.dev.printer->Queue(line);
 }
 
 void FinishPrinting(Program& p) {
@@ -119,7 +120,9 @@ void FinishPrinting(Program& p) {
   if (!printer || printer->Waiting() == 0) return;
   UseColour(p, Colour::kPrompt);
   int16_t answer = 0;
-  AskKey(p, LogLines(printer->Waiting()) + " not yet printed (" + p.contestName + ".DT5 has them).",
+  AskKey(p,
+         LogLines(printer->Waiting()) + " not yet printed (" + p.logbook.contestName +
+             ".DT5 has them).",
          "Push " + kEnterSymbol + " ENTER to wait for the printer or (L) to leave them. ", "",
          "Ll\r", answer);
   if (answer == 3) WaitForPrinter(p);

@@ -11,18 +11,18 @@ namespace kelvor {
 void OsShell(Program& p) {
   std::vector<std::string> rows(kRows, std::string(2 * kCols, ' '));
   for (int r = 1; r <= kRows; ++r) GetCells(p, r, 1, rows[size_t(r - 1)]);
-  const CursorState cursor = p.screen.cursor;
-  const ColourState colour = p.colour;
+  const CursorState cursor = p.screen.cells.cursor;
+  const ColourState colour = p.screen.colour;
 
-  p.colour.attr = kPlainAttribute;  // as the shell expects
+  p.screen.colour.attr = kPlainAttribute;  // as the shell expects
   ClearScreen(p);
   WriteAt(p, 1, 1, "Type EXIT to return to KELVOR.");
   p.Present();
   p.dev.shell->Run();
 
   for (int r = 1; r <= kRows; ++r) PutCells(p, r, 1, rows[size_t(r - 1)]);
-  p.screen.cursor = cursor;
-  p.colour = colour;
+  p.screen.cells.cursor = cursor;
+  p.screen.colour = colour;
   p.Present();
 }
 

@@ -99,7 +99,8 @@ DigitalContact Judge(const Program& p, const Given& g) {
   CheckCall(call);
   const std::string square = Upper(g.grid.substr(0, 4));
   SetText(q.grid, Shown(square, 4));
-  if (g.hz >= 0) q.band = AntennaFor(g.hz, p.options.transverters, p.entry.band).band;
+  if (g.hz >= 0)
+    q.band = AntennaFor(g.hz, p.options.transverters, p.form.entry.band).band;
   else q.band = g.adifBand;
   q.date = g.day;
   q.time = int16_t(g.hhmm < 0 ? 0 : g.hhmm);

@@ -36,15 +36,15 @@ void ListenToDigitalModeProgram(Program& p) {
   if (!p.dev.wsjtx || !p.dev.events) return;
   auto desk = std::make_shared<DigitalDesk>(p);
   UdpInbox* inbox = p.dev.wsjtx;
-  p.digitalSource = p.dev.events->Add(inbox->Descriptor(), [&p, desk, inbox] {
+  p.outside.digitalSource = p.dev.events->Add(inbox->Descriptor(), [&p, desk, inbox] {
     // One contact a turn: a key typed meanwhile is echoed between them.
-    if (desk->TakeNews(inbox->Take())) p.dev.events->Post(p.digitalSource);
+    if (desk->TakeNews(inbox->Take())) p.dev.events->Post(p.outside.digitalSource);
   });
-  p.eventSources.push_back(p.digitalSource);
+  p.outside.eventSources.push_back(p.outside.digitalSource);
 }
 
 void DigitalContactsTick(Program& p) {
-  if (p.digitalSource != 0 && p.dev.events) p.dev.events->Post(p.digitalSource);
+  if (p.outside.digitalSource != 0 && p.dev.events) p.dev.events->Post(p.outside.digitalSource);
 }
 
 bool DigitalDesk::TakeNews(const std::deque<std::string>& datagrams) {
@@ -152,14 +152,14 @@ void DigitalDesk::Say(const std::string& text, bool problem) {
   // A problem stays in view over the good news that came with it.
   if (problemShown_ && !problem) return;
   problemShown_ = problemShown_ || problem;
-  const CursorState cursor = p_.screen.cursor;
-  const ColourState colour = p_.colour;
+  const CursorState cursor = p_.screen.cells.cursor;
+  const ColourState colour = p_.screen.colour;
   UseColour(p_, Colour::kPrompt);
   std::string line = text.substr(0, 80);
   line.resize(80, ' ');
   WriteAt(p_, 24, 1, line);
-  p_.screen.cursor = cursor;
-  p_.colour = colour;
+  p_.screen.cells.cursor = cursor;
+  p_.screen.colour = colour;
 }
 
 }  // namespace kelvor

@@ -8,7 +8,7 @@
 
 namespace kelvor {
 
-std::string LeftoversFileName(const Program& p) { return p.contestName + ".DIG.adi"; }
+std::string LeftoversFileName(const Program& p) { return p.logbook.contestName + ".DIG.adi"; }
 
 bool KeepForLoggingByHand(Program& p, const std::string& record) {
   const int fd = OpenRegularFile(p.options.dataDir / LeftoversFileName(p),

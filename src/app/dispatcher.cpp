@@ -33,17 +33,17 @@ void Plain(Program& p, int16_t&) {
 }
 
 // F1 and Alt-F1: the field's own topic ("?" topics follow Alt).
-void ShowFieldHelp(Program& p, int16_t&) { ShowHelp(p, p.helpKey); }
+void ShowFieldHelp(Program& p, int16_t&) { ShowHelp(p, p.form.helpKey); }
 
-void BearingToLastGrid(Program& p, int16_t&) { BearingDistance(p, p.lastGrid); }
+void BearingToLastGrid(Program& p, int16_t&) { BearingDistance(p, p.form.lastGrid); }
 
 // F6 looks up the call being typed, else the entry's call.
 void LookUpCall(Program& p, int16_t&) {
-  if (p.helpKey == help::kCallField) {
-    p.lookupCall = p.fieldText;
-    SetText(p.entry.call, p.fieldText);
+  if (p.form.helpKey == help::kCallField) {
+    p.form.lookupCall = p.form.fieldText;
+    SetText(p.form.entry.call, p.form.fieldText);
   } else {
-    p.lookupCall = GetText(p.entry.call);
+    p.form.lookupCall = GetText(p.form.entry.call);
   }
   FindByCall(p);
 }
@@ -54,7 +54,7 @@ void EditMessages(Program& p, int16_t& code) {
 }
 
 void SwitchScoreView(Program& p, int16_t&) {
-  p.scoreAllView = !p.scoreAllView;
+  p.switches.scoreAllView = !p.switches.scoreAllView;
   ShowScoreTable(p);
 }
 

@@ -27,7 +27,7 @@ constexpr size_t kStationCallAndBand = kStationAndCall + sizeof QsoRecord::band;
 int16_t FirstFrom(Program& p, const QsoRecord& entry, size_t used) {
   std::string key = LogKey1(entry);
   key.replace(used, key.size() - used, key.size() - used, ' ');
-  return p.logFile.Get(p, op::kGetGreaterOrEqual, key, logkey::kCall);
+  return p.files.logFile.Get(p, op::kGetGreaterOrEqual, key, logkey::kCall);
 }
 
 bool Failed(int16_t status) {
@@ -37,15 +37,15 @@ bool Failed(int16_t status) {
 // The operator logs on without the check (and without the earlier grid),
 // and is told so on row 24.
 void NoteNotChecked(Program& p, int16_t status) {
-  const bool lost = status == status::kNotLoaded && p.records.Server();
-  p.keyBarNote = "Not checked for duplicates or an earlier grid: " +
-                 (lost ? std::string("server not reachable.") : StorageMessage(status));
+  const bool lost = status == status::kNotLoaded && p.files.records.Server();
+  p.form.keyBarNote = "Not checked for duplicates or an earlier grid: " +
+                      (lost ? std::string("server not reachable.") : StorageMessage(status));
 }
 
 }  // namespace
 
 void SearchEarlierContacts(Program& p, QsoRecord& entry) {
-  const QsoRecord& found = p.logFile.Record();
+  const QsoRecord& found = p.files.logFile.Record();
 
   const int16_t first = FirstFrom(p, entry, kStationCallAndBand);
   if (Failed(first)) {

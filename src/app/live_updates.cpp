@@ -32,20 +32,20 @@ struct Follower {
 
 void ShowStationInHeader(Program& p, const std::string& grid, const std::string& state,
                          const std::string& call) {
-  const ColourState colour = p.colour;
-  const CursorState cursor = p.screen.cursor;
+  const ColourState colour = p.screen.colour;
+  const CursorState cursor = p.screen.cells.cursor;
   UseColour(p, Colour::kPromptValue);
   WriteAt(p, 1, 39, grid);
   WriteAt(p, 1, 49, state);
   WriteAt(p, 1, 59, call);
-  p.colour = colour;
-  p.screen.cursor = cursor;
+  p.screen.colour = colour;
+  p.screen.cells.cursor = cursor;
 }
 
 // The contest's record as the server has it now, against this station's.
 void LookAtStation(Program& p) {
   // A move this station made while the server was lost goes there first.
-  if (p.stationUnsent) {
+  if (p.outside.stationUnsent) {
     SaveConfig(p);
     return;
   }
@@ -53,16 +53,17 @@ void LookAtStation(Program& p) {
   if (ReadContestConfig(p, c) != status::kOk) return;
   if (SameStation(c, p.config)) {
     // Set back to what this station has: nothing to take.
-    if (p.stationChange)
+    if (p.outside.stationChange)
       ShowStationInHeader(p, GetText(p.config.stationGrid), GetText(p.config.stationState),
                           GetText(p.config.stationCall));
-    p.stationChange.reset();
+    p.outside.stationChange.reset();
     return;
   }
-  p.stationChange = Program::StationChange{GetText(c.stationGrid), GetText(c.stationState),
-                                           GetText(c.stationCall)};
-  ShowStationInHeader(p, p.stationChange->grid, p.stationChange->state, p.stationChange->call);
-  p.newsForField = true;  // an untouched form takes it at once
+  p.outside.stationChange = OutsideNews::StationChange{
+      GetText(c.stationGrid), GetText(c.stationState), GetText(c.stationCall)};
+  ShowStationInHeader(p, p.outside.stationChange->grid, p.outside.stationChange->state,
+                      p.outside.stationChange->call);
+  p.form.newsForField = true;  // an untouched form takes it at once
 }
 
 void AddSource(const std::shared_ptr<Follower>& f);
@@ -74,9 +75,9 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   bool score = f->everything, grids = f->everything, station = f->everything;
   f->everything = false;
   for (const std::string& name : files) {
-    score = score || name == p.contestName + ".DT3";
-    grids = grids || name == p.contestName + ".DT4";
-    station = station || name == p.contestName + ".DT0";
+    score = score || name == p.logbook.contestName + ".DT3";
+    grids = grids || name == p.logbook.contestName + ".DT4";
+    station = station || name == p.logbook.contestName + ".DT0";
   }
   if (!up) {
     // The connection is gone: its descriptor would wake every wait. The
@@ -95,11 +96,11 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
 
 void AddSource(const std::shared_ptr<Follower>& f) {
   Program& p = f->p;
-  if (p.newsSource != 0) p.dev.events->Remove(p.newsSource);
-  p.newsSource = 0;
+  if (p.outside.newsSource != 0) p.dev.events->Remove(p.outside.newsSource);
+  p.outside.newsSource = 0;
   if (f->server.NewsDescriptor() < 0) return;  // the next call brings it back
   std::weak_ptr<Follower> weak = f;
-  p.newsSource = p.dev.events->Add(f->server.NewsDescriptor(), [weak] {
+  p.outside.newsSource = p.dev.events->Add(f->server.NewsDescriptor(), [weak] {
     if (auto f = weak.lock()) TakeNews(f);
   });
 }
@@ -109,29 +110,29 @@ void AddSource(const std::shared_ptr<Follower>& f) {
 void RedrawCounts(Program& p, bool score, bool map) {
   // The score and worked-grid buffers and positions are shared with the
   // logging; the colour is the field's.
-  const ReadOnlyFile<ScoreRecord> scoreFile = p.scoreFile;
-  const ReadOnlyFile<WorkedGridRecord> gridFile = p.gridFile;
-  const ColourState colour = p.colour;
+  const ReadOnlyFile<ScoreRecord> scoreFile = p.files.scoreFile;
+  const ReadOnlyFile<WorkedGridRecord> gridFile = p.files.gridFile;
+  const ColourState colour = p.screen.colour;
   if (score) RefreshScoreTable(p);
   if (map) RefreshMapPanel(p);
-  p.scoreFile = scoreFile;
-  p.gridFile = gridFile;
-  p.colour = colour;
+  p.files.scoreFile = scoreFile;
+  p.files.gridFile = gridFile;
+  p.screen.colour = colour;
 }
 
 void FollowOtherStations(Program& p) {
-  ContestServer* server = p.records.Server();
+  ContestServer* server = p.files.records.Server();
   if (!server || !p.dev.events) return;
   auto f = std::make_shared<Follower>(Follower{p, *server});
   // A move made while this station was being set up came as news before
   // anyone listened: the first look takes in everything.
   f->everything = true;
   AddSource(f);
-  if (p.newsSource != 0) p.dev.events->Post(p.newsSource);
+  if (p.outside.newsSource != 0) p.dev.events->Post(p.outside.newsSource);
   // The follower lives as long as the server's listener holds it.
   server->SetNewsListener(
       [f] {
-        if (f->p.newsSource != 0) f->p.dev.events->Post(f->p.newsSource);
+        if (f->p.outside.newsSource != 0) f->p.dev.events->Post(f->p.outside.newsSource);
       },
       [f](bool connected) {
         // Called from inside another call to the server: the source follows
@@ -140,7 +141,7 @@ void FollowOtherStations(Program& p) {
         f->everything = true;
         f->lost = !connected;
         AddSource(f);
-        if (f->p.newsSource != 0) f->p.dev.events->Post(f->p.newsSource);
+        if (f->p.outside.newsSource != 0) f->p.dev.events->Post(f->p.outside.newsSource);
       });
 }
 

@@ -21,7 +21,7 @@ void ShowLogged(Program& p, const QsoRecord& q, const LogReport& r) {
   ShowScoreTable(p);
   UseColour(p, Colour::kValue);
   WriteAt(p, 22, 2, GetText(q.grid) + " needs: " + NeedsText(r.squareMask));
-  p.lastGrid = GetText(q.grid);
+  p.form.lastGrid = GetText(q.grid);
   UseColour(p, Colour::kLabel);
   for (int row = 19; row <= 22; ++row) Blank(p, row, 42, 38);
 }

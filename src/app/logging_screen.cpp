@@ -17,9 +17,9 @@ void EnterLoggingScreen(Program& p) {
   WatchPrinter(p);
   CheckScoreFiles(p);
   ShowScoreTable(p);
-  p.mapBand = 'A';
-  p.entry.mode = mode::kSsb;  // SSB on band A: carried over from contact to contact
-  p.entry.band = 'A';
+  p.map.mapBand = 'A';
+  p.form.entry.mode = mode::kSsb;  // SSB on band A: carried over from contact to contact
+  p.form.entry.band = 'A';
   ShowMapPanel(p);
   int16_t startUp = kMissedCheck;
   CheckSchedules(p, startUp);

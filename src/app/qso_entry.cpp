@@ -46,7 +46,7 @@ class EntryForm {
   [[noreturn]] void Run();
 
  private:
-  QsoRecord& q() { return p_.entry; }
+  QsoRecord& q() { return p_.form.entry; }
   void NewEntry();
   Step Band();
   Step Mode();
@@ -138,14 +138,14 @@ int16_t EntryForm::Edit(FormField f, const std::string& initial, std::string& te
   UseColour(p_, Colour::kValue);
   if (look.blank > 0) Blank(p_, look.row, look.col, look.blank);
   ShowKeyBar(p_, bar::kLogging);
-  if (!p_.keyBarNote.empty()) {
+  if (!p_.form.keyBarNote.empty()) {
     UseColour(p_, Colour::kPrompt);
     Blank(p_, 24, 1, 80);
-    WriteAt(p_, 24, 1, p_.keyBarNote.substr(0, 80));
-    p_.keyBarNote.clear();
+    WriteAt(p_, 24, 1, p_.form.keyBarNote.substr(0, 80));
+    p_.form.keyBarNote.clear();
     UseColour(p_, Colour::kValue);
   }
-  p_.helpKey = look.helpKey;
+  p_.form.helpKey = look.helpKey;
   int16_t flags = int16_t(look.flags | extraFlags);
   startedFrom_ = initial;
   std::string start = initial;
@@ -155,9 +155,9 @@ int16_t EntryForm::Edit(FormField f, const std::string& initial, std::string& te
     start = kept_->typed;
     flags |= field::kAppend;
     if (watch) {  // what was typed is shown as it was
-      const ColourState colour = p_.colour;
+      const ColourState colour = p_.screen.colour;
       watch(start);
-      p_.colour = colour;
+      p_.screen.colour = colour;
     }
   }
   kept_.reset();
@@ -184,7 +184,7 @@ Step EntryForm::NotAccepted(int16_t code, Step here, Step up, const std::string&
     return here;
   }
   if (IsCommand(code)) {
-    p_.fieldText = text;
+    p_.form.fieldText = text;
     DoCommand(p_, code);
     if (code == cmd::kNewEntry) return Step::kNewEntry;
     if (here != Step::kMode && text != startedFrom_) kept_ = Kept{text, startedFrom_};

@@ -13,9 +13,9 @@ constexpr int kFrequencyColumn = 32;
 constexpr int kFrequencyWidth = 9;
 
 void OnRigNews(Program& p) {
-  p.rig = p.dev.rig->Take();
+  p.outside.rig = p.dev.rig->Take();
   ShowAntennaFrequency(p);
-  p.newsForField = true;
+  p.form.newsForField = true;
 }
 
 }  // namespace
@@ -23,34 +23,35 @@ void OnRigNews(Program& p) {
 void ListenToRadio(Program& p) {
   if (!p.dev.events) return;
   if (p.dev.rig)
-    p.eventSources.push_back(p.dev.events->Add(p.dev.rig->Descriptor(), [&p] { OnRigNews(p); }));
+    p.outside.eventSources.push_back(
+        p.dev.events->Add(p.dev.rig->Descriptor(), [&p] { OnRigNews(p); }));
   if (p.dev.rotator)
-    p.eventSources.push_back(p.dev.events->Add(p.dev.rotator->Descriptor(),
-                                          [&p] { p.rotator = p.dev.rotator->Take(); }));
+    p.outside.eventSources.push_back(p.dev.events->Add(
+        p.dev.rotator->Descriptor(), [&p] { p.outside.rotator = p.dev.rotator->Take(); }));
 }
 
 bool TakeRadioBandMode(Program& p, QsoRecord& entry) {
-  if (!p.dev.rig || !p.rig.answering) return false;
-  const AntennaFrequency a = AntennaFor(p.rig.hz, p.options.transverters, entry.band);
+  if (!p.dev.rig || !p.outside.rig.answering) return false;
+  const AntennaFrequency a = AntennaFor(p.outside.rig.hz, p.options.transverters, entry.band);
   if (a.band) entry.band = a.band;
-  if (const Mode* mode = ModeOfRig(p.rig.mode)) entry.mode = mode->number;
+  if (const Mode* mode = ModeOfRig(p.outside.rig.mode)) entry.mode = mode->number;
   return true;
 }
 
 void ShowAntennaFrequency(Program& p) {
   if (!p.dev.rig) return;
   std::string text = "no rig";
-  if (p.rig.answering)
-    text = MegahertzText(AntennaFor(p.rig.hz, p.options.transverters, p.entry.band).hz,
+  if (p.outside.rig.answering)
+    text = MegahertzText(AntennaFor(p.outside.rig.hz, p.options.transverters, p.form.entry.band).hz,
                          kFrequencyWidth);
   text = text.substr(0, kFrequencyWidth);
-  const CursorState cursor = p.screen.cursor;
+  const CursorState cursor = p.screen.cells.cursor;
   Colour before = Colour::kValue;
   SetColour(p, before);
   WriteAt(p, kFrequencyRow, kFrequencyColumn,
           std::string(kFrequencyWidth - text.size(), ' ') + text);
   SetColour(p, before);
-  p.screen.cursor = cursor;
+  p.screen.cells.cursor = cursor;
 }
 
 }  // namespace kelvor

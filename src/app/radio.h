@@ -7,7 +7,7 @@
 namespace kelvor {
 
 // Makes the radio and the rotator event sources of the run (where they
-// are given); their routines keep p.rig and p.rotator current.
+// are given); their routines keep p.outside.rig and p.outside.rotator current.
 void ListenToRadio(Program& p);
 
 // The band and mode the radio is on go into the entry (what the radio says

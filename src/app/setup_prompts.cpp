@@ -83,8 +83,9 @@ const KeyBar& StartupKeyBar() { return kBar; }
 
 void AskContestName(Program& p) {
   const Prompt pr{"Enter contest name: ", 8, kNameFlags, "0123456789", help::kContestName};
-  std::string initial = p.contestName.empty() ? p.defaultName : p.contestName;
-  p.contestName = Ask(
+  std::string initial =
+      p.logbook.contestName.empty() ? p.switches.defaultName : p.logbook.contestName;
+  p.logbook.contestName = Ask(
       p, pr, initial, [](std::string& t, int16_t) { return ContestNameAccepted(t); }, true);
 }
 
@@ -105,8 +106,8 @@ void AskStationGrid(Program& p) {
   });
   SetText(p.config.stationGrid, grid);
   WriteAt(p, 1, 39, grid);
-  p.mapCorner = grid.substr(0, 2) + "00";
-  p.lastGrid = grid;
+  p.map.mapCorner = grid.substr(0, 2) + "00";
+  p.form.lastGrid = grid;
 }
 
 void AskStationState(Program& p) {

@@ -52,7 +52,7 @@ void ShowCredits(Program& p) {
 // A configuration that is there but cannot be read is never a new
 // contest: the setup would write over it. Refused before any prompt.
 void RefuseUnreadableConfig(Program& p, const ConfigRead& found) {
-  const std::string file = p.contestName + ".DT0";
+  const std::string file = p.logbook.contestName + ".DT0";
   switch (found.kind) {
     case ConfigRead::kKnown:
     case ConfigRead::kNew:
@@ -60,9 +60,10 @@ void RefuseUnreadableConfig(Program& p, const ConfigRead& found) {
     case ConfigRead::kUnreadable:
       RefuseContest(p, file + " cannot be read (" + found.why + ").", EndProgramLine());
     case ConfigRead::kNoRecord:
-      if (p.records.Server())
-        RefuseContest(p, "The server's configuration of " + p.contestName + " is not a contest's.",
-                      EndProgramLine());
+      if (p.files.records.Server())
+        RefuseContest(
+            p, "The server's configuration of " + p.logbook.contestName + " is not a contest's.",
+            EndProgramLine());
       RefuseContest(p, file + " holds no contest configuration.",
                     "Remove it to set the contest up again. " + EndProgramLine());
     case ConfigRead::kFailed:
@@ -72,10 +73,11 @@ void RefuseUnreadableConfig(Program& p, const ConfigRead& found) {
 
 void StartUp(Program& p) {
   ParseCommandLine(p);
-  p.printerOn = p.backupOn = p.scoreAllView = p.sidetoneOn = false;
-  p.currentKeyBar = bar::kLogging;
-  p.keyBarShown = nullptr;
-  p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
+  p.switches.printerOn = p.switches.backupOn = p.switches.scoreAllView = p.switches.sidetoneOn =
+      false;
+  p.screen.currentKeyBar = bar::kLogging;
+  p.screen.keyBarShown = nullptr;
+  p.switches.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
   DrawMainScreen(p);
   ShowCredits(p);
   ShowKeyBar(p, StartupKeyBar());
@@ -114,7 +116,7 @@ void StartUp(Program& p) {
   std::string key;
   int16_t status = 0, len = 0;
   PositionInfo none;
-  p.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
+  p.files.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
   OpenContestFiles(p);
   if (KnownStationsOn(p)) CollectLoggedCalls(p);
   FollowOtherStations(p);

@@ -17,7 +17,8 @@ std::string End() { return "Press  " + kEnterSymbol + " ENTER  to end program. "
 
 // "kelvor --rebuild NAME " + what the rebuild does, and Enter.
 std::string Rebuild(const Program& p, const std::string& does) {
-  return "kelvor --rebuild " + p.contestName + " " + does + ". Press " + kEnterSymbol + " ENTER ";
+  return "kelvor --rebuild " + p.logbook.contestName + " " + does + ". Press " + kEnterSymbol +
+         " ENTER ";
 }
 
 // "TEST.DT3, .DT4, .DT5": the first file in full, the others by extension.
@@ -42,8 +43,8 @@ std::string MendOf(const Program& p, const std::string& file, bool server) {
   const std::string ext = file.substr(file.find('.'));
   if (server) return End();
   if (ext == ".DT1") return Rebuild(p, "sets it aside, schedules lost");
-  if (!LogTextCanRebuild(p.options.dataDir, p.contestName)) return End();
-  if (ext == ".DT2") return Rebuild(p, "rebuilds it from " + p.contestName + ".DT5");
+  if (!LogTextCanRebuild(p.options.dataDir, p.logbook.contestName)) return End();
+  if (ext == ".DT2") return Rebuild(p, "rebuilds it from " + p.logbook.contestName + ".DT5");
   return Rebuild(p, "counts it again from the log");
 }
 
@@ -56,24 +57,24 @@ std::string RoleOf(const std::string& file) {
 }  // namespace
 
 void RefuseLostContacts(Program& p, int lost) {
-  const std::string log = p.contestName + ".DT2";
+  const std::string log = p.logbook.contestName + ".DT2";
   const std::string contacts = lost == 1 ? "a contact" : std::to_string(lost) + " contacts";
-  if (p.records.Server())
+  if (p.files.records.Server())
     Refuse(p, log + " on the server lacks " + contacts + " its log text holds.", End());
-  Refuse(p, log + " lacks " + contacts + " that " + p.contestName + ".DT5 holds.",
-         Rebuild(p, "rebuilds it from " + p.contestName + ".DT5"));
+  Refuse(p, log + " lacks " + contacts + " that " + p.logbook.contestName + ".DT5 holds.",
+         Rebuild(p, "rebuilds it from " + p.logbook.contestName + ".DT5"));
 }
 
 void RefuseUnusableContest(Program& p) {
   // With the contest on a server the files in this directory are not the
   // contest's, and the rebuild mends only those.
-  const bool server = p.records.Server() != nullptr;
+  const bool server = p.files.records.Server() != nullptr;
   ContestFileProblem found;
-  if (!server) found = FindUnusableFile(p.options.dataDir, p.contestName, true);
+  if (!server) found = FindUnusableFile(p.options.dataDir, p.logbook.contestName, true);
   if (found.kind == ContestFileProblem::kNone)
-    found = FindKeyedFileProblem(p.records, p.options.dataDir, p.contestName);
+    found = FindKeyedFileProblem(p.files.records, p.options.dataDir, p.logbook.contestName);
   if (server && found.kind == ContestFileProblem::kLogMissing) {
-    std::erase(found.present, p.contestName + ".DT5");
+    std::erase(found.present, p.logbook.contestName + ".DT5");
     if (found.present.empty()) found.kind = ContestFileProblem::kNone;
   }
   switch (found.kind) {
@@ -93,7 +94,7 @@ void RefuseUnusableContest(Program& p) {
         Refuse(p, found.file + " is missing on the server; " + Listed(found.present) +
                       " still there.", End());
       Refuse(p, found.file + " is missing; " + Listed(found.present) + " still there.",
-             Rebuild(p, "rebuilds it from " + p.contestName + ".DT5"));
+             Rebuild(p, "rebuilds it from " + p.logbook.contestName + ".DT5"));
   }
   // The files read; the log against its text, still before anything is
   // written (the counts are put right later, once the contest is open).

@@ -158,7 +158,8 @@ bool Import(const std::string& name, const std::string& block, StoreBackend& sto
             ContestServer& server, const std::filesystem::path& dir, const LogAndText& look,
             int& records, int& lines, std::string& error) {
   std::shared_ptr<StoreBackend> shared(&store, [](StoreBackend*) {});
-  LogbookContext onServer(shared, {});
+  RecordManager remote(shared);
+  LogbookContext onServer(remote, {});
   onServer.contestName = name;
   RecordManager local(dir);
   if (!CopySchedules(local, onServer.records, name, error)) return false;
@@ -209,7 +210,8 @@ int RunImport(const std::vector<std::string>& args, std::shared_ptr<StoreBackend
   }
   int records = 0, lines = 0;
   std::string error, block;
-  LogbookContext local(std::make_shared<LocalBackend>(dir), dir);
+  RecordManager localFiles(std::make_shared<LocalBackend>(dir));
+  LogbookContext local(localFiles, dir);
   local.contestName = name;
   LogAndText look;
   if (!MayImport(name, *server, dir, block, error) || !LookAtLocalLog(local, look, error)) {

@@ -265,7 +265,8 @@ int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ost
   {
     // The contest-log service's part alone: the log is written as the
     // logger writes it.
-    LogbookContext book(std::make_shared<LocalBackend>(dir), dir);
+    RecordManager files(std::make_shared<LocalBackend>(dir));
+    LogbookContext book(files, dir);
     book.contestName = name;
     const int16_t st = RestoreContacts(book, plan.in, tally, plan.out);
     CloseLogbookFiles(book);

@@ -109,7 +109,7 @@ TEST_F(Conveniences, BackupAbortedTouchesNothing) {
     TypeContact(h, 'B', 0, "K1AA", "FN31");
     h.Then([&] {
       EXPECT_EQ(h.Text(1, 76, 3), "   ");
-      EXPECT_FALSE(h.program->backupOn);
+      EXPECT_FALSE(h.program->switches.backupOn);
       EXPECT_TRUE(std::filesystem::is_empty(h.options.backupDir));
     });
     h.Exit();
@@ -267,7 +267,7 @@ TEST_F(Conveniences, BackupDriveFaultsAtSwitchOn) {
       TypeContact(h, 'B', 0, "K2BB", "FN31");
       h.Then([&] {
         const std::filesystem::path copy = h.options.backupDir / "TEST.DT6";
-        EXPECT_EQ(h.program->backupOn, retry);
+        EXPECT_EQ(h.program->switches.backupOn, retry);
         EXPECT_EQ(h.Text(1, 76, 3), retry ? "DSK" : "   ");
         EXPECT_EQ(FileLines(h.File("TEST.DT5")).size(), 2u);
         if (retry) {
@@ -315,7 +315,7 @@ TEST_F(Conveniences, PrinterNotReadyAsksInsteadOfEndingTheProgram) {
   h.Then([&] {
     h.sim.printer.ready = false;
     waiting = h.Snapshot();
-    cursor = h.program->screen.cursor;
+    cursor = h.program->screen.cells.cursor;
   });
   Contact("K1AA");
   h.Then([&] {
@@ -334,14 +334,14 @@ TEST_F(Conveniences, PrinterNotReadyAsksInsteadOfEndingTheProgram) {
       EXPECT_EQ(h.Snapshot().substr(size_t(row - 1) * 160, 160),
                 waiting.substr(size_t(row - 1) * 160, 160))
           << row;
-    EXPECT_EQ(h.program->screen.cursor, cursor);
+    EXPECT_EQ(h.program->screen.cells.cursor, cursor);
     h.sim.printer.ready = false;
   });
   Contact("K2BB");
   h.Type("a");  // give up on the printer
   h.Then([&] {
     EXPECT_EQ(h.Text(1, 71, 3), "   ");
-    EXPECT_FALSE(h.program->printerOn);
+    EXPECT_FALSE(h.program->switches.printerOn);
     h.sim.printer.ready = true;
   });
   Contact("K3CC");
@@ -373,7 +373,7 @@ TEST_F(Conveniences, PrinterQuestionKeepsTypeAheadForTheForm) {
   h.sim.keyboard.TypeAhead(Keys("\rA\r\rW9XYZ\r"));  // Log contact, then the next one
   h.Then([&] {  // in the grid field of W9XYZ
     EXPECT_NE(h.Row(24), Padded(kPrinterNotReady));
-    EXPECT_TRUE(h.program->printerOn);
+    EXPECT_TRUE(h.program->switches.printerOn);
     EXPECT_TRUE(h.sim.printer.Stalled());
   });
   h.Type("FN32\r");
@@ -391,7 +391,7 @@ TEST_F(Conveniences, PrinterQuestionKeepsTypeAheadForTheForm) {
   EXPECT_EQ(log[1].substr(8, 1), "A");
   EXPECT_EQ(log[1].substr(17, 5), "W9XYZ");
   EXPECT_EQ(h.sim.printer.lines, log);
-  EXPECT_TRUE(h.program->printerOn);
+  EXPECT_TRUE(h.program->switches.printerOn);
 }
 
 // A printer that stops while the operator types asks at the log prompt;
@@ -554,7 +554,7 @@ TEST_F(Conveniences, ShellComesBackToExactlyTheSameScreen) {
     EXPECT_EQ(h.Attr(25, 80), 0x07);
     // What the operator does out there lands on the screen and takes time.
     for (int r = 1; r <= kRows; ++r)
-      for (int c = 1; c <= kCols; ++c) h.program->screen.Put(r, c, '$', 0x4e);
+      for (int c = 1; c <= kCols; ++c) h.program->screen.cells.Put(r, c, '$', 0x4e);
     h.sim.clock.Advance(150);
   };
   h.Then([&] {
@@ -570,19 +570,20 @@ TEST_F(Conveniences, ShellComesBackToExactlyTheSameScreen) {
 TEST_F(Conveniences, ShellKeepsEveryCharacterAndColour) {
   Program& p = h.Make();
   for (int r = 1; r <= kRows; ++r)
-    for (int c = 1; c <= kCols; ++c) p.screen.Put(r, c, uint8_t(r * 80 + c), uint8_t(r * 7 + c));
-  p.screen.cursor = CursorState{19, 9, true, true};
-  p.colour.attr = 0x1e;
+    for (int c = 1; c <= kCols; ++c)
+      p.screen.cells.Put(r, c, uint8_t(r * 80 + c), uint8_t(r * 7 + c));
+  p.screen.cells.cursor = CursorState{19, 9, true, true};
+  p.screen.colour.attr = 0x1e;
   const std::string before = h.Snapshot();
   h.sim.shell.body = [&] {
-    p.screen.Clear(0x70);
-    p.screen.cursor = CursorState{};
+    p.screen.cells.Clear(0x70);
+    p.screen.cells.cursor = CursorState{};
   };
   OsShell(p);
   EXPECT_EQ(h.sim.shell.runs, 1);
   EXPECT_EQ(Difference(h.Snapshot(), before), "");
-  EXPECT_EQ(p.screen.cursor, (CursorState{19, 9, true, true}));
-  EXPECT_EQ(p.colour.attr, 0x1e);
+  EXPECT_EQ(p.screen.cells.cursor, (CursorState{19, 9, true, true}));
+  EXPECT_EQ(p.screen.colour.attr, 0x1e);
 }
 
 // The real program in tmux: Alt-F10 opens /bin/sh, `exit` brings the

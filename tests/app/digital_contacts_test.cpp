@@ -332,7 +332,7 @@ TEST(DigitalContacts, ATransverterIfIsTheBandItGoesOutOn) {
 // Rows 18 to 23 (the form and the work area) and the cursor.
 std::string TheForm(Harness& h) {
   std::string s = h.Snapshot().substr(size_t(17 * 80 * 2), size_t(6 * 80 * 2));
-  const CursorState& c = h.program->screen.cursor;
+  const CursorState& c = h.program->screen.cells.cursor;
   return s + "@" + std::to_string(c.row) + "," + std::to_string(c.col) + (c.visible ? "+" : "-");
 }
 
@@ -346,7 +346,7 @@ TEST(DigitalContacts, AContactArrivesWhileACallIsHalfTyped) {
   uint8_t fieldColour = 0;
   h.Then([&] {
     before = TheForm(h);
-    fieldColour = h.program->colour.attr;
+    fieldColour = h.program->screen.colour.attr;
     EXPECT_EQ(h.Text(4, 14, 25), ScoreRow("0", "0", "0", "0"));
     EXPECT_EQ(h.Text(15 - 8, 47 + 3 * 1, 3), " 18");  // FM18 on the map of band A
   });
@@ -356,7 +356,7 @@ TEST(DigitalContacts, AContactArrivesWhileACallIsHalfTyped) {
   }))});
   h.Then([&] {
     EXPECT_EQ(TheForm(h), before);
-    EXPECT_EQ(h.program->colour.attr, fieldColour);
+    EXPECT_EQ(h.program->screen.colour.attr, fieldColour);
     EXPECT_EQ(h.Row(24), Row24("K1ABC FM18 logged from WSJT-X"));
     EXPECT_EQ(h.Text(4, 14, 25), ScoreRow("1", "1", "1", "1"));
     EXPECT_EQ(h.Text(15 - 8, 47 + 3 * 1, 3), " \xb1\xb1");

@@ -45,7 +45,7 @@ TEST(Dispatcher, CwSpeedPromptTakesOnlyPlausibleSpeeds) {
       EXPECT_EQ(h.Beeps() - before, c.accepted ? 0 : 1);
       if (c.accepted) {
         EXPECT_EQ(h.Text(25, 1, 80), Blanks(80));
-        EXPECT_EQ(h.program->helpKey, "CBAND");
+        EXPECT_EQ(h.program->form.helpKey, "CBAND");
       } else {
         EXPECT_EQ(h.Text(25, 1, 21), "Enter CW XMIT speed: ");
       }
@@ -100,11 +100,11 @@ TEST(Dispatcher, RoverChangeMovesTheStationGridAndCountsAgain) {
     EXPECT_EQ(h.Text(3, 44, 35), "Grids worked for   50 mhz from FN20");
     EXPECT_EQ(h.Text(15, 46, 4), "N 00");  // the new grid's own field
     EXPECT_EQ(h.Text(25, 1, 80), Blanks(80));
-    EXPECT_EQ(h.program->helpKey, "CBAND");
-    EXPECT_EQ(h.program->mapCorner, "FN00");
-    EXPECT_EQ(h.program->mapOtherGrid, "FM05");
-    EXPECT_EQ(h.program->lookupGrid, "FM05");
-    EXPECT_EQ(h.program->lastGrid, "FN20");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
+    EXPECT_EQ(h.program->map.mapCorner, "FN00");
+    EXPECT_EQ(h.program->map.mapOtherGrid, "FM05");
+    EXPECT_EQ(h.program->form.lookupGrid, "FM05");
+    EXPECT_EQ(h.program->form.lastGrid, "FN20");
   });
   // The same call, band and grid again from the new station grid.
   TypeContact(h, 'B', 0, "K1ABC", "FN31");
@@ -140,14 +140,14 @@ TEST(Dispatcher, AbandonedRoverChangeLeavesTheEntryWhereItWas) {
     h.Type(ending);
     h.Esc();
     h.Then([&] {
-      EXPECT_EQ(h.program->helpKey, "CCALL");
+      EXPECT_EQ(h.program->form.helpKey, "CCALL");
       EXPECT_EQ(h.Text(1, 39, 4), "FM05");
       EXPECT_EQ(h.Text(1, 49, 2), "NC");
       EXPECT_EQ(GetText(h.program->config.stationGrid), "FM05");
       EXPECT_EQ(h.Text(19, 8, 12), "B    144 mhz");  // still the same entry
       EXPECT_EQ(h.Text(20, 8, 10), "K1A_______");    // with the call as far as typed
       EXPECT_EQ(h.Text(25, 1, 80), Blanks(80));
-      EXPECT_EQ(h.program->mapOtherGrid, "");
+      EXPECT_EQ(h.program->map.mapOtherGrid, "");
     });
     h.Exit();
     h.Run();
@@ -160,10 +160,10 @@ TEST(Dispatcher, AltF9ClearsTheEntryAndKeepsBandAndMode) {
   h.Type("B\r   \rK1ABC\rFN3");
   h.Key(AltFKey(9));
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
     EXPECT_EQ(h.Text(20, 8, 14), Blanks(14));
     EXPECT_EQ(h.Text(21, 8, 28), Blanks(28));
-    const QsoRecord& q = h.program->entry;
+    const QsoRecord& q = h.program->form.entry;
     EXPECT_EQ(GetText(q.call), Blanks(10));
     EXPECT_EQ(GetText(q.grid), Blanks(4));
     EXPECT_EQ(int32_t(q.date), 0);  // packed fields: compare copies
@@ -182,13 +182,13 @@ TEST(Dispatcher, PrinterSwitchShowsPrtAndCopiesEachContact) {
   h.Key(AltFKey(3));
   h.Then([&] {
     EXPECT_EQ(h.Text(1, 71, 3), "PRT");
-    EXPECT_TRUE(h.program->printerOn);
+    EXPECT_TRUE(h.program->switches.printerOn);
   });
   TypeContact(h, 'B', 0, "K1ABC", "FN31");
   h.Key(AltFKey(3));
   h.Then([&] {
     EXPECT_EQ(h.Text(1, 71, 3), Blanks(3));
-    EXPECT_FALSE(h.program->printerOn);
+    EXPECT_FALSE(h.program->switches.printerOn);
   });
   TypeContact(h, 'B', 0, "W1AW", "FN42");
   h.Exit();
@@ -209,7 +209,7 @@ TEST(Dispatcher, KeysWithoutACommandBeepAndTheFieldGoesOn) {
     h.Key(k);
     h.Then([&] {
       EXPECT_EQ(h.Beeps() - before, 1);
-      EXPECT_EQ(h.program->helpKey, "CCALL");
+      EXPECT_EQ(h.program->form.helpKey, "CCALL");
     });
     h.Exit();
     h.Run();
@@ -258,9 +258,9 @@ TEST(Dispatcher, LookupByCallOffersTypedOrStoredCall) {
     h.Then([&] { EXPECT_EQ(h.Text(3, 55, int(std::strlen(c.offered))), c.offered); });
     h.Esc();
     h.Then([&] {
-      EXPECT_EQ(h.program->helpKey, c.inCallField ? "CCALL" : "CBAND");
-      EXPECT_EQ(TrimRight(h.program->lookupCall), c.offered);
-      EXPECT_EQ(GetTrimmed(h.program->entry.call), c.offered);
+      EXPECT_EQ(h.program->form.helpKey, c.inCallField ? "CCALL" : "CBAND");
+      EXPECT_EQ(TrimRight(h.program->form.lookupCall), c.offered);
+      EXPECT_EQ(GetTrimmed(h.program->form.entry.call), c.offered);
       if (c.inCallField) {
         EXPECT_EQ(h.Text(20, 8, 10), "K1A_______");
       }

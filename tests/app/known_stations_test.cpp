@@ -108,7 +108,7 @@ TEST(KnownStations, ThePartialCheckFollowsEachKeyAndGivesTheMapBack) {
   h.Type("W1AW\r");
   h.Then([&] {
     EXPECT_EQ(h.Panel(), h.panelBefore) << "the call field left: the map";
-    EXPECT_TRUE(h.program->mapPanelShown);
+    EXPECT_TRUE(h.program->map.mapPanelShown);
   });
   h.Esc();  // the grid field again, as it was
   h.Key(AltFKey(9));
@@ -154,7 +154,7 @@ TEST(KnownStations, TheHistoryFillsOnlyABlankGridAfterTheLogsOwnContact) {
   TypeContact(h, 'B', 0, "K1ABC", "FN42");
   h.Type("C\r\rK1ABC\r");
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CGRID");
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
     EXPECT_EQ(h.Text(21, 8, 4), "FN42") << "the earlier contact's grid comes first";
     EXPECT_EQ(h.Text(25, 1, 80), "K1ABC: rover" + std::string(68, ' '));
   });
@@ -169,8 +169,8 @@ TEST(KnownStations, TheHistoryFillsOnlyABlankGridAfterTheLogsOwnContact) {
   h.Key(Key::Ext(scan::Down));  // the grid taken, back to the band field
   h.Type("\r\rW1AW\r");            // the call again: on to the date field
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CDATE");
-    EXPECT_EQ(GetText(h.program->entry.grid), "EM12") << "a grid typed is kept";
+    EXPECT_EQ(h.program->form.helpKey, "CDATE");
+    EXPECT_EQ(GetText(h.program->form.entry.grid), "EM12") << "a grid typed is kept";
   });
   h.Key(AltFKey(9));
   h.Type("C\r\rW1XX\r");  // the check-partial list knows the call, not its grid
@@ -239,7 +239,7 @@ TEST(KnownStations, AltF7TurnsToTheGridAsSoonAsItIsTyped) {
   });
   h.Then([&] { h.sim.rotator.MoveTo(GridCourse("FM05", "FN42").bearing, false); });
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CGRID");
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
     EXPECT_EQ(h.Text(21, 8, 4), "FN42") << "what was typed stays";
   });
   h.Key(AltFKey(9));

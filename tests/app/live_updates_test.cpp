@@ -15,7 +15,7 @@ namespace {
 // Rows 18 to 25 (entry form, work area, key bar, prompts) and the cursor.
 std::string BelowThePanels(Harness& h) {
   std::string s = h.Snapshot().substr(size_t(17 * 80 * 2));
-  const CursorState& c = h.program->screen.cursor;
+  const CursorState& c = h.program->screen.cells.cursor;
   return s + "@" + std::to_string(c.row) + "," + std::to_string(c.col) + (c.visible ? "+" : "-");
 }
 

@@ -35,9 +35,9 @@ TEST(QsoEntry, FirstContactIsStoredCountedAndClearsTheForm) {
     EXPECT_EQ(h.Text(20, 8, 14), Blanks(14));
     EXPECT_EQ(h.Text(21, 8, 28), Blanks(28));
     EXPECT_EQ(h.Text(19, 8, 1), "B");  // the band is kept for the next contact
-    EXPECT_EQ(h.program->entry.mode, 3);
-    EXPECT_EQ(h.program->helpKey, "CBAND");
-    EXPECT_EQ(h.program->lastGrid, "FN31");
+    EXPECT_EQ(h.program->form.entry.mode, 3);
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.lastGrid, "FN31");
     EXPECT_EQ(h.Text(25, 1, 80), Blanks(80));
   });
   h.Exit();
@@ -58,7 +58,7 @@ TEST(QsoEntry, SameCallOnTheBandWarnsAndTheSameGridIsRefused) {
   });
   h.Enter();
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CGRID");
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
     EXPECT_EQ(h.Text(21, 8, 4), "____");  // the grid of a possible duplicate is not taken over
     EXPECT_EQ(h.Text(24, 1, 5), "1Help");  // key bar back
   });
@@ -74,7 +74,7 @@ TEST(QsoEntry, SameCallOnTheBandWarnsAndTheSameGridIsRefused) {
   });
   h.Enter();
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
     EXPECT_EQ(h.Text(20, 8, 14), Blanks(14));
     EXPECT_EQ(h.Text(21, 8, 28), Blanks(28));
     EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("2", "2", "2", "4"));
@@ -97,17 +97,17 @@ TEST(QsoEntry, BlankGridIsFilledFromTheFirstEarlierContactInKeyOrder) {
   h.Type("FN40\r\r");
   h.Type("B\r\rW1AW\r");  // not yet worked on B: no warning
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CGRID");
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
     EXPECT_EQ(h.Text(21, 8, 4), "FN40");  // band 9 sorts before A and E
   });
   // With a grid of its own the entry keeps it.
   h.Type("FN99");
   h.Key(Key::Ext(scan::Down));
   h.Type("\r\rW1AW\r");
-  h.Then([&] { EXPECT_EQ(h.program->helpKey, "CDATE"); });
+  h.Then([&] { EXPECT_EQ(h.program->form.helpKey, "CDATE"); });
   h.Type("\r\r");
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CGRID");
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
     EXPECT_EQ(h.Text(21, 8, 4), "FN99");
   });
   h.Exit();
@@ -140,7 +140,7 @@ TEST(QsoEntry, FieldOrderFollowsTheGridVisitedFlagAndTheStampStays) {
       h.Type(s.keys);
     }
     h.Then([&, s] {
-      EXPECT_EQ(h.program->helpKey, s.field) << "after " << s.keys;
+      EXPECT_EQ(h.program->form.helpKey, s.field) << "after " << s.keys;
       EXPECT_EQ(h.Beeps() - before, s.beeps) << "after " << s.keys;
     });
     if (std::string(s.field) == "CCALL" && s.keys == "^") h.Pause(150);  // the clock moves on
@@ -183,7 +183,7 @@ TEST(QsoEntry, DateAndTimeFieldsRefuseWhatIsNoDateOrTime) {
     h.Type(std::string(c.typed) + "\r");
     h.Then([&] {
       EXPECT_EQ(h.Beeps() - before, c.beeps);
-      EXPECT_EQ(h.program->helpKey, c.next);
+      EXPECT_EQ(h.program->form.helpKey, c.next);
       EXPECT_EQ(h.Text(21, c.col, c.width), c.shown);
     });
     h.Exit();
@@ -209,7 +209,7 @@ TEST(QsoEntry, DownInTheGridAndNAtThePromptKeepEverythingUnlogged) {
   h.Type("B\r\rK1ABC\rFN31");
   h.Key(Key::Ext(scan::Down));
   auto keptAndUnlogged = [&] {
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
     EXPECT_EQ(h.Text(20, 8, 5), "K1ABC");
     EXPECT_EQ(h.Text(21, 8, 4), "FN31");
     EXPECT_EQ(h.Text(21, 22, 14), "12/01/91 14:05");
@@ -262,7 +262,7 @@ TEST(QsoEntry, LockedScoreRecordKeepsTheEntryUncounted) {
   h.Then([&] { EXPECT_EQ(h.Text(24, 1, 28), "84) Record in use by others."); });
   h.Enter();
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CGRID");
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
     EXPECT_EQ(h.Text(20, 8, 4), "W1AW");
     EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("1", "1", "1", "1"));
     EXPECT_EQ(ReadFile(h.File("TEST.DT5")).size(), 48u);
@@ -293,7 +293,7 @@ TEST(QsoEntry, RefusedInsertWritesNothingAndKeepsTheEntry) {
   h.Then([&] { EXPECT_EQ(h.Text(24, 1, 32), "Unknown Btrieve error. STATUS= 2"); });
   h.Enter();
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CGRID");
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
     EXPECT_EQ(h.Text(20, 8, 5), "K1ABC");
     EXPECT_EQ(h.Text(17, 14, 25), ScoreRow("0", "0", "0", "0"));
     EXPECT_TRUE(ReadFile(h.File("TEST.DT5")).empty());
@@ -335,9 +335,9 @@ TEST(QsoEntry, HalfTypedCallAndGridSurviveEveryCommandKey) {
     h.Key(c.key);
     h.Type(c.leave);
     h.Then([&] {
-      EXPECT_EQ(h.program->helpKey, "CCALL");
+      EXPECT_EQ(h.program->form.helpKey, "CCALL");
       EXPECT_EQ(h.Text(20, 8, 10), "W1A_______");
-      EXPECT_EQ(h.program->screen.cursor.col, 11);
+      EXPECT_EQ(h.program->screen.cells.cursor.col, 11);
     });
     h.Type("W\r");
     h.Then([&] { EXPECT_EQ(h.Text(21, 8, 4), "FN31"); });  // from the contact on A
@@ -345,7 +345,7 @@ TEST(QsoEntry, HalfTypedCallAndGridSurviveEveryCommandKey) {
     h.Key(c.key);
     h.Type(c.leave);
     h.Then([&] {
-      EXPECT_EQ(h.program->helpKey, "CGRID");
+      EXPECT_EQ(h.program->form.helpKey, "CGRID");
       EXPECT_EQ(h.Text(20, 8, 4), "W1AW");
       EXPECT_EQ(h.Text(21, 8, 4), "FN3_");
     });
@@ -410,8 +410,8 @@ TEST(QsoEntry, EscAndClearStillDropTheTypedText) {
     h.Type(" ");
     h.Key(c.key);
     h.Then([&] {
-      EXPECT_EQ(h.program->helpKey, c.field);
-      EXPECT_EQ(GetTrimmed(h.program->entry.call), "");
+      EXPECT_EQ(h.program->form.helpKey, c.field);
+      EXPECT_EQ(GetTrimmed(h.program->form.entry.call), "");
     });
     if (std::string(c.field) == "CCALL") {
       h.Then([&] { EXPECT_EQ(h.Text(20, 8, 10), "__________"); });
@@ -433,10 +433,10 @@ TEST(QsoEntry, ModeFieldShowsTheWorkingModeWhole) {
   h.Type("B\r");
   auto shows = [&](const char* text, const char* after) {
     h.Then([&h, text, after] {
-      EXPECT_EQ(h.program->helpKey, "CMODE") << after;
+      EXPECT_EQ(h.program->form.helpKey, "CMODE") << after;
       EXPECT_EQ(h.Text(19, 28, 3), text) << after;
-      EXPECT_EQ(h.program->screen.cursor.row, 19) << after;
-      EXPECT_EQ(h.program->screen.cursor.col, 28) << after;
+      EXPECT_EQ(h.program->screen.cells.cursor.row, 19) << after;
+      EXPECT_EQ(h.program->screen.cells.cursor.col, 28) << after;
     });
   };
   shows("SSB", "entering the field");

@@ -43,7 +43,7 @@ TEST(Radio, TheBandFieldFollowsTheRadio) {
   for (const Step& s : steps) {
     h.Tune(s.hz, s.mode);
     h.Then([&h, s] {
-      EXPECT_EQ(h.program->helpKey, "CBAND");
+      EXPECT_EQ(h.program->form.helpKey, "CBAND");
       EXPECT_EQ(h.Band(), s.band) << s.frequency;
       EXPECT_EQ(h.Mode(), s.mode3) << s.frequency;
       EXPECT_EQ(h.Frequency(), s.frequency);
@@ -69,11 +69,11 @@ TEST(Radio, WhatTheOperatorTypesWinsForThatEntry) {
     EXPECT_EQ(h.Frequency(), "   50.125");
   });
   h.Enter();
-  h.Then([&] { EXPECT_EQ(h.program->helpKey, "CMODE"); });
+  h.Then([&] { EXPECT_EQ(h.program->form.helpKey, "CMODE"); });
   h.Key(Key::Ext(scan::Up));  // back in the band field: this entry keeps E
   h.Tune(432'100 * kKHz, RigMode::kSSB);
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
     EXPECT_EQ(h.Band(), "E   1296 mhz");
     EXPECT_EQ(h.Mode(), "SSB") << "the radio's CW came while E was being typed";
   });
@@ -88,7 +88,7 @@ TEST(Radio, WhatTheOperatorTypesWinsForThatEntry) {
   h.Key(Key::Ext(scan::Up));
   h.Tune(144'100 * kKHz, RigMode::kFM);
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
     EXPECT_EQ(h.Band(), "D    432 mhz");
   });
   h.Type("\r\rW2AW\rFN43\r");
@@ -109,12 +109,12 @@ TEST(Radio, ARadioThatStopsAnsweringLeavesLoggingByHand) {
   h.Then([&] {
     EXPECT_EQ(h.Frequency(), "   no rig");
     EXPECT_EQ(h.Band(), "B    144 mhz");
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
   });
   h.Type("D\r\rK1ABC\r");
   h.Then([&] { h.sim.rig.Tune(1'296'100 * kKHz, RigMode::kCW); });  // answers again
   h.Then([&] {
-    EXPECT_EQ(h.program->helpKey, "CGRID");
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
     EXPECT_EQ(h.Frequency(), " 1296.100") << "shown in any field";
     EXPECT_EQ(h.Band(), "D    432 mhz") << "only the band field follows";
   });
@@ -162,7 +162,7 @@ TEST(Radio, WithoutARadioNothingChanges) {
   h.Setup();
   h.Then([&] {
     EXPECT_EQ(h.Text(19, 28, 13), std::string(13, ' '));
-    EXPECT_EQ(h.program->eventSources.size(), 1u);  // the printer queue's alone
+    EXPECT_EQ(h.program->outside.eventSources.size(), 1u);  // the printer queue's alone
   });
   h.sim.keyboard.Press({false, true});
   h.Then([&] { EXPECT_EQ(h.Text(24, 49, 8), "7       "); });
@@ -199,7 +199,7 @@ TEST(Rotator, AltF7TurnsTheAntennaToTheLastGridAndWatchesItMove) {
   h.Then([&] {
     EXPECT_EQ(h.Text(21, 65, 13), BearingText(h.bearing));
     EXPECT_EQ(h.Text(22, 42, 38), std::string(38, ' '));
-    EXPECT_EQ(h.program->helpKey, "CBAND") << "back in the field";
+    EXPECT_EQ(h.program->form.helpKey, "CBAND") << "back in the field";
   });
   // Leaving by a key while it still moves.
   h.Key(AltFKey(7));
@@ -209,7 +209,7 @@ TEST(Rotator, AltF7TurnsTheAntennaToTheLastGridAndWatchesItMove) {
     EXPECT_EQ(h.sim.rotator.turns.size(), 2u);
     EXPECT_EQ(h.Text(21, 65, 13), BearingText(100));
     EXPECT_EQ(h.Text(22, 42, 38), std::string(38, ' '));
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
     EXPECT_EQ(h.Text(19, 8, 1), "A") << "the key that left went nowhere else";
   });
   h.Exit();
@@ -228,7 +228,7 @@ TEST(Rotator, ARotatorThatDoesNotAnswerGivesANoteAndChangesNothingElse) {
   h.Then([&] {
     EXPECT_EQ(h.Text(25, 1, 28), "The rotator does not answer.");
     EXPECT_EQ(h.Text(19, 42, 38) + h.Text(20, 42, 38) + h.Text(21, 42, 38), before);
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
   });
   // Back again: the next turn's first answer takes the note away.
   h.Then([&] { h.sim.rotator.answering = true; });

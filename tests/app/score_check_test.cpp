@@ -108,7 +108,7 @@ TEST_P(ScoreCheck, StartUpRebuildsWhatTheLogDoesNotBackUp) {
       h.Enter();
     }
     h.Then([&] {
-      EXPECT_EQ(h.program->helpKey, "CBAND");
+      EXPECT_EQ(h.program->form.helpKey, "CBAND");
       EXPECT_EQ(h.Text(25, 1, 80), std::string(80, ' '));
       EXPECT_EQ(h.Text(5, 14, 25), c.bandB);
       EXPECT_EQ(h.Text(17, 14, 25), c.bandB);

@@ -114,7 +114,7 @@ TEST(ServerLost, AnIdleStationShowsTheLostServerAndTheCheckThatCouldNotRun) {
     EXPECT_EQ(h.Text(24, 1, int(note.size())), note);
     PgServer::Get().Start();
     // The connection made again in the background is news.
-    pollfd news{h.program->records.Server()->NewsDescriptor(), POLLIN, 0};
+    pollfd news{h.program->files.records.Server()->NewsDescriptor(), POLLIN, 0};
     ASSERT_EQ(poll(&news, 1, 30000), 1);
   });
   h.Then([&] { EXPECT_EQ(h.Text(23, 42, 38), rule); });

@@ -352,7 +352,7 @@ TEST(SharedStationGrid, AltF2OnOneStationIsNewsToTheOther) {
       EXPECT_EQ(b.Text(1, 45, 6), "ST: VA");
       if (midEntry) {
         EXPECT_EQ(b.Text(24, 1, 5), "1Help");
-        EXPECT_EQ(b.program->screen.cursor.row, 21);  // still in the grid field
+        EXPECT_EQ(b.program->screen.cells.cursor.row, 21);  // still in the grid field
       } else {
         EXPECT_EQ(b.Text(24, 1, int(note.size())), note);
       }
@@ -391,7 +391,7 @@ TEST(SharedStationGrid, AMoveWhileTheServerIsLostReachesItWhenItIsBack) {
   h.Enter();  // nor the map
   h.Then([&] {
     PgServer::Get().Start();
-    pollfd news{h.program->records.Server()->NewsDescriptor(), POLLIN, 0};
+    pollfd news{h.program->files.records.Server()->NewsDescriptor(), POLLIN, 0};
     ASSERT_EQ(poll(&news, 1, 30000), 1);
   });
   h.Pause(2);

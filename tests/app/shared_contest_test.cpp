@@ -45,7 +45,7 @@ class LoggingStation {
 
   // Enter for the next message, once `check` has looked at it.
   void Answer(std::function<void(const TextScreen&)> check) {
-    h_.Then([this, check] { check(p_->screen); });
+    h_.Then([this, check] { check(p_->screen.cells); });
     h_.Enter();
   }
 

@@ -223,7 +223,8 @@ TEST(Startup, CreditsBoxGivesBackTheFrame) {
   h.Then([&] {
     for (int row = 2; row <= 23; ++row)
       for (int col = 1; col <= 80; ++col) {
-        ASSERT_EQ(h.program->screen.At(row, col), ref.screen.At(row, col)) << row << "," << col;
+        ASSERT_EQ(h.program->screen.cells.At(row, col), ref.screen.cells.At(row, col))
+            << row << "," << col;
       }
   });
   h.Type("T\r");
@@ -363,7 +364,7 @@ TEST(CommandLine, ColourSchemes) {
     h.sim.display.videoMode = c.videoMode;
     h.Then([&] {
       EXPECT_EQ(h.Attr(2, 1), c.frameAttr) << c.line;
-      EXPECT_EQ(h.program->cursorLines, c.cursorLines);
+      EXPECT_EQ(h.program->switches.cursorLines, c.cursorLines);
     });
     h.Type(" ");
     h.Key(FKey(10));

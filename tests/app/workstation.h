@@ -32,7 +32,7 @@ class OtherWorkstation {
   Program& program() { return *p_; }
   // Enter for the next message, once `check` has looked at it.
   void Answer(std::function<void(const TextScreen&)> check) {
-    h_.Then([this, check] { check(p_->screen); });
+    h_.Then([this, check] { check(p_->screen.cells); });
     h_.Enter();
   }
 
@@ -45,7 +45,7 @@ class OtherWorkstation {
 // until no more arrives for a moment: one contact is several writes, each
 // with its own news.
 inline bool NewsArrives(Harness& h) {
-  pollfd p{h.program->records.Server()->NewsDescriptor(), POLLIN, 0};
+  pollfd p{h.program->files.records.Server()->NewsDescriptor(), POLLIN, 0};
   if (p.fd < 0 || poll(&p, 1, 60000) != 1) return false;  // however loaded the machine
   int before = -1, now = 0, still = 0;
   for (int i = 0; i < 100 && still < 3; ++i) {

@@ -56,7 +56,7 @@ TEST(LogLine, HasFortySixCharactersWhateverTheCall) {
 TEST(LogText, EachLineIsOnDiskAndTheFileStaysOpen) {
   Harness h;
   Program& p = h.Make();
-  p.contestName = "TEST";
+  p.logbook.contestName = "TEST";
   TextFile& text = p.logbook.text;
   ASSERT_TRUE(text.Open(p.ContestPath(".DT5"), "ab"));
   EXPECT_EQ(AppendLogText(p.logbook, "first"), 0);
@@ -94,7 +94,7 @@ TEST(LogText, EachLineIsOnDiskAndTheFileStaysOpen) {
 TEST(ContestFiles, OpenCreatesAllFiveAndCloseLeavesThemComplete) {
   Harness h;
   Program& p = h.Make();
-  p.contestName = "TEST";
+  p.logbook.contestName = "TEST";
   OpenContestFiles(p);
   for (const char* name : kKeyedFiles) EXPECT_TRUE(std::filesystem::exists(h.File(name))) << name;
   EXPECT_TRUE(p.logbook.text.IsOpen());
@@ -116,19 +116,19 @@ TEST(ContestFiles, OpenCreatesAllFiveAndCloseLeavesThemComplete) {
     ASSERT_EQ(Call(other, op::kInsert, grids), 0);
   }
   std::string key = "FM05";
-  ASSERT_EQ(p.scoreFile.Get(p, op::kGetEqual, key, 0), 0);
-  EXPECT_EQ(p.scoreFile.Record().counters[1].grids, 3);
+  ASSERT_EQ(p.files.scoreFile.Get(p, op::kGetEqual, key, 0), 0);
+  EXPECT_EQ(p.files.scoreFile.Record().counters[1].grids, 3);
   key = "FM05FN";
-  ASSERT_EQ(p.gridFile.Get(p, op::kGetEqual, key, 0), 0);
-  EXPECT_EQ(p.gridFile.Record().bandMasks[31], 2);
-  p.scheduleFile.record = Schedule(33573, 1500, "W1AW");
+  ASSERT_EQ(p.files.gridFile.Get(p, op::kGetEqual, key, 0), 0);
+  EXPECT_EQ(p.files.gridFile.Record().bandMasks[31], 2);
+  p.files.scheduleFile.record = Schedule(33573, 1500, "W1AW");
   int16_t length = sizeof(ScheduleRecord);
-  EXPECT_EQ(KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0), 0);
+  EXPECT_EQ(KeyOp(p.files.records, p.files.scheduleFile, op::kInsert, length, key, 0), 0);
 
   CloseContestFiles(p);
   EXPECT_FALSE(p.logbook.text.IsOpen());
   key = "FM05";
-  EXPECT_EQ(p.scoreFile.Get(p, op::kGetEqual, key, 0), status::kFileNotOpen);
+  EXPECT_EQ(p.files.scoreFile.Get(p, op::kGetEqual, key, 0), status::kFileNotOpen);
   CloseContestFiles(p);  // twice, or before anything was opened: no complaint
   EXPECT_EQ(h.Beeps(), 0);
 
@@ -144,7 +144,7 @@ TEST(ContestFiles, OpenCreatesAllFiveAndCloseLeavesThemComplete) {
 TEST(ContestFiles, AFileThatFailsEndsTheProgramBeforeTheNextIsTried) {
   Harness h;
   Program& p = h.Make();
-  p.contestName = "TEST";
+  p.logbook.contestName = "TEST";
   const std::string junk = "not a keyed file\r\n";
   {
     std::FILE* f = std::fopen(h.File("TEST.DT3").c_str(), "wb");

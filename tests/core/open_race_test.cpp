@@ -47,7 +47,7 @@ TEST(OpenRace, TheFileAnotherWorkstationJustMadeIsOpened) {
   SetText(log.record.stationGrid, "FM05");
   std::string key;
   int16_t length = sizeof(QsoRecord);
-  EXPECT_EQ(KeyOp(p.records, log, op::kInsert, length, key, 0), 0);
+  EXPECT_EQ(KeyOp(p.files.records, log, op::kInsert, length, key, 0), 0);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(WrapperTest, ShowStorageErrorBeepsWaitsForEnterThenBlanks) {
 }
 
 TEST_F(WrapperTest, OpenFileCreatesMissingFileSilentlyAndOpensExistingOne) {
-  p.contestName = "TEST";
+  p.logbook.contestName = "TEST";
   st = OpenFile(p, log, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(h.Beeps(), 0);
@@ -69,9 +69,9 @@ TEST_F(WrapperTest, OpenFileCreatesMissingFileSilentlyAndOpensExistingOne) {
   log.record = Qso("FM05", 'B', "FN31", "W1AW");
   int16_t length = sizeof(QsoRecord);
   std::string key;
-  st = KeyOp(p.records, log, op::kInsert, length, key, 0);
+  st = KeyOp(p.files.records, log, op::kInsert, length, key, 0);
   ASSERT_EQ(st, 0);
-  st = CloseFile(p.records, log);
+  st = CloseFile(p.files.records, log);
   ASSERT_EQ(st, 0);
 
   st = OpenFile(p, log, "TEST", "DT2", LogFileSpec(), sizeof(QsoRecord), 0x000A);
@@ -100,7 +100,7 @@ TEST_F(WrapperTest, OpenFileReportsAndReturnsItsFailures) {
   for (const Case& c : cases) {
     Harness h;
     Program& p = h.Make();
-    p.records.SetLoaded(c.loaded);
+    p.files.records.SetLoaded(c.loaded);
     if (c.message) {
       h.Then([&] { EXPECT_EQ(TrimRight(h.Row(24)), c.message) << c.what; });
       h.Enter();
@@ -122,7 +122,7 @@ TEST_F(WrapperTest, RecordOpLockFlagAddsTheWaitLock) {
   SetText(score.record.key, "FM05");
   int16_t length = sizeof(ScoreRecord);
   std::string key;
-  st = KeyOp(p.records, score, op::kInsert, length, key, 0);
+  st = KeyOp(p.files.records, score, op::kInsert, length, key, 0);
   ASSERT_EQ(st, 0);
 
   RecordManager other(h.dir.path());
@@ -142,14 +142,14 @@ TEST_F(WrapperTest, RecordOpLockFlagAddsTheWaitLock) {
   st = RecordOp(p, score, op::kGetEqual, length, key, 0, 0x0002);  // 105: kWaitLock
   ASSERT_EQ(st, 0);
   EXPECT_TRUE(lockedForOthers());
-  st = UnlockRecords(p.records, score, length, 0);
+  st = UnlockRecords(p.files.records, score, length, 0);
   EXPECT_FALSE(lockedForOthers());
 
   st = RecordOp(p, score, op::kGetEqualMultiNoWaitLock, length, key, 0, 0);
   ASSERT_EQ(st, 0);
-  st = UnlockRecords(p.records, score, length, 0);
+  st = UnlockRecords(p.files.records, score, length, 0);
   EXPECT_TRUE(lockedForOthers());
-  st = UnlockRecords(p.records, score, length, 0x0001);
+  st = UnlockRecords(p.files.records, score, length, 0x0001);
   EXPECT_FALSE(lockedForOthers());
   EXPECT_EQ(h.Beeps(), 0);
 }
@@ -162,9 +162,9 @@ TEST_F(WrapperTest, StatusesReturnSilentlyUnlessAskedToReport) {
   st = RecordOp(p, log, op::kGetEqual, length, key, 0, 0);
   EXPECT_EQ(st, status::kKeyNotFound);
   log.record = Qso("FM05", 'B', "FN31", "W1AW");
-  st = KeyOp(p.records, log, op::kInsert, length, key, 0);
+  st = KeyOp(p.files.records, log, op::kInsert, length, key, 0);
   ASSERT_EQ(st, 0);
-  st = KeyOp(p.records, log, op::kInsert, length, key, 0);
+  st = KeyOp(p.files.records, log, op::kInsert, length, key, 0);
   EXPECT_EQ(st, status::kDuplicateKey);
   EXPECT_EQ(h.Beeps(), 0);
 
@@ -179,17 +179,17 @@ TEST_F(WrapperTest, StatusesReturnSilentlyUnlessAskedToReport) {
   key = Key0(Qso("FM05", 'B', "FN31", "W1AW"));
   st = RecordOp(p, log, op::kGetEqual, length, key, 0, 0);
   ASSERT_EQ(st, 0);
-  st = DeleteRecord(p.records, log, length, 0);
+  st = DeleteRecord(p.files.records, log, length, 0);
   ASSERT_EQ(st, 0);
   st = RecordOp(p, log, op::kGetFirst, length, key, 0, 0);
   EXPECT_EQ(st, status::kEndOfFile);
 
   // After the close nothing reaches the file; unlock and close never report.
-  st = CloseFile(p.records, log);
+  st = CloseFile(p.files.records, log);
   EXPECT_EQ(st, 0);
-  st = CloseFile(p.records, log);
+  st = CloseFile(p.files.records, log);
   EXPECT_EQ(st, status::kFileNotOpen);
-  st = UnlockRecords(p.records, log, length, 0);
+  st = UnlockRecords(p.files.records, log, length, 0);
   EXPECT_EQ(st, status::kFileNotOpen);
   st = RecordOp(p, log, op::kGetFirst, length, key, 0, 0);
   EXPECT_EQ(st, status::kFileNotOpen);
@@ -204,7 +204,7 @@ static_assert(!std::is_constructible_v<FileRef, ReadOnlyFile<WorkedGridRecord>&>
 // The screens' block on the score file reads, and refuses whatever else
 // before the record manager sees it: no write, no lock.
 TEST_F(WrapperTest, ReadOnlyFileReadsAndRefusesEveryOtherOperation) {
-  ReadOnlyFile<ScoreRecord>& view = p.scoreFile;
+  ReadOnlyFile<ScoreRecord>& view = p.files.scoreFile;
   ASSERT_EQ(view.Open(p, "TEST", "DT3", ScoreFileSpec(), storeflag::kCreateIfMissing), 0);
   RecordManager other(h.dir.path());
   KeyedFile<ScoreRecord> theirs;

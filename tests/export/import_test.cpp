@@ -239,7 +239,8 @@ TEST(Import, TheServersCountsAreThoseOfTheLogNotOfTheLocalFiles) {
   EXPECT_EQ(server.Call(op::kGetEqual, grids, stray, "FM05AA"), status::kKeyNotFound);
 
   // Every record there is what a recount of the server's log gives.
-  LogbookContext book(ConnectTo(uri), {});
+  RecordManager onServer(ConnectTo(uri));
+  LogbookContext book(onServer, {});
   book.contestName = "JUNE";
   LogFindings found;
   ASSERT_EQ(CompareWithLog(book, false, found), 0);

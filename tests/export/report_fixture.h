@@ -85,7 +85,7 @@ inline FixtureContest Rover() {
 // table.
 inline Program& LogFixture(Harness& h, const FixtureContest& c) {
   Program& p = h.Make();
-  p.contestName = c.name;
+  p.logbook.contestName = c.name;
   NewContestConfig(p.config);
   std::memcpy(p.config.marker, "OK", 2);
   SetText(p.config.stationGrid, c.contacts.front().stationGrid);

@@ -178,8 +178,8 @@ TEST_P(ReportFigures, PageAgreesWithTheScoreTableAndTheFiguresWorkedByHand) {
     const auto cells = ScoreCells(page, "score-" + t.key);
     ASSERT_EQ(cells.size(), kBandNames.size() + 1) << "every band and TOTAL, as on the screen";
     // The screen's table of the same key, after the logging counted it.
-    p.scoreAllView = t.key == "0000";
-    if (!p.scoreAllView) SetText(p.config.stationGrid, t.key);
+    p.switches.scoreAllView = t.key == "0000";
+    if (!p.switches.scoreAllView) SetText(p.config.stationGrid, t.key);
     ShowScoreTable(p);
     for (size_t b = 0; b <= kBandNames.size(); ++b) {
       const std::string band = b < kBandNames.size() ? kBandNames[b] : "TOTAL";
@@ -332,7 +332,7 @@ TEST(Report, EmptyLogGivesAPageThatSaysSo) {
   Harness h;
   FixtureContest empty{"EMPTY", "W3FIX", "MD", {{"FM19", 'A', "X", "FM19", 61326, 1800, 4}}};
   Program& p = h.Make();
-  p.contestName = empty.name;
+  p.logbook.contestName = empty.name;
   NewContestConfig(p.config);
   std::memcpy(p.config.marker, "OK", 2);
   SetText(p.config.stationGrid, "FM19");

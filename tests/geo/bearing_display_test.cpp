@@ -38,22 +38,22 @@ Program& Ready(Harness& h, const std::string& station) {
   LoadColourScheme(p, ColourScheme::kDefault);
   SetText(p.config.stationGrid, station);
   p.config.utcTime = int16_t(UtcNowHhmm(p));  // no minute change, no alarm check
-  p.lastGrid = station;
+  p.form.lastGrid = station;
   return p;
 }
 
 uint8_t AttrOf(Program& p, Colour element) {
   UseColour(p, element);
-  return p.colour.attr;
+  return p.screen.colour.attr;
 }
 
 TEST(BearingRoutine, ShowsLabelsAndValuesInTheirColours) {
   Harness h;
   Program& p = Ready(h, "FM19");
   h.Type("FN20\r");
-  BearingDistance(p, p.lastGrid);
+  BearingDistance(p, p.form.lastGrid);
   EXPECT_EQ(WorkArea(h), Result("FN20", "   56:14 Deg.", "  237:31 Deg.", "  126.35 Miles"));
-  EXPECT_EQ(p.lastGrid, "FN20");
+  EXPECT_EQ(p.form.lastGrid, "FN20");
   EXPECT_EQ(h.Beeps(), 0);
   const uint8_t label = AttrOf(p, Colour::kLabel), value = AttrOf(p, Colour::kValue);
   ASSERT_NE(label, value);
@@ -67,14 +67,14 @@ TEST(BearingRoutine, ShowsLabelsAndValuesInTheirColours) {
 TEST(BearingRoutine, PromptsWithTheHelpOnlyBarAndTheOfferedGrid) {
   Harness h;
   Program& p = Ready(h, "EM73");
-  p.lastGrid = "FN42";
+  p.form.lastGrid = "FN42";
   h.Then([&] {
     EXPECT_EQ(h.Text(19, 42, 23), "Enter target grid: FN42");
     EXPECT_EQ(h.Row(24), KeyBarText(p, bar::kHelpOnly, false, false));
-    EXPECT_EQ(p.currentKeyBar, bar::kHelpOnly);
+    EXPECT_EQ(p.screen.currentKeyBar, bar::kHelpOnly);
   });
   h.Enter();
-  BearingDistance(p, p.lastGrid);
+  BearingDistance(p, p.form.lastGrid);
   EXPECT_EQ(WorkArea(h), Result("FN42", "   46:38 Deg.", "  235:18 Deg.", "  980.95 Miles"));
 }
 
@@ -91,15 +91,15 @@ TEST(BearingRoutine, RefusedEntriesBeepAndOfferTheLastGridAgain) {
     SCOPED_TRACE(std::string(c.typed) + ": " + c.why);
     Harness h;
     Program& p = Ready(h, "FN42");
-    p.lastGrid = "FN20";
+    p.form.lastGrid = "FN20";
     h.Type(c.typed);
     h.Enter();
     // The field starts from the offered grid again, not the refused text.
     h.Then([&] { EXPECT_EQ(h.Text(19, 42, 23), "Enter target grid: FN20"); });
     h.Esc();
-    BearingDistance(p, p.lastGrid);
+    BearingDistance(p, p.form.lastGrid);
     EXPECT_EQ(h.Beeps(), 1);
-    EXPECT_EQ(p.lastGrid, "FN20");
+    EXPECT_EQ(p.form.lastGrid, "FN20");
     EXPECT_EQ(WorkArea(h), std::vector<std::string>(4, kBlankArea));
   }
 }
@@ -117,9 +117,9 @@ TEST(BearingRoutine, OtherFunctionKeysBeepAndF1ShowsTheTopic) {
   h.Type(" ");  // closes the help window
   h.Then([&] { EXPECT_EQ(h.Text(19, 42, 19), "Enter target grid: "); });
   h.Type("AS00\r");  // the second letter may be S
-  BearingDistance(p, p.lastGrid);
+  BearingDistance(p, p.form.lastGrid);
   EXPECT_EQ(h.Beeps(), 1);
-  EXPECT_EQ(p.lastGrid, "AS00");
+  EXPECT_EQ(p.form.lastGrid, "AS00");
   EXPECT_EQ(h.Text(19, 42, 27), "Target station's Grid: AS00");
 }
 

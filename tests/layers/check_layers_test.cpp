@@ -107,38 +107,41 @@ TEST_F(CheckLayers, TheLogbookTheStoresAndTheScheduleFileMayWrite) {
          "  case op::kInsert:\n");
   Source("contest/core/wrappers.cpp", "  return CallWithoutKey(records, file, op::kDelete, n, k);\n");
   Source("screens/schedules/schedule_form.cpp",
-         "  const int16_t status = KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0);\n"
-         "      DeleteRecord(p_.records, p_.scheduleFile, length, 0);\n");
+         "  const int16_t status = KeyOp(p.files.records, p.files.scheduleFile, op::kInsert, "
+         "length, key, 0);\n"
+         "      DeleteRecord(p_.files.records, p_.files.scheduleFile, length, 0);\n");
   Source("tools/contest_log.cpp",
          "  records.BtrieveCall(op::kGetNext, st, pos, buffer, length, key, 0);\n"
-         "  // a KeyOp(p.records, log, op::kInsert) here would fail the check\n");
-  Source("app/backup.cpp", "  if (!p.backupText.WriteLine(line)) return false;\n");
+         "  // a KeyOp(p.files.records, log, op::kInsert) here would fail the check\n");
+  Source("app/backup.cpp", "  if (!p.files.backupText.WriteLine(line)) return false;\n");
   CheckResult r = Check();
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST_F(CheckLayers, AWriteOfTheLogElsewhereFailsNamingFileAndLine) {
-  ExpectEachFails({
-      {"screens/review/fix.cpp",
-       "#include \"contest/core/wrappers.h\"\n// fixes the highlighted contact\n"
-       "  st = KeyOp(p.records, mine, op::kUpdate, length, key, 0);\n",
-       "screens/review/fix.cpp:3: writes a keyed file other than the schedule file"},
-      {"app/undo.cpp", "  DeleteRecord(p.records, p.logbook.files.log, length, 0);\n",
-       "app/undo.cpp:1: writes a keyed file other than the schedule file"},
-      {"tools/copy_scores.cpp",
-       "  local.BtrieveCall(op::kGetNext, st, from, buffer, length, key, 0);\n"
-       "  server.BtrieveCall(op::kInsert, st, to, buffer, length, key, 0);\n",
-       "tools/copy_scores.cpp:2: names a write operation off the schedule file"},
-      // The wrappers' own file is let off, no other file beside it.
-      {"contest/core/wrappers_more.cpp", "  return Call(records, file, op::kReplace, n, k);\n",
-       "contest/core/wrappers_more.cpp:1: names a write operation"},
-      {"app/note.cpp", "void Note(Program& p) {\n  st = AppendLogText(p.logbook, line);\n}\n",
-       "app/note.cpp:2: writes the log text"},
-      {"tools/lines.cpp", "  st = server->AppendLine(name, line);\n",
-       "tools/lines.cpp:1: writes the log text"},
-      {"screens/ui/jot.cpp", "  p.logbook.text.WriteLine(line);\n",
-       "screens/ui/jot.cpp:1: writes the log text"},
-  }, "contest/logbook/log_steps.cpp", "  return KeyOp(book.records, f, op::kInsert, n, k, 0);\n");
+  ExpectEachFails(
+      {
+          {"screens/review/fix.cpp",
+           "#include \"contest/core/wrappers.h\"\n// fixes the highlighted contact\n"
+           "  st = KeyOp(p.files.records, mine, op::kUpdate, length, key, 0);\n",
+           "screens/review/fix.cpp:3: writes a keyed file other than the schedule file"},
+          {"app/undo.cpp", "  DeleteRecord(p.files.records, p.logbook.files.log, length, 0);\n",
+           "app/undo.cpp:1: writes a keyed file other than the schedule file"},
+          {"tools/copy_scores.cpp",
+           "  local.BtrieveCall(op::kGetNext, st, from, buffer, length, key, 0);\n"
+           "  server.BtrieveCall(op::kInsert, st, to, buffer, length, key, 0);\n",
+           "tools/copy_scores.cpp:2: names a write operation off the schedule file"},
+          // The wrappers' own file is let off, no other file beside it.
+          {"contest/core/wrappers_more.cpp", "  return Call(records, file, op::kReplace, n, k);\n",
+           "contest/core/wrappers_more.cpp:1: names a write operation"},
+          {"app/note.cpp", "void Note(Program& p) {\n  st = AppendLogText(p.logbook, line);\n}\n",
+           "app/note.cpp:2: writes the log text"},
+          {"tools/lines.cpp", "  st = server->AppendLine(name, line);\n",
+           "tools/lines.cpp:1: writes the log text"},
+          {"screens/ui/jot.cpp", "  p.logbook.text.WriteLine(line);\n",
+           "screens/ui/jot.cpp:1: writes the log text"},
+      },
+      "contest/logbook/log_steps.cpp", "  return KeyOp(book.records, f, op::kInsert, n, k, 0);\n");
 }
 
 TEST_F(CheckLayers, ATreeWithoutAFloorListFails) {

@@ -97,7 +97,7 @@ bool CutOffAt(const std::filesystem::path& dir, int n,
                 std::make_unique<EndingStore>(std::move(opened), left));
           });
       Program p(Devices{}, options);
-      p.contestName = "TEST";
+      p.logbook.contestName = "TEST";
       OpenContestFiles(p);
       left = n;
       code = change(p).outcome == LogOutcome::kLogged ? 0 : 5;
@@ -119,8 +119,8 @@ std::vector<std::string> LogLines(Program& p) {
   std::vector<std::string> lines;
   for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
     std::string key(19, ' ');
-    if (p.logFile.Get(p, operation, key, 0) != 0) break;
-    lines.push_back(FormatLogLine(p.logFile.Record()));
+    if (p.files.logFile.Get(p, operation, key, 0) != 0) break;
+    lines.push_back(FormatLogLine(p.files.logFile.Record()));
   }
   return lines;
 }
@@ -178,7 +178,7 @@ TEST(CutOffChange, EveryStepLeavesTheOldContactOrTheNewOneAndAStartPutsTheRestRi
       Harness look;
       look.options.dataDir = dir;
       Program& p = look.Make();
-      p.contestName = "TEST";
+      p.logbook.contestName = "TEST";
       OpenContestFiles(p);
       LogFindings found;
       ASSERT_EQ(CompareWithLog(p.logbook, false, found), 0);

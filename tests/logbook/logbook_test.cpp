@@ -24,7 +24,7 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
   Logbook() {
     if (GetParam() == StoreKind::kPostgres) h.OnServer();
     p = &h.Make();
-    p->contestName = "TEST";
+    p->logbook.contestName = "TEST";
     OpenContestFiles(*p);
   }
 
@@ -36,15 +36,15 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
   // The score record of `key` as stored: QSOs and multipliers of a band.
   BandCounter Score(const std::string& key, char band) {
     std::string k = key;
-    if (p->scoreFile.Get(*p, op::kGetEqual, k, 0) != 0) return {0, 0};
-    return p->scoreFile.Record().counters[BandIndex(band)];
+    if (p->files.scoreFile.Get(*p, op::kGetEqual, k, 0) != 0) return {0, 0};
+    return p->files.scoreFile.Record().counters[BandIndex(band)];
   }
   // Whether the worked-grid file marks the square on the band.
   bool Marked(const std::string& station, const std::string& grid, char band) {
     std::string k = station + grid.substr(0, 2);
-    if (p->gridFile.Get(*p, op::kGetEqual, k, 0) != 0) return false;
+    if (p->files.gridFile.Get(*p, op::kGetEqual, k, 0) != 0) return false;
     const int n = std::stoi(grid.substr(2, 2));
-    return p->gridFile.Record().bandMasks[n] & (1 << BandIndex(band));
+    return p->files.gridFile.Record().bandMasks[n] & (1 << BandIndex(band));
   }
   // The stored counts are what a recount of the log gives, and the log
   // text has a line for every contact.
@@ -59,8 +59,8 @@ class Logbook : public ::testing::TestWithParam<StoreKind> {
     std::vector<std::string> calls;
     for (int16_t op = op::kGetFirst;; op = op::kGetNext) {
       std::string k(19, ' ');
-      if (p->logFile.Get(*p, op, k, 0) != 0) break;
-      const QsoRecord& q = p->logFile.Record();
+      if (p->files.logFile.Get(*p, op, k, 0) != 0) break;
+      const QsoRecord& q = p->files.logFile.Record();
       calls.push_back(GetTrimmed(q.call) + "@" + q.band + GetTrimmed(q.grid));
     }
     return calls;

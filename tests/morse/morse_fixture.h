@@ -14,7 +14,7 @@ namespace kelvor::test {
 class MorseFixture : public ::testing::Test {
  protected:
   MorseFixture() : p(h.Make()) {
-    p.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
+    p.switches.loopRate = int32_t(std::lround(double(CalibrateTiming(p)) * double(1.82f)));
     p.config.cwSpeed = 2020;
     SetText(p.config.stationCall, "W4ABC");
     SetText(p.config.stationGrid, "FM05");

@@ -9,9 +9,9 @@ namespace {
 class SendKeyMessageTest : public MorseFixture {
  protected:
   SendKeyMessageTest() {
-    SetText(p.entry.call, "K1XYZ");
-    SetText(p.entry.grid, "FN42");
-    p.helpKey = "CBAND";
+    SetText(p.form.entry.call, "K1XYZ");
+    SetText(p.form.entry.grid, "FN42");
+    p.form.helpKey = "CBAND";
   }
 };
 
@@ -40,12 +40,12 @@ TEST_F(SendKeyMessageTest, TypedCallOrGridCountsAndStaysInTheEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.helpKey);
     h.sim.keyer.edges.clear();
-    p.helpKey = c.helpKey;
-    p.fieldText = c.typed;
+    p.form.helpKey = c.helpKey;
+    p.form.fieldText = c.typed;
     SendKeyMessage(p, 2);
     EXPECT_EQ(Sent(), c.sent);
-    EXPECT_EQ(GetText(p.entry.call), c.call);
-    EXPECT_EQ(GetText(p.entry.grid), c.grid);
+    EXPECT_EQ(GetText(p.form.entry.call), c.call);
+    EXPECT_EQ(GetText(p.form.entry.grid), c.grid);
   }
 }
 

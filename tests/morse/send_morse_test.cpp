@@ -51,7 +51,7 @@ TEST_F(SendMorseTest, ParisTakesOneWordAtTheOverallSpeed) {
     SendMorse(p, "PARIS ");
     EXPECT_NEAR(Now() - t0, 60.0 / (speed / 100), 2 * kUs) << speed;
   }
-  p.loopRate = 0;  // before the start-up's calibration: the same timing
+  p.switches.loopRate = 0;  // before the start-up's calibration: the same timing
   p.config.cwSpeed = 2020;
   const double t0 = Now();
   SendMorse(p, "PARIS ");
@@ -138,7 +138,7 @@ TEST_F(SendMorseTest, F1TogglesTheSidetoneBetweenCharacters) {
   const double t0 = Now();
   h.sim.keyboard.TypeAt(t0 + 0.1, FKey(1));  // during "T": sidetone from "E" on
   SendMorse(p, "TEE");
-  EXPECT_TRUE(p.sidetoneOn);
+  EXPECT_TRUE(p.switches.sidetoneOn);
   std::vector<Element> keyed = Keyed();
   const auto& tones = h.sim.speaker.tones;
   ASSERT_EQ(tones.size(), 2u);
@@ -154,7 +154,7 @@ TEST_F(SendMorseTest, TwoQueuedF1PressesLeaveTheSidetoneAsItWas) {
   h.sim.keyboard.TypeAt(t0 + 0.1, FKey(1));
   h.sim.keyboard.TypeAt(t0 + 0.1, FKey(1));
   SendMorse(p, "TEE");
-  EXPECT_FALSE(p.sidetoneOn);
+  EXPECT_FALSE(p.switches.sidetoneOn);
   EXPECT_TRUE(h.sim.speaker.tones.empty());
   EXPECT_EQ(Sent(), "TEE");
 }

@@ -59,7 +59,7 @@ TEST_F(WavSpeakerTest, SidetoneOfAShortMessageMatchesTheKeyLine) {
   {
     auto wav = MakeWavSpeaker(path.string(), h.sim.clock);
     p.dev.speaker = wav.get();
-    p.sidetoneOn = true;
+    p.switches.sidetoneOn = true;
     h.sim.clock.Advance(0.5);  // silence before the text is kept
     SendMorse(p, "CQ DE W4ABC");
     p.dev.speaker = &h.sim.speaker;

@@ -199,7 +199,7 @@ TEST_F(Browser, LogShrunkByAnotherWorkstationShowsTheFirstPageOnTheSameContact) 
 
 TEST_F(Browser, FailedReadKeepsThePageAndSaysWhy) {
   LogContacts(30);
-  h.Then([&] { LoseFile(p->logFile); });
+  h.Then([&] { LoseFile(p->files.logFile); });
   Ext(scan::PgDn);
   h.Then([&] {
     EXPECT_EQ(h.Text(24, 1, 20), "03) Channel not open");

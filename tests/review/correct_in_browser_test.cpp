@@ -57,13 +57,13 @@ TEST(CorrectInBrowser, TheFormShowsTheContactAndYReplacesItEverywhere) {
     EXPECT_EQ(h.Text(19, 8, 1) + h.Text(19, 12, 8) + h.Text(19, 28, 3), "B 144 mhzSSB");
     EXPECT_EQ(h.Text(20, 8, 10), "N4QQ      ");
     EXPECT_EQ(h.Text(21, 8, 4) + h.Text(21, 22, 14), "EM9512/01/91 14:05");
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
   });
   h.Enter();  // band kept
   h.Enter();  // mode kept
   h.Type("N4QR\r");
   h.Key(Key::Ext(scan::Up));  // back from the date to the call, which keeps N4QR
-  h.Then([&] { EXPECT_EQ(h.program->helpKey, "CCALL"); });
+  h.Then([&] { EXPECT_EQ(h.program->form.helpKey, "CCALL"); });
   h.Enter();
   h.Enter();  // date kept
   h.Type("1410\r");
@@ -71,7 +71,7 @@ TEST(CorrectInBrowser, TheFormShowsTheContactAndYReplacesItEverywhere) {
   int beeps = 0;
   h.Then([&] {
     beeps = h.Beeps();
-    EXPECT_EQ(h.program->helpKey, "CGRID");
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
   });
   h.Type("FN20\r");  // a square already worked on B
   h.Then([&] { EXPECT_EQ(h.Text(25, 1, int(kCorrect.size())), kCorrect); });
@@ -93,7 +93,7 @@ TEST(CorrectInBrowser, TheFormShowsTheContactAndYReplacesItEverywhere) {
     EXPECT_EQ(h.Beeps(), beeps + 1);  // the question's
   });
   h.Type("W\r");  // the call goes on from where it was
-  h.Then([&] { EXPECT_EQ(GetTrimmed(h.program->entry.call), "W1AW"); });
+  h.Then([&] { EXPECT_EQ(GetTrimmed(h.program->form.entry.call), "W1AW"); });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
   const std::string text = ReadFile(h.File("TEST.DT5"));
@@ -189,7 +189,7 @@ TEST(CorrectInBrowser, DeleteKeepsTheBrowserOnTheNeighbourAndLeavesWhenNoneIsLef
     EXPECT_EQ(h.Text(3, 44, 35), "Grids worked for   50 mhz from FM05");
     EXPECT_EQ(h.Text(7, 50, 3), " 18");  // FM18 is no longer worked
     EXPECT_EQ(h.Text(17, 14, 25), ScoreRow("0", "0", "0", "0"));
-    EXPECT_EQ(h.program->helpKey, "CBAND");
+    EXPECT_EQ(h.program->form.helpKey, "CBAND");
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);

@@ -35,7 +35,7 @@ TEST_F(MapPanel, WindowAcrossFourFieldsShadesWorkedSquaresOfItsBand) {
   Worked("FM05", "FO", {{30, 1}});
   Worked("FM05", "GO", {{24, 4096}});
   Worked("FM06", "FN", {{45, 1}});  // another station grid's square
-  p->mapCorner = "FN35";
+  p->map.mapCorner = "FN35";
   ShowMapPanel(*p);
   EXPECT_EQ(Axis(), "  F  F  F  F  F  F  F  G  G  G ");
   EXPECT_EQ(MapRow(15), "N" + kShade + " 45 55 65 75 85 95" + kShade + " 15 25");
@@ -44,13 +44,13 @@ TEST_F(MapPanel, WindowAcrossFourFieldsShadesWorkedSquaresOfItsBand) {
   EXPECT_EQ(MapRow(6), "O 34 44 54 64 74 84 94 04 14 24");
 
   // Band B (mask 2): FN55 and GN05 shaded, FN35 shows its digits.
-  p->mapBand = 'B';
+  p->map.mapBand = 'B';
   ShowMapPanel(*p);
   EXPECT_EQ(Title(), "Grids worked for  144 mhz from FM05");
   EXPECT_EQ(MapRow(15), "N 35 45" + kShade + " 65 75 85 95" + kShade + " 15 25");
 
   // Band L (mask 4096) in the north-east field.
-  p->mapBand = 'L';
+  p->map.mapBand = 'L';
   ShowMapPanel(*p);
   EXPECT_EQ(Title(), "Grids worked for    Other from FM05");
   EXPECT_EQ(MapRow(6), "O 34 44 54 64 74 84 94 04 14" + kShade);
@@ -66,7 +66,7 @@ TEST_F(MapPanel, FieldsWrapAroundTheGlobe) {
 
 TEST_F(MapPanel, UnreadableFileIsToldAndNoSquareShownAsOpen) {
   Worked("FM05", "FM", {{0, 1}});
-  LoseFile(p->gridFile);
+  LoseFile(p->files.gridFile);
   h.Then([&] { EXPECT_EQ(h.Text(24, 1, 20), "03) Channel not open"); });
   h.Enter();
   Run([](Program& q) { ShowMapPanel(q); });
@@ -97,11 +97,11 @@ TEST_F(GridMapScreen, MovesWrapAndEnterKeepsTheCorner) {
       {"FM35", scan::Left, "FM25"},  {"FM00", scan::Down, "FL09"},
   };
   for (const Case& c : cases) {
-    p->mapCorner = c.corner;
+    p->map.mapCorner = c.corner;
     Ext(c.key);
     h.Enter();
     RunMap();
-    EXPECT_EQ(p->mapCorner, c.kept) << c.corner;
+    EXPECT_EQ(p->map.mapCorner, c.kept) << c.corner;
   }
   // The panel shows the window kept: FL09 has L in its first row, M above.
   EXPECT_EQ(MapRow(15), "L 09 19 29 39 49 59 69 79 89 99");
@@ -121,26 +121,26 @@ TEST_F(GridMapScreen, MovingDrawsAtOnceAndEscDropsTheMoves) {
   h.Then([&] { EXPECT_EQ(Title(), "Grids worked for  144 mhz from FM05"); });
   h.Esc();
   RunMap();
-  EXPECT_EQ(p->mapCorner, "FM00");
-  EXPECT_EQ(p->mapBand, 'A');
+  EXPECT_EQ(p->map.mapCorner, "FM00");
+  EXPECT_EQ(p->map.mapBand, 'A');
   EXPECT_EQ(Panel(), before);
   EXPECT_EQ(h.Text(24, 1, 16), "1Help   2Edit   ");
 }
 
 TEST_F(GridMapScreen, BandsWrapWithPageKeys) {
-  p->mapBand = 'L';
+  p->map.mapBand = 'L';
   Ext(scan::PgDn);
   h.Then([&] { EXPECT_EQ(Title(), "Grids worked for   50 mhz from FM05"); });
   h.Enter();
   RunMap();
-  EXPECT_EQ(p->mapBand, 'A');
+  EXPECT_EQ(p->map.mapBand, 'A');
 
   Ext(scan::PgUp);
   h.Then([&] { EXPECT_EQ(Title(), "Grids worked for    Other from FM05"); });
   Ext(scan::PgUp);
   h.Enter();
   RunMap();
-  EXPECT_EQ(p->mapBand, 'K');
+  EXPECT_EQ(p->map.mapBand, 'K');
   EXPECT_EQ(Title(), "Grids worked for   48 ghz from FM05");
 }
 
@@ -154,7 +154,7 @@ TEST_F(GridMapScreen, ToggleShowsThePreviousStationGrid) {
   RunMap();
   EXPECT_EQ(h.Beeps(), 0);
 
-  p->mapOtherGrid = "FM04";  // after a rover change from FM04
+  p->map.mapOtherGrid = "FM04";  // after a rover change from FM04
   h.Key(FKey(4));
   h.Then([&] {
     EXPECT_EQ(Title(), "Grids worked for   50 mhz from FM04");
@@ -169,7 +169,7 @@ TEST_F(GridMapScreen, ToggleShowsThePreviousStationGrid) {
   h.Esc();
   RunMap();
   // Left while FM04 was shown: the panel is the station's, F4 offers FM04.
-  EXPECT_EQ(p->mapOtherGrid, "FM04");
+  EXPECT_EQ(p->map.mapOtherGrid, "FM04");
   EXPECT_EQ(Title(), "Grids worked for   50 mhz from FM05");
   EXPECT_EQ(MapRow(13), "M 02 12 22 32 42 52 62 72 82 92");
 }
@@ -196,13 +196,13 @@ TEST_F(GridMapScreen, OtherGridMustBeValidAndWorkedFrom) {
   h.Enter();
   RunMap();
   EXPECT_EQ(h.Beeps(), 2);
-  EXPECT_EQ(p->mapOtherGrid, "FM04");
-  EXPECT_EQ(p->mapCorner, "FM01");
+  EXPECT_EQ(p->map.mapOtherGrid, "FM04");
+  EXPECT_EQ(p->map.mapCorner, "FM01");
   EXPECT_EQ(Title(), "Grids worked for   50 mhz from FM05");
 }
 
 TEST_F(GridMapScreen, FieldAndBandEntryIsKeptAtOnce) {
-  p->mapCorner = "FM35";
+  p->map.mapCorner = "FM35";
   h.Key(FKey(2));
   h.Then([&] {
     EXPECT_EQ(h.Text(17, 46, 20), "Grid: FM  Band:     ");
@@ -222,12 +222,12 @@ TEST_F(GridMapScreen, FieldAndBandEntryIsKeptAtOnce) {
   });
   h.Esc();
   RunMap();
-  EXPECT_EQ(p->mapCorner, "FN00");
-  EXPECT_EQ(p->mapBand, 'B');
+  EXPECT_EQ(p->map.mapCorner, "FN00");
+  EXPECT_EQ(p->map.mapBand, 'B');
   EXPECT_EQ(h.Beeps(), 2);
 
   // The same field keeps the corner; Esc in the field changes nothing.
-  p->mapCorner = "FN35";
+  p->map.mapCorner = "FN35";
   h.Key(FKey(2));
   h.Type("FN\r");
   h.Type("C\r");
@@ -235,8 +235,8 @@ TEST_F(GridMapScreen, FieldAndBandEntryIsKeptAtOnce) {
   h.Esc();
   h.Esc();
   RunMap();
-  EXPECT_EQ(p->mapCorner, "FN35");
-  EXPECT_EQ(p->mapBand, 'C');
+  EXPECT_EQ(p->map.mapCorner, "FN35");
+  EXPECT_EQ(p->map.mapBand, 'C');
 }
 
 TEST_F(GridMapScreen, OtherKeysBeep) {

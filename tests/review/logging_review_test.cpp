@@ -99,7 +99,7 @@ TEST(ReviewOnTheLoggingScreen, BrowserAndLookupsLeaveTheEntryAsItWas) {
   h.Then([&] {
     EXPECT_EQ(h.Text(15, 46, 31), map);
     EXPECT_EQ(h.Text(20, 8, 10), "W1A_______");  // the call field again, as far as typed
-    EXPECT_EQ(GetText(h.program->entry.call), std::string(10, ' '));  // nothing stored
+    EXPECT_EQ(GetText(h.program->form.entry.call), std::string(10, ' '));  // nothing stored
   });
   h.Type("W");  // goes on with the call
   h.Key(FKey(6));

@@ -79,7 +79,7 @@ class ByCall : public Lookup {
  protected:
   void SetUp() override {
     Lookup::SetUp();
-    p->lookupCall = "W1AW      ";  // as the logging screen hands it over
+    p->form.lookupCall = "W1AW      ";  // as the logging screen hands it over
   }
   void RunLookup() {
     Run([](Program& q) { FindByCall(q); });
@@ -117,7 +117,7 @@ TEST_F(ByCall, ListsTheCallFromThisStationGridByBandAndGrid) {
   EXPECT_EQ(h.Beeps(), 0);
   EXPECT_EQ(Panel(), map);
   EXPECT_EQ(h.Row(24).substr(0, 16), "1Help   2Edit   ");
-  EXPECT_EQ(p->lookupCall, "W1AW");
+  EXPECT_EQ(p->form.lookupCall, "W1AW");
 }
 
 TEST_F(ByCall, ShortCallsAndFunctionKeysAreRefused) {
@@ -130,7 +130,7 @@ TEST_F(ByCall, ShortCallsAndFunctionKeysAreRefused) {
   h.Esc();
   RunLookup();
   EXPECT_EQ(h.Beeps(), 2);
-  EXPECT_EQ(p->lookupCall, "W1AW");
+  EXPECT_EQ(p->form.lookupCall, "W1AW");
 }
 
 TEST_F(ByCall, CallOnlyWorkedFromAnotherGridIsToldSo) {
@@ -198,7 +198,7 @@ class ByGrid : public Lookup {
     Lookup::SetUp();
     // A rover that moved from FM05 to FM06.
     Station("FM06");
-    p->lookupGrid = "FM05";
+    p->form.lookupGrid = "FM05";
   }
   void RunLookup() {
     Run([](Program& q) { FindByGrid(q); });
@@ -228,7 +228,7 @@ TEST_F(ByGrid, LeavesOutStationsAlreadyWorkedFromHere) {
   h.Esc();
   RunLookup();
   EXPECT_EQ(h.Beeps(), 0);
-  EXPECT_EQ(p->lookupGrid, "FM05");
+  EXPECT_EQ(p->form.lookupGrid, "FM05");
 }
 
 TEST_F(ByGrid, MessagesForNothingLoggedAndNothingLeft) {
@@ -243,7 +243,7 @@ TEST_F(ByGrid, MessagesForNothingLoggedAndNothingLeft) {
   });
   h.Enter();
   RunLookup();
-  EXPECT_EQ(p->lookupGrid, "FM06");
+  EXPECT_EQ(p->form.lookupGrid, "FM06");
 
   h.Type("FN00\r");
   h.Then([&] {
@@ -267,7 +267,7 @@ TEST_F(ByGrid, OnlyGridsAreAccepted) {
   h.Enter();
   RunLookup();
   EXPECT_EQ(h.Beeps(), 5);
-  EXPECT_EQ(p->lookupGrid, "FS05");
+  EXPECT_EQ(p->form.lookupGrid, "FS05");
 }
 
 class ByGridPaging : public ByGrid, public ::testing::WithParamInterface<Paging> {};

@@ -29,14 +29,14 @@ class ReviewTest : public ::testing::Test {
   void SetUp() override {
     p = &h.Make();
     LoadColourScheme(*p, ColourScheme::kDefault);
-    p->contestName = "TEST";
+    p->logbook.contestName = "TEST";
     SetText(p->config.stationState, "NC");
     SetText(p->config.stationCall, "W4ABC");
     Station("FM05");
     constexpr int16_t kCreate = storeflag::kCreateIfMissing;
-    ASSERT_EQ(p->logFile.Open(*p, "TEST", "DT2", LogFileSpec(), kCreate), 0);
-    ASSERT_EQ(p->scoreFile.Open(*p, "TEST", "DT3", ScoreFileSpec(), kCreate), 0);
-    ASSERT_EQ(p->gridFile.Open(*p, "TEST", "DT4", GridFileSpec(), kCreate), 0);
+    ASSERT_EQ(p->files.logFile.Open(*p, "TEST", "DT2", LogFileSpec(), kCreate), 0);
+    ASSERT_EQ(p->files.scoreFile.Open(*p, "TEST", "DT3", ScoreFileSpec(), kCreate), 0);
+    ASSERT_EQ(p->files.gridFile.Open(*p, "TEST", "DT4", GridFileSpec(), kCreate), 0);
     DrawMainScreen(*p);
     ShowKeyBar(*p, bar::kLogging);
   }
@@ -44,34 +44,34 @@ class ReviewTest : public ::testing::Test {
   // The operator's station grid, and the map corner the start-up gives it.
   void Station(const std::string& grid) {
     SetText(p->config.stationGrid, grid);
-    p->mapCorner = grid.substr(0, 2) + "00";
+    p->map.mapCorner = grid.substr(0, 2) + "00";
   }
 
   void Log(const QsoRecord& q) {
     KeyedFile<QsoRecord> f;  // the program's own block stays where it is
-    f.position = p->logFile.Position();
+    f.position = p->files.logFile.Position();
     f.record = q;
-    ASSERT_EQ(Call(p->records, op::kInsert, f), 0) << Key0(q);
+    ASSERT_EQ(Call(p->files.records, op::kInsert, f), 0) << Key0(q);
   }
 
   // counters: band index -> {qsos, grids}.
   void Score(const std::string& key, const std::map<int, std::pair<int, int>>& counters) {
     KeyedFile<ScoreRecord> f;
-    f.position = p->scoreFile.Position();
+    f.position = p->files.scoreFile.Position();
     SetText(f.record.key, key);
     for (auto [band, c] : counters) f.record.counters[band] = {int16_t(c.first), int16_t(c.second)};
-    ASSERT_EQ(Call(p->records, op::kInsert, f), 0) << key;
+    ASSERT_EQ(Call(p->files.records, op::kInsert, f), 0) << key;
   }
 
   // squares: square number (10 x longitude digit + latitude digit) -> mask.
   void Worked(const std::string& station, const std::string& field,
               const std::map<int, int>& squares) {
     KeyedFile<WorkedGridRecord> f;
-    f.position = p->gridFile.Position();
+    f.position = p->files.gridFile.Position();
     SetText(f.record.stationGrid, station);
     SetText(f.record.field, field);
     for (auto [square, mask] : squares) f.record.bandMasks[square] = int16_t(mask);
-    ASSERT_EQ(Call(p->records, op::kInsert, f), 0) << station << field;
+    ASSERT_EQ(Call(p->files.records, op::kInsert, f), 0) << station << field;
   }
 
   // Runs a routine until it returns; a script that runs out fails the test.

@@ -47,7 +47,7 @@ TEST_F(ScoreTable, TotalScoreIsTotalPointsTimesTotalGrids) {
   EXPECT_EQ(h.Text(4, 2, 10), "A   50 mhz");
   EXPECT_EQ(h.Attr(4, 17), kValue);
   EXPECT_EQ(h.Text(4, 41, 1), "\xba");
-  EXPECT_EQ(p->colour.current, 2);
+  EXPECT_EQ(p->screen.colour.current, 2);
 }
 
 TEST_F(ScoreTable, MissingRecordShowsZerosAndAllViewShowsTheSums) {
@@ -59,13 +59,13 @@ TEST_F(ScoreTable, MissingRecordShowsZerosAndAllViewShowsTheSums) {
   for (int row = 4; row <= 17; ++row) EXPECT_EQ(Line(row), Zero()) << row;
   EXPECT_EQ(h.Text(3, 2, 11), "      Band ");
 
-  p->scoreAllView = true;
+  p->switches.scoreAllView = true;
   ShowScoreTable(*p);
   EXPECT_EQ(h.Text(3, 2, 11), "(ALL) Band ");
   EXPECT_EQ(Line(5), "   4     4     2        8  ");
   EXPECT_EQ(Line(17), "   4     4     2        8  ");
 
-  p->scoreAllView = false;
+  p->switches.scoreAllView = false;
   ShowScoreTable(*p);
   EXPECT_EQ(h.Text(3, 2, 11), "      Band ");
   EXPECT_EQ(h.Attr(3, 2), kLabel);
@@ -80,7 +80,7 @@ TEST_F(ScoreTable, MillionAndLargeCountsWithoutWrapping) {
   EXPECT_EQ(Line(4), "1000  1000  1000 %1,000,000");
   EXPECT_EQ(Line(17), "1000  1000  1000 %1,000,000");
 
-  p->scoreAllView = true;
+  p->switches.scoreAllView = true;
   ShowScoreTable(*p);
   EXPECT_EQ(Line(4), " 999   999  1001  999,999  ");
   EXPECT_EQ(Line(10), "9000 36000     5  180,000  ");
@@ -92,10 +92,10 @@ TEST_F(ScoreTable, MillionAndLargeCountsWithoutWrapping) {
 TEST_F(ScoreTable, NarrowerFiguresLeaveNoDigitsOfWiderOnes) {
   Score("FM05", {{0, {5, 2}}});
   Score("0000", {{0, {1000, 1000}}});
-  p->scoreAllView = true;
+  p->switches.scoreAllView = true;
   ShowScoreTable(*p);
   ASSERT_EQ(Line(17), "1000  1000  1000 %1,000,000");
-  p->scoreAllView = false;
+  p->switches.scoreAllView = false;
   ShowScoreTable(*p);
   EXPECT_EQ(Line(17), "   5     5     2       10  ");
 }
@@ -105,8 +105,8 @@ TEST_F(ScoreTable, UnreadableFileKeepsTheFiguresAndSaysWhy) {
   ShowScoreTable(*p);
   ASSERT_EQ(Line(17), "  10    10     3       30  ");
   const std::string before = h.Snapshot();
-  LoseFile(p->scoreFile);
-  p->scoreAllView = true;
+  LoseFile(p->files.scoreFile);
+  p->switches.scoreAllView = true;
   h.Then([&] {
     EXPECT_EQ(h.Text(24, 1, 20), "03) Channel not open");
     EXPECT_EQ(Line(17), "  10    10     3       30  ");
@@ -116,7 +116,7 @@ TEST_F(ScoreTable, UnreadableFileKeepsTheFiguresAndSaysWhy) {
   Run([](Program& q) { ShowScoreTable(q); });
   EXPECT_EQ(h.Beeps(), 1);
   EXPECT_EQ(h.Snapshot(), before);  // key bar back, nothing else changed
-  EXPECT_EQ(p->colour.current, 2);
+  EXPECT_EQ(p->screen.colour.current, 2);
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST(ScheduleAlarmTest, WindowGivesBackAHalfTypedFormExactly) {
   CursorState cursor;
   h.Then([&] {
     before = h.Snapshot().substr(2 * kCols);  // row 1 holds the running clock
-    cursor = h.program->screen.cursor;
+    cursor = h.program->screen.cells.cursor;
   });
   h.sim.keyboard.Pause(40);
   h.Then([&] {
@@ -209,7 +209,7 @@ TEST(ScheduleAlarmTest, WindowGivesBackAHalfTypedFormExactly) {
   h.Type(" ");
   h.Then([&] {
     EXPECT_EQ(h.Snapshot().substr(2 * kCols), before);
-    EXPECT_EQ(h.program->screen.cursor, cursor);
+    EXPECT_EQ(h.program->screen.cells.cursor, cursor);
     EXPECT_EQ(h.Text(20, 48, 10), "K1AB______");
   });
   h.Type("C\r\r1500\r\r\r");

@@ -16,7 +16,7 @@ void TypeSchedule(Harness& h, const std::string& frequency, const std::string& c
 
 std::vector<ScheduleRecord> Schedules(Program& p) {
   std::vector<ScheduleRecord> all;
-  KeyedFile<ScheduleRecord> file = p.scheduleFile;
+  KeyedFile<ScheduleRecord> file = p.files.scheduleFile;
   std::string key(16, ' ');
   int16_t length = 28, status = 0;
   status = RecordOp(p, file, op::kGetFirst, length, key, 0, 0);

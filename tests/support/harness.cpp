@@ -99,20 +99,20 @@ int Harness::Run() {
   return code;
 }
 
-std::string Harness::Row(int row) const { return program->screen.RowText(row); }
+std::string Harness::Row(int row) const { return program->screen.cells.RowText(row); }
 
 std::string Harness::Text(int row, int col, int width) const {
-  return program->screen.RowText(row, col, col + width - 1);
+  return program->screen.cells.RowText(row, col, col + width - 1);
 }
 
-uint8_t Harness::Attr(int row, int col) const { return program->screen.At(row, col).attr; }
+uint8_t Harness::Attr(int row, int col) const { return program->screen.cells.At(row, col).attr; }
 
 std::string Harness::Snapshot() const {
   std::string s;
   if (!program) return s;
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kCols; ++c) {
-      Cell cell = program->screen.At(r, c);
+      Cell cell = program->screen.cells.At(r, c);
       s += char(cell.ch);
       s += char(cell.attr);
     }
@@ -123,7 +123,7 @@ std::string Harness::Snapshot() const {
 std::string Harness::ScreenText() const {
   std::string s;
   if (!program) return s;
-  for (int r = 1; r <= kRows; ++r) s += program->screen.RowText(r) + "\n";
+  for (int r = 1; r <= kRows; ++r) s += program->screen.cells.RowText(r) + "\n";
   return s;
 }
 

@@ -14,10 +14,10 @@ inline std::unique_ptr<Program> OpenStation(const Devices& devices, const Progra
                                             const std::string& stationGrid) {
   auto p = std::make_unique<Program>(devices, options);
   InstallHooks(*p);
-  p->contestName = "TEST";
+  p->logbook.contestName = "TEST";
   SetText(p->config.stationGrid, stationGrid);
   SetText(p->config.stationState, "NC");
-  p->mapCorner = stationGrid.substr(0, 2) + "00";
+  p->map.mapCorner = stationGrid.substr(0, 2) + "00";
   OpenContestFiles(*p);
   return p;
 }

@@ -82,8 +82,8 @@ TEST(EditField, ShowsValueWithUnderscoresWhileEditing) {
   h.Type("E");
   h.Then([&] {
     EXPECT_EQ(h.Text(25, 10, 4), "E___");
-    EXPECT_EQ(p.screen.cursor.col, 11);
-    EXPECT_TRUE(p.screen.cursor.visible);
+    EXPECT_EQ(p.screen.cells.cursor.col, 11);
+    EXPECT_TRUE(p.screen.cells.cursor.visible);
   });
   h.Enter();
   std::string r;
@@ -94,14 +94,14 @@ TEST(EditField, ShowsValueWithUnderscoresWhileEditing) {
 TEST(EditField, CursorShapeFollowsInsertMode) {
   Harness h;
   Program& p = h.Make();
-  h.Then([&] { EXPECT_FALSE(p.screen.cursor.block); });
+  h.Then([&] { EXPECT_FALSE(p.screen.cells.cursor.block); });
   h.Key(Key::Ext(scan::Ins));
-  h.Then([&] { EXPECT_TRUE(p.screen.cursor.block); });
+  h.Then([&] { EXPECT_TRUE(p.screen.cells.cursor.block); });
   h.Enter();
   std::string r;
   int16_t code;
   EditField(p, 25, 10, 4, "", r, 0x445, "", code);
-  EXPECT_FALSE(p.screen.cursor.visible);
+  EXPECT_FALSE(p.screen.cells.cursor.visible);
 }
 
 TEST(EditField, KeyBarFollowsAltUnlessTold) {
@@ -130,9 +130,9 @@ TEST(EditField, TheWatchHearsEachChangeOnceTheKeysTypedAheadAreTaken) {
   Program& p = h.Make();
   LoadColourScheme(p, ColourScheme::kDefault);
   UseColour(p, Colour::kPrompt);
-  const uint8_t drawnAttr = p.colour.attr;
+  const uint8_t drawnAttr = p.screen.colour.attr;
   UseColour(p, Colour::kValue);
-  const uint8_t fieldAttr = p.colour.attr;
+  const uint8_t fieldAttr = p.screen.colour.attr;
   ASSERT_NE(drawnAttr, fieldAttr);
   h.Type("W1");
   h.Key(X(scan::Left));  // moves, changes nothing
@@ -154,7 +154,7 @@ TEST(EditField, TheWatchHearsEachChangeOnceTheKeysTypedAheadAreTaken) {
   EXPECT_EQ(h.Text(3, 42, 13), "list for W1AW");
   // What the field wrote after the watch drew is in the field's colour.
   EXPECT_EQ(h.Attr(20, 11), fieldAttr);
-  EXPECT_EQ(p.colour.attr, fieldAttr);
+  EXPECT_EQ(p.screen.colour.attr, fieldAttr);
 }
 
 }  // namespace

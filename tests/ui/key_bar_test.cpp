@@ -119,7 +119,7 @@ TEST(KeyBar, ScreenZeroRedrawsTheScreensOwnBar) {
     h.sim.keyboard.Press({false, true});
     h.Then([&] {
       EXPECT_EQ(h.Row(24), c.withAlt);
-      EXPECT_EQ(p.currentKeyBar, c.number);
+      EXPECT_EQ(p.screen.currentKeyBar, c.number);
     });
     h.Enter();
     std::string text;
@@ -135,7 +135,7 @@ TEST(KeyBar, TheLoggingScreensNumberShowsItsBar) {
   ShowKeyBar(p, MapKeyBar());
   ShowKeyBar(p, bar::kLogging);
   EXPECT_EQ(h.Row(24), kLoggingBar);
-  EXPECT_EQ(p.currentKeyBar, bar::kLogging);
+  EXPECT_EQ(p.screen.currentKeyBar, bar::kLogging);
 }
 
 TEST(KeyBar, ScreenZeroRedrawsTheLastBarInTheBarColour) {
@@ -144,13 +144,13 @@ TEST(KeyBar, ScreenZeroRedrawsTheLastBarInTheBarColour) {
   LoadColourScheme(p, ColourScheme::kDefault);
   UseColour(p, Colour::kValue);
   ShowKeyBar(p, 99);
-  EXPECT_EQ(p.currentKeyBar, 99);
-  p.screen.Write(24, 1, std::string(80, 'x'), 0);
+  EXPECT_EQ(p.screen.currentKeyBar, 99);
+  p.screen.cells.Write(24, 1, std::string(80, 'x'), 0);
   ShowKeyBar(p, bar::kLast);
   EXPECT_EQ(h.Row(24),
             "1Help   2       3       4       5       6       7       8       9       0       ");
   EXPECT_EQ(h.Attr(24, 1), 0x6E);  // yellow on brown
-  EXPECT_EQ(p.colour.current, 2);  // the caller's colour is back
+  EXPECT_EQ(p.screen.colour.current, 2);  // the caller's colour is back
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST_F(News, ReachesTheScreenWhileAnIdleFieldWaitsAndKeepsWhatIsTyped) {
   h.Then([&] {
     EXPECT_EQ(h.Text(5, 60, 6), "NEWS 1");
     EXPECT_EQ(h.Text(20, 10, 6), "W1____");
-    EXPECT_EQ(p.screen.cursor.row, 20);
-    EXPECT_EQ(p.screen.cursor.col, 12);
+    EXPECT_EQ(p.screen.cells.cursor.row, 20);
+    EXPECT_EQ(p.screen.cells.cursor.col, 12);
   });
   h.Type("AW\r");
   std::string result;

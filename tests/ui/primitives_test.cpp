@@ -20,19 +20,19 @@ TEST(SetColour, PreviousElementAndExchange) {
   UseColour(p, Colour::kValue);
   UseColour(p, Colour::kKeyBar);
   UseColour(p, Colour::kPrevious);
-  EXPECT_EQ(p.colour.current, 2);
+  EXPECT_EQ(p.screen.colour.current, 2);
   UseColour(p, Colour::kPrevious);  // the previous element does not change
-  EXPECT_EQ(p.colour.current, 2);
-  EXPECT_EQ(p.colour.attr, 0x1A);  // light green on blue
+  EXPECT_EQ(p.screen.colour.current, 2);
+  EXPECT_EQ(p.screen.colour.attr, 0x1A);  // light green on blue
 
   Colour e = Colour::kPromptValue;
   SetColour(p, e);
   EXPECT_EQ(e, Colour::kValue);  // handed back: what was current before
   SetColour(p, e);
-  EXPECT_EQ(p.colour.current, 2);
+  EXPECT_EQ(p.screen.colour.current, 2);
 
   UseColour(p, Exchanged(Colour::kValue));
-  EXPECT_EQ(p.colour.attr, 0xA1);  // blue on light green
+  EXPECT_EQ(p.screen.colour.attr, 0xA1);  // blue on light green
 }
 
 // Each named element's attribute in the three schemes, written from the
@@ -60,9 +60,9 @@ TEST(SetColour, EachElementInEachScheme) {
       SCOPED_TRACE(::testing::Message() << "scheme " << s << ", element " << int(c.element));
       const uint8_t attr = c.byScheme[s];
       UseColour(p, c.element);
-      EXPECT_EQ(p.colour.attr, attr);
+      EXPECT_EQ(p.screen.colour.attr, attr);
       UseColour(p, Exchanged(c.element));
-      EXPECT_EQ(p.colour.attr, uint8_t(attr << 4 | attr >> 4));
+      EXPECT_EQ(p.screen.colour.attr, uint8_t(attr << 4 | attr >> 4));
     }
   }
 }
@@ -139,7 +139,7 @@ TEST(DrawBox, FramesAndGivesBackExactly) {
   Program& p = h.Make();
   LoadColourScheme(p, ColourScheme::kDefault);
   for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c) p.screen.Put(r, c, uint8_t('a' + (r + c) % 26), uint8_t(r));
+    for (int c = 1; c <= 80; ++c) p.screen.cells.Put(r, c, uint8_t('a' + (r + c) % 26), uint8_t(r));
   const std::string before = h.Snapshot();
 
   std::vector<std::string> lines{"Title", "body one"};

@@ -58,7 +58,7 @@ std::string Why(int err) {
 ConfigRead LoadFromServer(Program& p, ContestServer& server) {
   ConfigRead found;
   std::string bytes;
-  int16_t status = server.ReadConfig(p.contestName, bytes);
+  int16_t status = server.ReadConfig(p.logbook.contestName, bytes);
   if (status == status::kKeyNotFound) return found;  // new
   ContestConfig c;
   if (status == status::kOk && !Usable(bytes, c)) {
@@ -67,7 +67,7 @@ ConfigRead LoadFromServer(Program& p, ContestServer& server) {
   }
   std::string own;
   if (status == status::kOk)
-    status = server.ReadWorkstationConfig(p.contestName, WorkstationName(p), own);
+    status = server.ReadWorkstationConfig(p.logbook.contestName, WorkstationName(p), own);
   ContestConfig mine;
   // A workstation new to the contest starts from the contest's settings.
   if (status == status::kOk && Usable(own, mine)) TakeWorkstationPart(c, mine);
@@ -109,7 +109,7 @@ bool SameStation(const ContestConfig& a, const ContestConfig& b) {
 }
 
 ConfigRead LoadConfig(Program& p) {
-  if (ContestServer* server = p.records.Server()) return LoadFromServer(p, *server);
+  if (ContestServer* server = p.files.records.Server()) return LoadFromServer(p, *server);
   ConfigRead found;
   int fd = OpenRegularFile(p.ContestPath(".DT0"), O_RDONLY);
   if (fd < 0) {
@@ -141,28 +141,28 @@ ConfigRead LoadConfig(Program& p) {
 // The record's writes report nothing to the operator; a later start finds
 // the old record if one did not arrive.
 void SaveConfig(Program& p) {
-  if (ContestServer* server = p.records.Server()) {
+  if (ContestServer* server = p.files.records.Server()) {
     const std::string block = Block(p.config);
-    p.stationUnsent = server->WriteConfig(p.contestName, block) != status::kOk;
-    server->WriteWorkstationConfig(p.contestName, WorkstationName(p), block);
+    p.outside.stationUnsent = server->WriteConfig(p.logbook.contestName, block) != status::kOk;
+    server->WriteWorkstationConfig(p.logbook.contestName, WorkstationName(p), block);
     return;
   }
   WriteFile(p);
 }
 
 void SaveWorkstationSettings(Program& p) {
-  if (ContestServer* server = p.records.Server()) {
-    server->WriteWorkstationConfig(p.contestName, WorkstationName(p), Block(p.config));
+  if (ContestServer* server = p.files.records.Server()) {
+    server->WriteWorkstationConfig(p.logbook.contestName, WorkstationName(p), Block(p.config));
     return;
   }
   WriteFile(p);
 }
 
 int16_t ReadContestConfig(Program& p, ContestConfig& c) {
-  ContestServer* server = p.records.Server();
+  ContestServer* server = p.files.records.Server();
   if (!server) return status::kInvalidOperation;
   std::string bytes;
-  int16_t status = server->ReadConfig(p.contestName, bytes);
+  int16_t status = server->ReadConfig(p.logbook.contestName, bytes);
   if (status != status::kOk) return status;
   return Usable(bytes, c) ? status::kOk : status::kIoError;
 }

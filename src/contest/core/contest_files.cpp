@@ -34,25 +34,28 @@ void OpenContestFiles(Program& p) {
     p.exitStatus = 1;  // the contest could not be opened: a failure
     ShutDown(p);
   };
-  opened(OpenFile(p, p.scheduleFile, p.contestName, "DT1", ScheduleFileSpec(),
+  opened(OpenFile(p, p.files.scheduleFile, p.logbook.contestName, "DT1", ScheduleFileSpec(),
                   int16_t(sizeof(ScheduleRecord)), kOpenOrCreateAndReport));
-  opened(p.logFile.Open(p, p.contestName, "DT2", LogFileSpec(), kOpenOrCreateAndReport));
-  opened(p.scoreFile.Open(p, p.contestName, "DT3", ScoreFileSpec(), kOpenOrCreateAndReport));
-  opened(p.gridFile.Open(p, p.contestName, "DT4", GridFileSpec(), kOpenOrCreateAndReport));
+  opened(
+      p.files.logFile.Open(p, p.logbook.contestName, "DT2", LogFileSpec(), kOpenOrCreateAndReport));
+  opened(p.files.scoreFile.Open(p, p.logbook.contestName, "DT3", ScoreFileSpec(),
+                                kOpenOrCreateAndReport));
+  opened(p.files.gridFile.Open(p, p.logbook.contestName, "DT4", GridFileSpec(),
+                               kOpenOrCreateAndReport));
   // On a server the lines are the server's: there is no file to keep open.
-  if (p.records.Server()) return;
+  if (p.files.records.Server()) return;
   if (!p.logbook.text.Open(p.ContestPath(".DT5"), "ab"))
     Fail(error::kLogText, "open", p.ContestPath(".DT5"));
 }
 
 void CloseContestFiles(Program& p) {
   // A close that fails at the end leaves nothing to be done about it.
-  [[maybe_unused]] const int16_t closed[] = {CloseFile(p.records, p.scheduleFile),
-                                             p.logFile.Close(p), p.scoreFile.Close(p),
-                                             p.gridFile.Close(p)};
+  [[maybe_unused]] const int16_t closed[] = {CloseFile(p.files.records, p.files.scheduleFile),
+                                             p.files.logFile.Close(p), p.files.scoreFile.Close(p),
+                                             p.files.gridFile.Close(p)};
   CloseLogbookFiles(p.logbook);
   p.logbook.text.Close();
-  if (p.backupOn || p.backupText.IsOpen()) p.backupText.Close();
+  if (p.switches.backupOn || p.files.backupText.IsOpen()) p.files.backupText.Close();
 }
 
 std::string FormatLogLine(const QsoRecord& q, LineKind kind) {

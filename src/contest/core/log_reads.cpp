@@ -3,7 +3,7 @@
 namespace kelvor {
 
 int16_t ReadLog(Program& p, int16_t operation, std::string& key, int16_t keyNumber) {
-  return p.logFile.Get(p, operation, key, keyNumber);
+  return p.files.logFile.Get(p, operation, key, keyNumber);
 }
 
 }  // namespace kelvor

@@ -4,9 +4,9 @@
 
 namespace kelvor {
 
-LogbookContext::LogbookContext(std::shared_ptr<StoreBackend> store, std::filesystem::path directory,
+LogbookContext::LogbookContext(RecordManager& manager, std::filesystem::path directory,
                                Clock* pacing)
-    : records(std::move(store)), dir(std::move(directory)), clock(pacing) {}
+    : records(manager), dir(std::move(directory)), clock(pacing) {}
 
 void CloseLogbookFiles(LogbookContext& book) {
   LogbookFiles& own = book.files;

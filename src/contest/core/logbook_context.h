@@ -34,11 +34,10 @@ struct LogbookFiles {
 };
 
 struct LogbookContext {
-  // The contest's files in `dir` (a LocalBackend) or on a server.
-  LogbookContext(std::shared_ptr<StoreBackend> store, std::filesystem::path dir,
-                 Clock* clock = nullptr);
+  // The contest's files in `dir` or on a server, through `records`.
+  LogbookContext(RecordManager& records, std::filesystem::path dir, Clock* clock = nullptr);
 
-  RecordManager records;
+  RecordManager& records;
   std::string contestName;
   std::filesystem::path dir;
   // Paces the tries of a record another workstation holds; none: one try.

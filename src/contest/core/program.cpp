@@ -8,9 +8,9 @@ namespace kelvor {
 Program::Program(Devices devices, ProgramOptions opts)
     : dev(devices),
       options(std::move(opts)),
-      logbook(options.store ? options.store : std::make_shared<LocalBackend>(options.dataDir),
-              options.dataDir, dev.clock) {
-  records.SetLoaded(options.recordManagerLoaded);
+      files(options.store ? options.store : std::make_shared<LocalBackend>(options.dataDir)),
+      logbook(files.records, options.dataDir, dev.clock) {
+  files.records.SetLoaded(options.recordManagerLoaded);
   logbook.copyLine = [this](const std::string& line) {
     if (hooks.copyLine) hooks.copyLine(*this, line);
   };
@@ -19,16 +19,16 @@ Program::Program(Devices devices, ProgramOptions opts)
 Program::~Program() {
   // The server's news must not reach a program that has gone (a test's
   // server outlives it).
-  if (ContestServer* server = records.Server()) server->SetNewsListener(nullptr, nullptr);
+  if (ContestServer* server = files.records.Server()) server->SetNewsListener(nullptr, nullptr);
   if (dev.events)
-    for (int id : eventSources) dev.events->Remove(id);
-  if (newsSource != 0 && dev.events) dev.events->Remove(newsSource);
+    for (int id : outside.eventSources) dev.events->Remove(id);
+  if (outside.newsSource != 0 && dev.events) dev.events->Remove(outside.newsSource);
 }
 
 std::filesystem::path Program::ContestPath(const std::string& extension) const {
   return logbook.ContestPath(extension);
 }
 
-void Program::Present() { dev.display->Refresh(screen); }
+void Program::Present() { dev.display->Refresh(screen.cells); }
 
 }  // namespace kelvor

@@ -98,47 +98,70 @@ struct ColourState {
   uint8_t attr = kPlainAttribute;  // what text is written in now
 };
 
-class Program {
- public:
-  Program(Devices devices, ProgramOptions options);
-  ~Program();
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  Devices dev;
-  ProgramOptions options;
-  TextScreen screen;
+// What is on the terminal: the 80 x 25 cells every screen writes into,
+// the colour text is written in now, and the key bar on row 24.
+struct Screen {
+  TextScreen cells;
   ColourState colour;
-  ProgramHooks hooks;
-
-  // The contest-log service's part: the record manager, the contest's
-  // name and directory, the log's calls, the log text file and the
-  // service's own blocks. The names below are the rest of the program's
-  // for the first three.
-  LogbookContext logbook;
-  RecordManager& records = logbook.records;
-  std::string& contestName = logbook.contestName;
-  LoggedCalls& loggedCalls = logbook.calls;
-
-  // Shared variables of the run.
-  int16_t keyingPort = comport::kCom1;
-  int32_t loopRate = 0;
-  int16_t cursorLines = 7;
   int16_t currentKeyBar = 1;
   // The bar that number shows now; null: the bar the number stands for.
   const KeyBar* keyBarShown = nullptr;
+};
+
+// The run's switches: from the command line, the calibration, and the
+// operator's keys.
+struct RunSwitches {
+  int16_t keyingPort = comport::kCom1;
+  int32_t loopRate = 0;
+  int16_t cursorLines = 7;
   bool printerOn = false;
   bool backupOn = false;
   bool scoreAllView = false;
   bool sidetoneOn = false;
+  std::string defaultName;  // from "/N"
+};
+
+// The contest's keyed files as the screens use them, on the record manager
+// that holds all four: the schedule file's block to read and write, the
+// others only to read (the contest-log service writes them in blocks of
+// its own); and the backup copy of the log text (.DT6).
+struct ContestFiles {
+  explicit ContestFiles(std::shared_ptr<StoreBackend> store) : records(std::move(store)) {}
+  RecordManager records;
+  KeyedFile<ScheduleRecord> scheduleFile;
+  ReadOnlyFile<QsoRecord> logFile;
+  ReadOnlyFile<ScoreRecord> scoreFile;
+  ReadOnlyFile<WorkedGridRecord> gridFile;
+  TextFile backupText;
+};
+
+// The logging form and what its commands share.
+struct LoggingForm {
+  // The contact being typed: the form's own record, which the log's
+  // readers leave alone.
+  QsoRecord entry{};
+  // The text of the field being edited when a command key was pressed
+  // (not yet accepted); commands may read it.
+  std::string fieldText;
   std::string helpKey;
   std::string lastGrid;
-  std::string mapCorner;
-  char mapBand = 'A';
+  // The call and the earlier station grid the lookups look for.
   std::string lookupCall;
   std::string lookupGrid;
+  // A note for row 24 that the form's next field shows in place of the
+  // key bar (once; the bar comes back with the field after).
+  std::string keyBarNote;
+  // Set by an event source's routine when its news changes what the field
+  // being edited should show; a field with field::kNews then ends untouched
+  // so that its caller can show the news and edit it again.
+  bool newsForField = false;
+};
+
+// The worked-grid map of the panel and of the map screen.
+struct MapState {
+  std::string mapCorner;
+  char mapBand = 'A';
   std::string mapOtherGrid;
-  std::string defaultName;  // from "/N"
   // The map panel shows a worked-grid map (not borrowed): its own of
   // mapBand from mapCorner, or while mapPage is set the map screen's page.
   bool mapPanelShown = false;
@@ -147,11 +170,18 @@ class Program {
     int fieldLon = 0, fieldLat = 0, squareLon = 0, squareLat = 0, band = 0;
   };
   std::optional<MapPage> mapPage;
+};
+
+// What the world outside the keyboard last told: the other workstations
+// of a shared contest, the radio and the rotator, a digital-mode program.
+struct OutsideNews {
   // The event source of the server's news of other workstations; 0 none.
   int newsSource = 0;
   // The event source of a digital-mode program's contacts (--wsjtx); 0 none.
   int digitalSource = 0;
-
+  // The outside sources this run added (EventSources ids): they go with
+  // the run, as their routines work on it.
+  std::vector<int> eventSources;
   // The contest's station grid, state and call as another workstation has
   // just set them (a rover's move): the header shows them at once, the
   // logging form takes them at its next entry.
@@ -162,51 +192,41 @@ class Program {
   // This station's own change of them has not reached the server yet (it
   // was not reachable): sent again before the server's are taken.
   bool stationUnsent = false;
-
-  // A note for row 24 that the logging form's next field shows in place of
-  // the key bar (once; the bar comes back with the field after).
-  std::string keyBarNote;
-
   // Schedules announced as due on a shared contest, which leave the file
   // once their minute is over (every workstation announces them).
   std::vector<ScheduleRecord> announcedDue;
-
-  // The text of the logging-screen field being edited when a command key
-  // was pressed (not yet accepted); commands may read it.
-  std::string fieldText;
-
-  // Set by an event source's routine when its news changes what the field
-  // being edited should show; a field with field::kNews then ends untouched
-  // so that its caller can show the news and edit it again.
-  bool newsForField = false;
-
   // The radio and the rotator as last heard (their event sources keep
   // these current).
   RigReading rig;
   RotatorReading rotator;
+};
 
+// The parts travel separately where a routine needs only one (the
+// contest-log service takes `logbook` alone); the program holds them all.
+class Program {
+ public:
+  Program(Devices devices, ProgramOptions options);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Devices dev;
+  ProgramOptions options;
+  ProgramHooks hooks;
+  Screen screen;
+  RunSwitches switches;
+  // The contest configuration record (.DT0).
   ContestConfig config{};
-
-  // The contact being typed on the logging screen: the form's own record,
-  // which the log's readers leave alone.
-  QsoRecord entry{};
-
-  // The four keyed files' blocks, which the screens read through: the
-  // schedule file's to write as well, the others only to read (the
-  // contest-log service writes them in blocks of its own).
-  KeyedFile<ScheduleRecord> scheduleFile;
-  ReadOnlyFile<QsoRecord> logFile;
-  ReadOnlyFile<ScoreRecord> scoreFile;
-  ReadOnlyFile<WorkedGridRecord> gridFile;
-  // The backup copy of the log text (.DT6).
-  TextFile backupText;
-
+  ContestFiles files;
+  // The contest-log service's part: the contest's name and directory, the
+  // log's calls, the log text file and the service's own blocks, on the
+  // record manager of `files`.
+  LogbookContext logbook;
+  LoggingForm form;
+  MapState map;
+  OutsideNews outside;
   // The process exit status ShutDown hands to the entry.
   int exitStatus = 0;
-
-  // The outside sources this run added (EventSources ids): they go with
-  // the run, as their routines work on it.
-  std::vector<int> eventSources;
 
   // Paths of the contest's files.
   std::filesystem::path ContestPath(const std::string& extension) const;

@@ -8,14 +8,14 @@ void ShutDown(Program& p) {
   std::string key;
   int16_t status = 0, len = 0;
   PositionInfo none;
-  p.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
+  p.files.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
   CloseContestFiles(p);
   // The screen is left blank in plain text, the cursor home.
-  p.colour.attr = kPlainAttribute;
-  p.screen.Clear(p.colour.attr);
-  p.screen.cursor.row = 1;
-  p.screen.cursor.col = 1;
-  p.screen.cursor.visible = true;
+  p.screen.colour.attr = kPlainAttribute;
+  p.screen.cells.Clear(p.screen.colour.attr);
+  p.screen.cells.cursor.row = 1;
+  p.screen.cells.cursor.col = 1;
+  p.screen.cells.cursor.visible = true;
   p.Present();
   throw ProgramExit{p.exitStatus};
 }

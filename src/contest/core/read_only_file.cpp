@@ -22,7 +22,7 @@ int16_t ReadOnlyFile<R>::Open(Program& p, const std::string& contestName,
 
 template <class R>
 int16_t ReadOnlyFile<R>::Close(Program& p) {
-  return CloseFile(p.records, block_);
+  return CloseFile(p.files.records, block_);
 }
 
 template class ReadOnlyFile<QsoRecord>;

@@ -77,7 +77,8 @@ int16_t OpenFile(Program& p, FileRef file, const std::string& contestName,
                  const std::string& extension, const std::string& fileSpec, int16_t recordLength,
                  int16_t flags) {
   return Reported(
-      p, flags, OpenFile(p.records, file, contestName, extension, fileSpec, recordLength, flags));
+      p, flags,
+      OpenFile(p.files.records, file, contestName, extension, fileSpec, recordLength, flags));
 }
 
 int16_t RecordOp(RecordManager& records, FileRef file, int16_t operation, int16_t& dataLength,
@@ -90,8 +91,9 @@ int16_t RecordOp(RecordManager& records, FileRef file, int16_t operation, int16_
 
 int16_t RecordOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength,
                  std::string& keyBuffer, int16_t keyNumber, int16_t flags) {
-  return Reported(p, flags,
-                  RecordOp(p.records, file, operation, dataLength, keyBuffer, keyNumber, flags));
+  return Reported(
+      p, flags,
+      RecordOp(p.files.records, file, operation, dataLength, keyBuffer, keyNumber, flags));
 }
 
 int16_t KeyOp(RecordManager& records, FileRef file, int16_t operation, int16_t& dataLength,

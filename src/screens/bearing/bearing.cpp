@@ -36,15 +36,15 @@ void ShowWorkLine(Program& p, int row, const std::string& label, const std::stri
 
 void ShowGridBearing(Program& p, const std::string& grid) {
   constexpr int kRow = 22, kCol = 22, kWide = 19;  // right of "FN20 needs: ABCD9EF"
-  const ColourState colour = p.colour;
+  const ColourState colour = p.screen.colour;
   UseColour(p, Colour::kValue);
   if (ValidGrid(grid)) {
-    p.lastGrid = grid;
+    p.form.lastGrid = grid;
     WriteAt(p, kRow, kCol, CourseLine(GridCourse(GetText(p.config.stationGrid), grid)));
   } else {
     Blank(p, kRow, kCol, kWide);
   }
-  p.colour = colour;
+  p.screen.colour = colour;
 }
 
 void BearingDistance(Program& p, std::string& lastGrid) {

@@ -18,7 +18,7 @@ constexpr double kStall = 0.02;
 
 KeyTimeline::KeyTimeline(Program& p)
     : origin_(p.dev.clock->Seconds()),
-      rate_(p.loopRate > 0 ? p.loopRate : kCountsPerSecond) {}
+      rate_(p.switches.loopRate > 0 ? p.switches.loopRate : kCountsPerSecond) {}
 
 double KeyTimeline::Deadline() const { return origin_ + double(counts_) / double(rate_); }
 

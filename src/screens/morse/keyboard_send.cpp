@@ -82,7 +82,7 @@ class KeyboardSender {
     bool esc = false;
     while (std::optional<Key> k = p_.dev.keyboard->Read()) {
       if (k->extended) {
-        if (k->code == scan::F1) p_.sidetoneOn = !p_.sidetoneOn;
+        if (k->code == scan::F1) p_.switches.sidetoneOn = !p_.switches.sidetoneOn;
         if (k->code == scan::F1 + 1) Carrier();
         continue;
       }
@@ -132,7 +132,7 @@ class KeyboardSender {
     Blank(p_, 24, 1, 80);
     WriteAt(p_, 24, 1, "Push any key to stop continuos tone.");
     p_.dev.keyer->Set(true);
-    bool tone = p_.sidetoneOn;
+    bool tone = p_.switches.sidetoneOn;
     if (tone) p_.dev.speaker->Start(kSidetoneHz, kCarrierToneLimit);
     WaitKey(p_);
     p_.dev.keyer->Set(false);

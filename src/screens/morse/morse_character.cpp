@@ -17,7 +17,7 @@ bool SendCharacter(Program& p, KeyTimeline& line, KeyingSpan& span, SpanEnd end,
   for (size_t i = 0; i < pattern.size(); ++i) {
     // Before the wait for the key-down, so that the wait ends on time.
     span.Begin();
-    bool tone = p.sidetoneOn;
+    bool tone = p.switches.sidetoneOn;
     if (tone) {
       // The tone starts with the key, not when the gap before it hands over.
       AwaitDeadline(p, line);

@@ -15,7 +15,7 @@ namespace {
 bool DrainKeyboard(Program& p) {
   while (std::optional<Key> k = p.dev.keyboard->Read()) {
     if (!k->extended && k->code == kEsc) return false;
-    if (k->extended && k->code == scan::F1) p.sidetoneOn = !p.sidetoneOn;
+    if (k->extended && k->code == scan::F1) p.switches.sidetoneOn = !p.switches.sidetoneOn;
   }
   return true;
 }

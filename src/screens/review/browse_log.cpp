@@ -84,7 +84,7 @@ class Browser {
       return;
     }
     ShowKeyBar(p_, kBar);
-    page_[0] = p_.logFile.Record();
+    page_[0] = p_.files.logFile.Record();
     last_ = 0;
     earlier_ = false;
     cut_ = true;  // until the fill below completes the page
@@ -111,7 +111,7 @@ class Browser {
       return;
     }
     std::array<QsoRecord, kLines> fresh{};
-    fresh[0] = p_.logFile.Record();
+    fresh[0] = p_.files.logFile.Record();
     int last = 0;
     int16_t failure = status::kOk;
     for (int line = 1; line < kLines; ++line) {
@@ -121,7 +121,7 @@ class Browser {
         failure = status;
         break;
       }
-      fresh[line] = p_.logFile.Record();
+      fresh[line] = p_.files.logFile.Record();
       last = line;
     }
     earlier_ = earlier_ || last_ > 0;  // the old page's lines before its last
@@ -146,7 +146,7 @@ class Browser {
       return;
     }
     std::array<QsoRecord, kLines> fresh{};
-    fresh[kLines - 1] = p_.logFile.Record();
+    fresh[kLines - 1] = p_.files.logFile.Record();
     for (int line = kLines - 2; line >= 0; --line) {
       status = ReadLog(p_, op::kGetPrevious, key, logkey::kSquare);
       if (status == status::kEndOfFile || (status == status::kOk && !Own(key))) {
@@ -159,7 +159,7 @@ class Browser {
         failure_ = status;
         return;
       }
-      fresh[line] = p_.logFile.Record();
+      fresh[line] = p_.files.logFile.Record();
     }
     page_ = fresh;
     last_ = kLines - 1;
@@ -176,7 +176,7 @@ class Browser {
       if (status != status::kEndOfFile && status != status::kOk) failure_ = status;
       return false;
     }
-    page_[0] = p_.logFile.Record();
+    page_[0] = p_.files.logFile.Record();
     last_ = 0;
     earlier_ = false;
     FillNext();
@@ -223,7 +223,7 @@ class Browser {
       status = ReadLog(p_, op::kGetLess, key, logkey::kSquare);
       if (status != status::kOk || !Own(key)) return false;
     }
-    const QsoRecord target = p_.logFile.Record();
+    const QsoRecord target = p_.files.logFile.Record();
     QsoRecord first = target;
     int before = 0;
     // One read more than the lines before it: whether a page comes earlier.
@@ -233,7 +233,7 @@ class Browser {
         more = true;
         break;
       }
-      first = p_.logFile.Record();
+      first = p_.files.logFile.Record();
       ++before;
     }
     page_[0] = first;

@@ -118,7 +118,7 @@ bool EditContact(Program& p, QsoRecord& q) {
     const FormField f = kOrder[at];
     const FormFieldLook& look = LookOf(f);
     UseColour(p, Colour::kValue);
-    p.helpKey = look.helpKey;
+    p.form.helpKey = look.helpKey;
     if (look.blank > 0) Blank(p, look.row, look.col, look.blank);
     QsoRecord shown = q;
     shown.mode = workingMode;

@@ -25,13 +25,13 @@ bool AskCall(Program& p, std::string& call) {
     UseColour(p, Colour::kValue);
     std::string entry;
     int16_t code = 0;
-    EditField(p, 3, 55, 10, TrimRight(p.lookupCall), entry,
+    EditField(p, 3, 55, 10, TrimRight(p.form.lookupCall), entry,
               field::kUpper | field::kLetters | field::kInList | field::kFunctionKeys,
               "0123456789/", code);
     if (code == exitcode::kEsc) return false;
     if (HelpOnlyCommand(p, code, help::kCallLookup)) continue;
     if (code == exitcode::kEnter) CheckCall(entry);
-    p.lookupCall = entry;  // offered again, also when refused
+    p.form.lookupCall = entry;  // offered again, also when refused
     call = TrimRight(entry);
     if (code == exitcode::kEnter && call.size() >= 4) return true;
     Alert(p, Beep::kError);

@@ -25,13 +25,13 @@ bool AskGrid(Program& p) {
     UseColour(p, Colour::kValue);
     std::string entry;
     int16_t code = 0;
-    EditField(p, 3, 55, 4, p.lookupGrid, entry,
+    EditField(p, 3, 55, 4, p.form.lookupGrid, entry,
               field::kUpper | field::kLetters | field::kInList | field::kFunctionKeys,
               "0123456789/", code);
     if (code == exitcode::kEsc) return false;
     if (HelpOnlyCommand(p, code, help::kGridLookup)) continue;
     if (code == exitcode::kEnter && entry.size() == 4 && ValidGrid(entry)) {
-      p.lookupGrid = entry;
+      p.form.lookupGrid = entry;
       return true;
     }
     Alert(p, Beep::kError);
@@ -52,19 +52,19 @@ void FindByGrid(Program& p) {
     UseColour(p, Colour::kLabel);
     Blank(p, 3, 42, 38);
     LookupRules rules;
-    rules.prefix = p.lookupGrid;
+    rules.prefix = p.form.lookupGrid;
     rules.skipWorkedHere = true;
-    rules.endMarker = "<END OF " + p.lookupGrid + ">";
+    rules.endMarker = "<END OF " + p.form.lookupGrid + ">";
     rules.helpKey = help::kGridContacts;
     int16_t status = FirstWithPrefix(p, rules.prefix);
     if (status == status::kEndOfFile) {
-      Tell(p, "There are no QSOs for " + p.lookupGrid);
+      Tell(p, "There are no QSOs for " + p.form.lookupGrid);
     } else if (status != status::kOk) {
       ReportStorageFailure(p, status);
     } else {
       WriteLookupHeading(p);
       if (!ListLookup(p, rules))
-        Tell(p, "All QSOs from grid " + p.lookupGrid + " have been worked");
+        Tell(p, "All QSOs from grid " + p.form.lookupGrid + " have been worked");
     }
   }
   GiveBackPanel(p);

@@ -28,7 +28,7 @@ struct MapView {
 };
 
 int MapBandIndex(const Program& p) {
-  int band = BandIndex(p.mapBand);
+  int band = BandIndex(p.map.mapBand);
   return band < 0 ? 0 : band;
 }
 
@@ -64,7 +64,7 @@ void Step(int& square, int& fieldIndex, int delta, int fields) {
 // else is a failure of the worked-grid file.
 int16_t WorkedFrom(Program& p, const std::string& grid) {
   std::string keyBuffer = grid + "  ";
-  const int16_t status = p.gridFile.Get(p, op::kGetGreaterOrEqual, keyBuffer, 0);
+  const int16_t status = p.files.gridFile.Get(p, op::kGetGreaterOrEqual, keyBuffer, 0);
   if (status == status::kOk)
     return keyBuffer.compare(0, 4, grid) == 0 ? status::kOk : status::kEndOfFile;
   if (status == status::kKeyNotFound) return status::kEndOfFile;
@@ -77,8 +77,8 @@ void OtherGrid(Program& p, MapView& v) {
   // While another grid is shown the station grid is the other one; offer
   // the grid shown instead.
   bool exchanged = false;
-  if (station == p.mapOtherGrid) {
-    std::swap(p.mapOtherGrid, v.shown);
+  if (station == p.map.mapOtherGrid) {
+    std::swap(p.map.mapOtherGrid, v.shown);
     exchanged = true;
   }
   for (;;) {
@@ -88,12 +88,12 @@ void OtherGrid(Program& p, MapView& v) {
     std::string entry;
     int16_t code = 0;
     EditField(
-        p, 17, 52, 4, p.mapOtherGrid, entry,
+        p, 17, 52, 4, p.map.mapOtherGrid, entry,
         field::kUpper | field::kLetters | field::kInList | field::kFunctionKeys | field::kIdle,
         "0123456789", code);
     if (code == exitcode::kEsc) {
       // Nothing was chosen: the screen still shows the grid it showed.
-      if (exchanged) std::swap(p.mapOtherGrid, v.shown);
+      if (exchanged) std::swap(p.map.mapOtherGrid, v.shown);
       ClearPrompt(p);
       return;
     }
@@ -105,7 +105,7 @@ void OtherGrid(Program& p, MapView& v) {
       int16_t worked = WorkedFrom(p, entry);
       if (worked == status::kOk) {
         v.shown = entry;
-        p.mapOtherGrid = station;
+        p.map.mapOtherGrid = station;
         DrawTitleAndPage(p, v);
         ClearPrompt(p);
         return;
@@ -127,8 +127,8 @@ bool FieldLetters(const std::string& s) {
 void FieldAndBand(Program& p) {
   UseColour(p, Colour::kLabel);
   WriteAt(p, 17, 46, "Grid:     Band:" + std::string(14, ' '));
-  std::string fieldText = p.mapCorner.substr(0, 2);
-  std::string bandText(1, p.mapBand);
+  std::string fieldText = p.map.mapCorner.substr(0, 2);
+  std::string bandText(1, p.map.mapBand);
   for (;;) {
     UseColour(p, Colour::kValue);
     ShowKeyBar(p, bar::kHelpOnly);
@@ -164,14 +164,14 @@ void FieldAndBand(Program& p) {
         continue;
       }
       if (entry.size() == 1 && BandIndex(entry[0]) >= 0) {
-        p.mapBand = entry[0];
+        p.map.mapBand = entry[0];
         break;
       }
       Alert(p, Beep::kError);
     }
     if (backToField) continue;
 
-    if (p.mapCorner.substr(0, 2) != fieldText) p.mapCorner = fieldText + "00";
+    if (p.map.mapCorner.substr(0, 2) != fieldText) p.map.mapCorner = fieldText + "00";
     ShowMapPanel(p);
     return;
   }
@@ -179,7 +179,7 @@ void FieldAndBand(Program& p) {
 
 void Leave(Program& p, const MapView& v) {
   // The other grid being shown is the one F4 offers next time.
-  if (StationGrid(p) == p.mapOtherGrid) p.mapOtherGrid = v.shown;
+  if (StationGrid(p) == p.map.mapOtherGrid) p.map.mapOtherGrid = v.shown;
   ClearPrompt(p);
   ShowKeyBar(p, bar::kLogging);
   ShowMapPanel(p);
@@ -207,8 +207,8 @@ MapNext AskOtherGrid(Program& p, MapView& v) {
 
 // Between the station grid and the other one, when there is one.
 MapNext ToggleGrid(Program& p, MapView& v) {
-  if (!p.mapOtherGrid.empty()) {
-    std::swap(p.mapOtherGrid, v.shown);
+  if (!p.map.mapOtherGrid.empty()) {
+    std::swap(p.map.mapOtherGrid, v.shown);
     DrawTitleAndPage(p, v);
   }
   return MapNext::kStay;
@@ -235,7 +235,7 @@ void GridMap(Program& p) {
     WriteAt(p, 17, 46, "Move map with arrow keys.");
     MapView v;
     v.shown = StationGrid(p);
-    v.corner = ParseCorner(p.mapCorner, v.shown);
+    v.corner = ParseCorner(p.map.mapCorner, v.shown);
     v.band = MapBandIndex(p);
 
     bool restart = false;
@@ -267,8 +267,8 @@ void GridMap(Program& p) {
           DrawTitleAndPage(p, v);
           break;
         case exitcode::kEnter:
-          p.mapCorner = CornerText(v.corner);
-          p.mapBand = kBands[v.band].code;
+          p.map.mapCorner = CornerText(v.corner);
+          p.map.mapBand = kBands[v.band].code;
           Leave(p, v);
           return;
         case exitcode::kEsc:

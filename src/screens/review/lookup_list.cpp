@@ -37,7 +37,7 @@ class Lister {
   Lister(Program& p, const LookupRules& rules) : p_(p), rules_(rules), station_(StationGrid(p)) {}
 
   bool Run() {
-    QsoRecord first = p_.logFile.Record();
+    QsoRecord first = p_.files.logFile.Record();
     Page page;
     if (!FillFrom(first, page)) {
       if (failure_ != status::kOk) ReportStorageFailure(p_, failure_);
@@ -93,12 +93,12 @@ class Lister {
   // from where it was.
   int16_t Kept(const QsoRecord& candidate) {
     if (!rules_.skipWorkedHere) return status::kOk;
-    const PositionInfo scan = p_.logFile.Position();
+    const PositionInfo scan = p_.files.logFile.Position();
     QsoRecord here = candidate;
     SetText(here.stationGrid, station_);
     std::string key = LogKey0(here);
     int16_t status = ReadLog(p_, op::kGetEqual, key, logkey::kSquare);
-    p_.logFile.Restore(scan, candidate);
+    p_.files.logFile.Restore(scan, candidate);
     if (status == status::kKeyNotFound) return status::kOk;
     if (status == status::kOk) return status::kKeyNotFound;
     return status;
@@ -115,7 +115,7 @@ class Lister {
     }
     int line = 0;
     for (;;) {
-      QsoRecord candidate = p_.logFile.Record();
+      QsoRecord candidate = p_.files.logFile.Record();
       int16_t kept = Kept(candidate);
       if (kept == status::kOk) {
         page.lines[line] = candidate;
@@ -155,7 +155,7 @@ class Lister {
     }
     Page page;
     page.number = page_.number - 1;
-    page.lines[kLines - 1] = p_.logFile.Record();
+    page.lines[kLines - 1] = p_.files.logFile.Record();
     page.last = kLines - 1;
     int line = kLines - 2;
     while (line >= 0) {
@@ -170,7 +170,7 @@ class Lister {
         failure_ = status;
         return;
       }
-      QsoRecord candidate = p_.logFile.Record();
+      QsoRecord candidate = p_.files.logFile.Record();
       int16_t kept = Kept(candidate);
       if (kept == status::kOk) {
         page.lines[line--] = candidate;
@@ -189,7 +189,7 @@ class Lister {
       return;
     }
     Page page;
-    QsoRecord first = p_.logFile.Record();
+    QsoRecord first = p_.files.logFile.Record();
     if (FillFrom(first, page) && page.last >= 0) page_ = page;
   }
 

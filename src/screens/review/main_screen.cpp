@@ -13,16 +13,16 @@ std::string Rule(char left, char mid, char right) {
 }  // namespace
 
 void MarkServerLost(Program& p, bool lost) {
-  const ColourState colour = p.colour;
-  const CursorState cursor = p.screen.cursor;
+  const ColourState colour = p.screen.colour;
+  const CursorState cursor = p.screen.cells.cursor;
   UseColour(p, Colour::kFrame);
   WriteAt(p, 23, 42, std::string(38, '\xcd'));
   if (lost) {
     UseColour(p, Colour::kPrompt);
     WriteAt(p, 23, 44, " Server not reachable ");
   }
-  p.colour = colour;
-  p.screen.cursor = cursor;
+  p.screen.colour = colour;
+  p.screen.cells.cursor = cursor;
 }
 
 void DrawMainScreen(Program& p) {

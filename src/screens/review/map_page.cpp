@@ -23,13 +23,13 @@ bool ReadField(Program& p, const std::string& grid, int fieldLon, int fieldLat,
   keyBuffer.resize(4, ' ');
   keyBuffer += FieldLetter(fieldLon);
   keyBuffer += FieldLetter(fieldLat);
-  const int16_t status = p.gridFile.Get(p, op::kGetEqual, keyBuffer, 0);
+  const int16_t status = p.files.gridFile.Get(p, op::kGetEqual, keyBuffer, 0);
   if (status == status::kKeyNotFound) return true;
   if (status != status::kOk) {
     if (failure == status::kOk) failure = status;
     return false;
   }
-  for (int i = 0; i < 100; ++i) masks[i] = uint16_t(p.gridFile.Record().bandMasks[i]);
+  for (int i = 0; i < 100; ++i) masks[i] = uint16_t(p.files.gridFile.Record().bandMasks[i]);
   return true;
 }
 }  // namespace
@@ -42,14 +42,14 @@ int16_t DrawPage(Program& p, const std::string& grid, int fieldLon, int fieldLat
 int16_t DrawPanel(Program& p) {
   UseColour(p, Colour::kLabel);
   std::string station = StationGrid(p);
-  int band = BandIndex(p.mapBand);
+  int band = BandIndex(p.map.mapBand);
   if (band < 0) band = 0;
   WriteMapTitle(p, band, station);
-  MapCorner corner = ParseCorner(p.mapCorner, station);
+  MapCorner corner = ParseCorner(p.map.mapCorner, station);
   int16_t failure = DrawPage(p, station, corner.fieldLon, corner.fieldLat, corner.squareLon,
                              corner.squareLat, band);
-  p.mapPanelShown = true;
-  p.mapPage.reset();
+  p.map.mapPanelShown = true;
+  p.map.mapPage.reset();
   return failure;
 }
 }  // namespace
@@ -59,9 +59,9 @@ void ShowMapPanel(Program& p) {
 }
 
 void RefreshMapPanel(Program& p) {
-  if (!p.mapPanelShown) return;
+  if (!p.map.mapPanelShown) return;
   // The map screen's page moved or turned by the operator stays as it is.
-  if (const auto& m = p.mapPage)
+  if (const auto& m = p.map.mapPage)
     DrawPage(p, m->grid, m->fieldLon, m->fieldLat, m->squareLon, m->squareLat, m->band);
   else
     DrawPanel(p);
@@ -70,8 +70,8 @@ void RefreshMapPanel(Program& p) {
 void DrawMapPage(Program& p, const std::string& grid, int fieldLon, int fieldLat, int squareLon,
                  int squareLat, int bandIndex) {
   int16_t failure = DrawPage(p, grid, fieldLon, fieldLat, squareLon, squareLat, bandIndex);
-  p.mapPanelShown = true;
-  p.mapPage = Program::MapPage{grid, fieldLon, fieldLat, squareLon, squareLat, bandIndex};
+  p.map.mapPanelShown = true;
+  p.map.mapPage = MapState::MapPage{grid, fieldLon, fieldLat, squareLon, squareLat, bandIndex};
   if (failure != status::kOk) ReportStorageFailure(p, failure);
 }
 

@@ -34,15 +34,15 @@ namespace {
 // could not be read, and the figures last read stay.
 bool DrawScoreTable(Program& p, int16_t& status) {
   UseColour(p, Colour::kLabel);
-  std::string keyBuffer = p.scoreAllView ? std::string("0000") : StationGrid(p);
-  status = p.scoreFile.Get(p, op::kGetEqual, keyBuffer, 0);
+  std::string keyBuffer = p.switches.scoreAllView ? std::string("0000") : StationGrid(p);
+  status = p.files.scoreFile.Get(p, op::kGetEqual, keyBuffer, 0);
   if (status != status::kOk && status != status::kKeyNotFound) return false;
-  WriteAt(p, 3, 2, p.scoreAllView ? "(ALL)" : "     ");
+  WriteAt(p, 3, 2, p.switches.scoreAllView ? "(ALL)" : "     ");
   UseColour(p, Colour::kValue);
 
   BandCounters counters{};
   if (status == status::kOk)
-    for (int i = 0; i < kBandCount; ++i) counters[i] = p.scoreFile.Record().counters[i];
+    for (int i = 0; i < kBandCount; ++i) counters[i] = p.files.scoreFile.Record().counters[i];
 
   const ScoreSheet sheet = ScoreOf(counters, kDefaultPoints);
   for (int i = 0; i < kBandCount; ++i) {

@@ -37,7 +37,7 @@ constexpr const char* kMissed = "MISSED! ";
 
 class AlarmSearch {
  public:
-  explicit AlarmSearch(Program& p) : p_(p), shared_(p.records.Server() != nullptr) {}
+  explicit AlarmSearch(Program& p) : p_(p), shared_(p.files.records.Server() != nullptr) {}
 
   // The schedules at exactly one stage's minute; those due now are deleted
   // (on a shared contest once their minute is over).
@@ -55,7 +55,7 @@ class AlarmSearch {
         int16_t length = kScheduleLength;
         // One another workstation took out first is gone all the same.
         [[maybe_unused]] const int16_t deleted =
-            DeleteRecord(p_.records, p_.scheduleFile, length, 0);
+            DeleteRecord(p_.files.records, p_.files.scheduleFile, length, 0);
       } else if (now) {
         KeepAnnounced(Record());
       }
@@ -66,7 +66,7 @@ class AlarmSearch {
       // is of no use to anyone now.
       int16_t length = kScheduleLength;
       [[maybe_unused]] const int16_t unlocked =
-          UnlockRecords(p_.records, p_.scheduleFile, length, 0);
+          UnlockRecords(p_.files.records, p_.files.scheduleFile, length, 0);
     }
   }
 
@@ -76,7 +76,7 @@ class AlarmSearch {
     ScheduleRecord now{};
     now.date = p_.config.utcDate;
     now.time = p_.config.utcTime;
-    std::vector<ScheduleRecord>& due = p_.announcedDue;
+    std::vector<ScheduleRecord>& due = p_.outside.announcedDue;
     for (auto it = due.begin(); it != due.end();) {
       ScheduleRecord r = *it;
       SetText(r.call, "");
@@ -88,7 +88,7 @@ class AlarmSearch {
       int16_t status = Read(op::kGetEqual, key, 0);
       if (status == status::kOk) {
         int16_t length = kScheduleLength;
-        status = DeleteRecord(p_.records, p_.scheduleFile, length, 0);
+        status = DeleteRecord(p_.files.records, p_.files.scheduleFile, length, 0);
       }
       // A server that cannot be reached leaves it for the next check.
       it = status == status::kOk || status == status::kKeyNotFound ? due.erase(it) : it + 1;
@@ -111,7 +111,7 @@ class AlarmSearch {
   std::vector<std::string> lines{"Scheduled Contacts"};
 
  private:
-  const ScheduleRecord& Record() const { return p_.scheduleFile.record; }
+  const ScheduleRecord& Record() const { return p_.files.scheduleFile.record; }
 
   // Date and time only, compared as the key compares them.
   static bool Later(const ScheduleRecord& r, const ScheduleRecord& than) {
@@ -123,7 +123,7 @@ class AlarmSearch {
 
   int16_t Read(int16_t operation, std::string& key, int16_t flags) {
     int16_t length = kScheduleLength;
-    return RecordOp(p_, p_.scheduleFile, operation, length, key, 0, flags);
+    return RecordOp(p_, p_.files.scheduleFile, operation, length, key, 0, flags);
   }
 
   void Add(const char* label) {
@@ -131,9 +131,9 @@ class AlarmSearch {
   }
 
   void KeepAnnounced(const ScheduleRecord& r) {
-    for (const ScheduleRecord& kept : p_.announcedDue)
+    for (const ScheduleRecord& kept : p_.outside.announcedDue)
       if (CompareScheduleKeys(kept, r) == 0) return;
-    p_.announcedDue.push_back(r);
+    p_.outside.announcedDue.push_back(r);
   }
 
   Program& p_;
@@ -146,7 +146,7 @@ void CheckSchedules(Program& p, int16_t& mode) {
   const bool missed = mode != kMinuteCheck;
   mode = kMinuteCheck;
 
-  const KeyedFile<ScheduleRecord> saved = p.scheduleFile;
+  const KeyedFile<ScheduleRecord> saved = p.files.scheduleFile;
   AlarmSearch search(p);
   if (missed) {
     search.RunMissed();
@@ -154,23 +154,23 @@ void CheckSchedules(Program& p, int16_t& mode) {
     search.RemovePastDue();
     for (const Stage& stage : kStages) search.RunStage(stage);
   }
-  p.scheduleFile = saved;
+  p.files.scheduleFile = saved;
 
   std::vector<std::string> lines = std::move(search.lines);
   const int n = int(lines.size()) - 1;
   if (n == 0) return;
 
-  const ColourState colour = p.colour;
-  const CursorState cursor = p.screen.cursor;
+  const ColourState colour = p.screen.colour;
+  const CursorState cursor = p.screen.cells.cursor;
   const int top = AlarmWindowTop(n);
-  p.screen.cursor.visible = false;
+  p.screen.cells.cursor.visible = false;
   DrawBox(p, top, 9, n, 60, lines);
   Alert(p, Beep::kScheduleAlarm);
   DiscardTypedKeys(p);
   WaitKey(p);
   CloseBox(p, top, 9, lines);
-  p.colour = colour;
-  p.screen.cursor = cursor;
+  p.screen.colour = colour;
+  p.screen.cells.cursor = cursor;
 }
 
 }  // namespace kelvor

@@ -42,7 +42,7 @@ void ShowLabels(Program& p) {
 }
 
 void StartSchedule(Program& p) {
-  ScheduleRecord& r = p.scheduleFile.record;
+  ScheduleRecord& r = p.files.scheduleFile.record;
   r.frequency = 0;
   SetText(r.call, "");
   SetText(r.grid, "");
@@ -59,23 +59,23 @@ void StartSchedule(Program& p) {
 void ClearFrequency(Program& p) { Blank(p, 19, 48, 14); }
 void ShowFrequency(Program& p) {
   ClearFrequency(p);
-  WriteAt(p, 19, 48, FrequencyDisplay(p.scheduleFile.record.frequency));
+  WriteAt(p, 19, 48, FrequencyDisplay(p.files.scheduleFile.record.frequency));
 }
-void ShowCall(Program& p) { WriteAt(p, 20, 48, GetText(p.scheduleFile.record.call)); }
+void ShowCall(Program& p) { WriteAt(p, 20, 48, GetText(p.files.scheduleFile.record.call)); }
 void ShowDate(Program& p) {
-  WriteAt(p, 20, 62, FormatDateTime(p.scheduleFile.record.date, "/", datetime::kDay));
+  WriteAt(p, 20, 62, FormatDateTime(p.files.scheduleFile.record.date, "/", datetime::kDay));
 }
 void ShowTime(Program& p) {
-  WriteAt(p, 20, 71, FormatDateTime(p.scheduleFile.record.time, ":", datetime::kHhmm));
+  WriteAt(p, 20, 71, FormatDateTime(p.files.scheduleFile.record.time, ":", datetime::kHhmm));
 }
-void ShowGrid(Program& p) { WriteAt(p, 21, 48, GetText(p.scheduleFile.record.grid)); }
+void ShowGrid(Program& p) { WriteAt(p, 21, 48, GetText(p.files.scheduleFile.record.grid)); }
 
 // The list works on the file; the form's record and position wait in a copy
 // that the list may overwrite with a schedule handed back for changing.
 void OpenList(Program& p, const std::string&) {
-  auto saved = p.scheduleFile;
+  auto saved = p.files.scheduleFile;
   BrowseSchedules(p, saved);
-  p.scheduleFile = saved;
+  p.files.scheduleFile = saved;
   UseColour(p, Colour::kValue);
 }
 
@@ -115,7 +115,7 @@ void EditScheduleField(Program& p, int16_t row, int16_t col, int16_t width,
 }
 
 Step FrequencyField(Program& p) {
-  ScheduleRecord& r = p.scheduleFile.record;
+  ScheduleRecord& r = p.files.scheduleFile.record;
   std::string text;
   int16_t code = 0;
   UseColour(p, Colour::kValue);
@@ -129,7 +129,7 @@ Step FrequencyField(Program& p) {
 }
 
 Step CallField(Program& p) {
-  ScheduleRecord& r = p.scheduleFile.record;
+  ScheduleRecord& r = p.files.scheduleFile.record;
   std::string text;
   int16_t code = 0;
   EditScheduleField(p, 20, 48, 10, GetTrimmed(r.call), kFlagsText, "1234567890/", text, code);
@@ -152,7 +152,7 @@ Step CallField(Program& p) {
 }
 
 Step DateField(Program& p) {
-  ScheduleRecord& r = p.scheduleFile.record;
+  ScheduleRecord& r = p.files.scheduleFile.record;
   std::string text;
   int16_t code = 0;
   UseColour(p, Colour::kValue);
@@ -174,7 +174,7 @@ Step DateField(Program& p) {
 }
 
 Step TimeField(Program& p) {
-  ScheduleRecord& r = p.scheduleFile.record;
+  ScheduleRecord& r = p.files.scheduleFile.record;
   std::string text;
   int16_t code = 0;
   UseColour(p, Colour::kValue);
@@ -200,7 +200,7 @@ Step TimeField(Program& p) {
 }
 
 Step GridField(Program& p) {
-  ScheduleRecord& r = p.scheduleFile.record;
+  ScheduleRecord& r = p.files.scheduleFile.record;
   std::string text;
   int16_t code = 0;
   EditScheduleField(p, 21, 48, 4, GetTrimmed(r.grid), kFlagsText, "1234567890", text, code);
@@ -225,9 +225,9 @@ bool Confirm(Program& p) {
   AskKey(p, "", "Schedule contact (" + kEnterSymbol + " ENTER or N)? ", "", "Nn\r", answer);
   UseColour(p, Colour::kValue);
   if (answer != 3) return false;
-  std::string key = ScheduleKey(p.scheduleFile.record);
+  std::string key = ScheduleKey(p.files.scheduleFile.record);
   int16_t length = kScheduleLength;
-  const int16_t status = KeyOp(p.records, p.scheduleFile, op::kInsert, length, key, 0);
+  const int16_t status = KeyOp(p.files.records, p.files.scheduleFile, op::kInsert, length, key, 0);
   if (status == status::kDuplicateKey) {
     UseColour(p, Colour::kPrompt);
     AskKey(p, "", "Contact already scheduled, press  " + kEnterSymbol + " ENTER  to continue. ",

@@ -74,7 +74,7 @@ class ScheduleList {
 
 int16_t ScheduleList::Read(int16_t operation, std::string& key) {
   int16_t length = kScheduleLength;
-  return RecordOp(p_, p_.scheduleFile, operation, length, key, 0, 0);
+  return RecordOp(p_, p_.files.scheduleFile, operation, length, key, 0, 0);
 }
 
 bool ScheduleList::FindEqual(const ScheduleRecord& r) {
@@ -87,10 +87,10 @@ bool ScheduleList::Open() {
   if (Read(op::kGetFirst, key) != status::kOk) return false;
   UseColour(p_, Colour::kLabel);
   ShowKeyBar(p_, kBar);
-  p_.mapPanelShown = false;
+  p_.map.mapPanelShown = false;
   for (int row = 3; row <= 15; ++row) Blank(p_, row, 42, 38);
   WriteAt(p_, 3, 43, "Date     Time  Call        Frequency");
-  page_[0] = p_.scheduleFile.record;
+  page_[0] = p_.files.scheduleFile.record;
   last_ = 0;
   n_ = 1;
   if (ReadForwards() || Recover(page_[0])) return true;
@@ -100,11 +100,11 @@ bool ScheduleList::Open() {
 
 bool ScheduleList::ReadForwards() {
   if (!FindEqual(page_[size_t(last_)])) return false;
-  page_[0] = p_.scheduleFile.record;
+  page_[0] = p_.files.scheduleFile.record;
   last_ = 0;
   std::string key(kScheduleKeyLength, ' ');
   while (last_ < kSlots - 1 && Read(op::kGetNext, key) == status::kOk) {
-    page_[size_t(++last_)] = p_.scheduleFile.record;
+    page_[size_t(++last_)] = p_.files.scheduleFile.record;
     ++n_;
   }
   previous_ = -1;
@@ -116,12 +116,12 @@ bool ScheduleList::ReadForwards() {
 bool ScheduleList::ReadBackwards() {
   std::array<ScheduleRecord, kSlots> page = page_;
   if (!FindEqual(page_[0])) return false;
-  page[kSlots - 1] = p_.scheduleFile.record;
+  page[kSlots - 1] = p_.files.scheduleFile.record;
   std::string key(kScheduleKeyLength, ' ');
   for (int slot = kSlots - 2; slot >= 0; --slot) {
     // Fewer earlier schedules than the page counted: some have gone.
     if (Read(op::kGetPrevious, key) != status::kOk) return false;
-    page[size_t(slot)] = p_.scheduleFile.record;
+    page[size_t(slot)] = p_.files.scheduleFile.record;
   }
   page_ = page;
   n_ -= last_;
@@ -139,7 +139,7 @@ bool ScheduleList::Recover(const ScheduleRecord& near) {
   std::vector<ScheduleRecord> all;
   std::string key(kScheduleKeyLength, ' ');
   for (int16_t st = Read(op::kGetFirst, key); st == status::kOk; st = Read(op::kGetNext, key))
-    all.push_back(p_.scheduleFile.record);
+    all.push_back(p_.files.scheduleFile.record);
   if (all.empty()) return false;
   size_t index = 0;
   while (index + 1 < all.size() && CompareScheduleKeys(all[index], near) < 0) ++index;
@@ -182,7 +182,8 @@ ScheduleList::Result ScheduleList::Edit(KeyedFile<ScheduleRecord>& saved) {
   WriteAt(p_, 21, 48, GetText(chosen.grid));
   WriteAt(p_, 20, 62, ScheduleDateTime(chosen));
   int16_t length = kScheduleLength;
-  [[maybe_unused]] const int16_t deleted = DeleteRecord(p_.records, p_.scheduleFile, length, 0);
+  [[maybe_unused]] const int16_t deleted =
+      DeleteRecord(p_.files.records, p_.files.scheduleFile, length, 0);
   return Result::kLeave;
 }
 
@@ -197,7 +198,8 @@ ScheduleList::Result ScheduleList::Delete(KeyedFile<ScheduleRecord>&) {
     return Recover(chosen) ? Result::kStay : Result::kLeave;
   }
   int16_t length = kScheduleLength;
-  [[maybe_unused]] const int16_t deleted = DeleteRecord(p_.records, p_.scheduleFile, length, 0);
+  [[maybe_unused]] const int16_t deleted =
+      DeleteRecord(p_.files.records, p_.files.scheduleFile, length, 0);
   return Result::kLeave;
 }
 
@@ -271,9 +273,9 @@ void BrowseSchedules(Program& p, KeyedFile<ScheduleRecord>& saved) {
 const KeyBar& ScheduleListKeyBar() { return ScheduleList::Bar(); }
 
 void BrowseSchedules(Program& p) {
-  auto saved = p.scheduleFile;
+  auto saved = p.files.scheduleFile;
   BrowseSchedules(p, saved);
-  p.scheduleFile = saved;
+  p.files.scheduleFile = saved;
 }
 
 }  // namespace kelvor

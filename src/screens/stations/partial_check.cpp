@@ -21,7 +21,7 @@ std::vector<std::string> CallsContaining(const Program& p, std::string_view piec
   std::vector<uint32_t> ids;
   lists.Containing(piece, limit, ids);
   std::vector<std::string> logged;
-  p.loggedCalls.Containing(piece, limit, logged);
+  p.logbook.calls.Containing(piece, limit, logged);
   // Two runs in byte order; a call of both is shown once.
   size_t i = 0, j = 0;
   while (found.size() < limit && (i < ids.size() || j < logged.size())) {
@@ -43,22 +43,22 @@ void CollectLoggedCalls(Program& p) {
   // Key 1 runs by station grid and then call: each call of a station grid
   // is read once, its other contacts skipped over.
   for (int16_t status = ReadLog(p, op::kGetGreaterOrEqual, key, logkey::kCall); status == status::kOk;) {
-    const QsoRecord& q = p.logFile.Record();
+    const QsoRecord& q = p.files.logFile.Record();
     calls.push_back(GetTrimmed(q.call));
     key = std::string(q.stationGrid, 4) + std::string(q.call, 10) + std::string(5, '\xff');
     status = ReadLog(p, op::kGetGreater, key, logkey::kCall);
   }
   std::vector<std::string_view> views(calls.begin(), calls.end());
-  p.loggedCalls.Start(views);
+  p.logbook.calls.Start(views);
 }
 
 bool PartialCheckPanel::Worked(const std::string& call) {
   // The duplicate search's question: this station grid, call and band.
-  const QsoRecord& e = p_.entry;
+  const QsoRecord& e = p_.form.entry;
   const std::string wanted = std::string(e.stationGrid, 4) + Padded(call, 10) + e.band;
   std::string key = wanted + "    ";
   if (ReadLog(p_, op::kGetGreaterOrEqual, key, logkey::kCall) != status::kOk) return false;
-  const QsoRecord& found = p_.logFile.Record();
+  const QsoRecord& found = p_.files.logFile.Record();
   return std::string(found.stationGrid, 4) + std::string(found.call, 10) + found.band == wanted;
 }
 

@@ -20,13 +20,13 @@ void LoadColourScheme(Program& p, ColourScheme scheme) {
                  : scheme == ColourScheme::kThird    ? kThird
                                                      : kDefault;
   for (int e = 1; e <= kElements; ++e) {
-    p.colour.fg[e] = t[2 * (e - 1)];
-    p.colour.bg[e] = t[2 * (e - 1) + 1];
+    p.screen.colour.fg[e] = t[2 * (e - 1)];
+    p.screen.colour.bg[e] = t[2 * (e - 1) + 1];
   }
 }
 
 void SetColour(Program& p, Colour& e) {
-  ColourState& c = p.colour;
+  ColourState& c = p.screen.colour;
   int element = int(e);
   if (e == Colour::kPrevious) {
     element = c.previous;
@@ -44,6 +44,6 @@ void SetColour(Program& p, Colour& e) {
 
 void UseColour(Program& p, Colour e) { SetColour(p, e); }
 
-Colour CurrentColour(const Program& p) { return Colour(p.colour.current); }
+Colour CurrentColour(const Program& p) { return Colour(p.screen.colour.current); }
 
 }  // namespace kelvor

@@ -9,7 +9,7 @@ namespace kelvor {
 void PutCells(Program& p, int row, int col, const std::string& cells) {
   for (size_t i = 0; i + 1 < cells.size(); i += 2) {
     if (row > kRows) break;
-    p.screen.Put(row, col, uint8_t(cells[i]), uint8_t(cells[i + 1]));
+    p.screen.cells.Put(row, col, uint8_t(cells[i]), uint8_t(cells[i + 1]));
     SetCursor(p, row, col);
     if (++col > kCols) {
       col = 1;
@@ -21,7 +21,7 @@ void PutCells(Program& p, int row, int col, const std::string& cells) {
 void GetCells(Program& p, int row, int col, std::string& cells) {
   for (size_t i = 0; i + 1 < cells.size(); i += 2) {
     if (row > kRows) break;
-    Cell c = p.screen.At(row, col);
+    Cell c = p.screen.cells.At(row, col);
     cells[i] = char(c.ch);
     cells[i + 1] = char(c.attr);
     if (++col > kCols) {

@@ -40,7 +40,7 @@ class Editor {
   void Redraw();
   void Rewrite(size_t from);  // the value from `from` on, then "_" to the end
   void PlaceCursor() { SetCursor(p_, row_, col_ + int(pos_)); }
-  void SetShape(bool block) { p_.screen.cursor.block = block; }
+  void SetShape(bool block) { p_.screen.cells.cursor.block = block; }
   // Returns an exit code, or -1 to go on.
   int Printable(uint8_t c);
   int Control(Key k);
@@ -172,12 +172,12 @@ int Editor::Control(Key k) {
 void Editor::TellWatch() {
   changed_ = false;
   p_.Present();  // the echo first
-  const ColourState colour = p_.colour;
+  const ColourState colour = p_.screen.colour;
   (*watch_)(value_);
-  p_.colour = colour;
+  p_.screen.colour = colour;
   if (width_ > 0) {
     PlaceCursor();
-    p_.screen.cursor.visible = true;
+    p_.screen.cells.cursor.visible = true;
   }
 }
 
@@ -195,7 +195,7 @@ void Editor::WaitForInput() {
 int16_t Editor::Run(const std::string& initial, std::string& result) {
   shift_ = p_.dev.keyboard->Shift();
   if (width_ > 0) {
-    p_.screen.cursor.visible = true;
+    p_.screen.cells.cursor.visible = true;
     SetShape(false);
   }
   value_ = initial.substr(0, size_t(width_ < 0 ? 0 : width_));
@@ -205,7 +205,7 @@ int16_t Editor::Run(const std::string& initial, std::string& result) {
   }
   Redraw();
   // The caller shows what the news said before it edits: older news is done.
-  if (flags_ & field::kNews) p_.newsForField = false;
+  if (flags_ & field::kNews) p_.form.newsForField = false;
 
   int code = -1;
   while (code < 0) {
@@ -220,17 +220,17 @@ int16_t Editor::Run(const std::string& initial, std::string& result) {
       IdleTick(p_, idleRef_);
       if (width_ > 0) {
         PlaceCursor();
-        p_.screen.cursor.visible = true;
+        p_.screen.cells.cursor.visible = true;
       }
     }
     if ((flags_ & field::kIdle) && p_.dev.events && p_.dev.events->Dispatch() > 0 &&
         width_ > 0) {
       // Outside news may have drawn elsewhere on the screen.
       PlaceCursor();
-      p_.screen.cursor.visible = true;
+      p_.screen.cells.cursor.visible = true;
     }
-    if ((flags_ & field::kIdle) && (flags_ & field::kNews) && p_.newsForField && !touched_) {
-      p_.newsForField = false;
+    if ((flags_ & field::kIdle) && (flags_ & field::kNews) && p_.form.newsForField && !touched_) {
+      p_.form.newsForField = false;
       code = exitcode::kNews;
       break;
     }
@@ -264,7 +264,7 @@ int16_t Editor::Run(const std::string& initial, std::string& result) {
   }
 
   if (width_ > 0) {
-    p_.screen.cursor.visible = false;
+    p_.screen.cells.cursor.visible = false;
     Blank(p_, row_, col_, width_);
     SetCursor(p_, row_, col_);
   } else {

@@ -20,7 +20,7 @@ int UtcNowHhmm(Program& p) {
 void IdleTick(Program& p, int32_t& nextTick) {
   Colour before = Colour::kPromptValue;
   SetColour(p, before);
-  p.screen.cursor.visible = false;
+  p.screen.cells.cursor.visible = false;
 
   int t = UtcNowHhmm(p);
   LocalTime local = p.dev.clock->Local();

@@ -22,8 +22,8 @@ constexpr KeyBar kHelpOnlyBar = BarOf<kHelpOnlyCommands>(bar::kHelpOnly);
 // The bar a number stands for where no screen's own bar is given: the last
 // one shown again, the logging screen's, or the help-only bar.
 const KeyBar& NumberedBar(const Program& p, int16_t screen) {
-  if (screen == bar::kLast && p.keyBarShown) return *p.keyBarShown;
-  if (screen == bar::kLast) screen = p.currentKeyBar;
+  if (screen == bar::kLast && p.screen.keyBarShown) return *p.screen.keyBarShown;
+  if (screen == bar::kLast) screen = p.screen.currentKeyBar;
   if (screen == bar::kLogging && p.hooks.loggingKeyBar) return *p.hooks.loggingKeyBar;
   return kHelpOnlyBar;
 }
@@ -31,13 +31,13 @@ const KeyBar& NumberedBar(const Program& p, int16_t screen) {
 void Draw(Program& p, int16_t screen, const KeyBar& shown) {
   ShiftState s = p.dev.keyboard->Shift();
   std::string text = KeyBarText(p, shown, s.ctrl, s.alt);
-  p.currentKeyBar = screen;
-  p.keyBarShown = &shown;
-  CursorState cursor = p.screen.cursor;
+  p.screen.currentKeyBar = screen;
+  p.screen.keyBarShown = &shown;
+  CursorState cursor = p.screen.cells.cursor;
   UseColour(p, Colour::kKeyBar);
   WriteAt(p, 24, 1, text);
-  p.screen.cursor.row = cursor.row;
-  p.screen.cursor.col = cursor.col;
+  p.screen.cells.cursor.row = cursor.row;
+  p.screen.cells.cursor.col = cursor.col;
   UseColour(p, Colour::kPrevious);
 }
 }  // namespace
@@ -75,7 +75,7 @@ std::string KeyBarText(const Program& p, int16_t screen, bool ctrl, bool alt) {
 void ShowKeyBar(Program& p, const KeyBar& bar) { Draw(p, bar.screen, bar); }
 
 void ShowKeyBar(Program& p, int16_t screen) {
-  Draw(p, screen == bar::kLast ? p.currentKeyBar : screen, NumberedBar(p, screen));
+  Draw(p, screen == bar::kLast ? p.screen.currentKeyBar : screen, NumberedBar(p, screen));
 }
 
 const KeyBar& HelpOnlyKeyBar() { return kHelpOnlyBar; }

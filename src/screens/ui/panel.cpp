@@ -9,7 +9,7 @@
 namespace kelvor {
 
 void BlankPanel(Program& p) {
-  p.mapPanelShown = false;
+  p.map.mapPanelShown = false;
   UseColour(p, Colour::kLabel);
   for (int row = 3; row <= 15; ++row) Blank(p, row, 42, 38);
 }

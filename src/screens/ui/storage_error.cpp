@@ -12,7 +12,7 @@ namespace kelvor {
 // server cannot be reached: the message says so, and names the server
 // when there is room.
 std::string StorageErrorText(Program& p, int16_t st) {
-  ContestServer* server = p.records.Server();
+  ContestServer* server = p.files.records.Server();
   if (!server || st != status::kNotLoaded) return StorageMessage(st);
   const std::string text = "20) Database server not reachable.";
   const std::string named = "20) Database server " + server->Where() + " not reachable.";
