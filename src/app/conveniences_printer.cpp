@@ -26,7 +26,7 @@ void PrinterNews(Program& p) {
 // the printer off.
 void AskWhileStalled(Program& p) {
   Printer& printer = *p.dev.printer;
-  const ColourState colour = p.screen.colour;
+  const KeptColour colour(p);
   const CursorState cursor = p.screen.cells.cursor;
   std::string row24(2 * kCols, ' '), row25(2 * kCols, ' ');
   GetCells(p, 24, 1, row24);
@@ -47,13 +47,11 @@ void AskWhileStalled(Program& p) {
   }
   PutCells(p, 24, 1, row24);
   PutCells(p, 25, 1, row25);
-  p.screen.colour = colour;
   p.screen.cells.cursor = cursor;
   if (off) {
     p.switches.printerOn = false;
     UseColour(p, Colour::kPrompt);
     Blank(p, 1, 71, 3);
-    p.screen.colour = colour;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/conveniences.h"
+#include "screens/ui/colour.h"
 #include "screens/ui/draw_box.h"
 #include "screens/ui/screen_io.h"
 
@@ -12,9 +13,9 @@ void OsShell(Program& p) {
   std::vector<std::string> rows(kRows, std::string(2 * kCols, ' '));
   for (int r = 1; r <= kRows; ++r) GetCells(p, r, 1, rows[size_t(r - 1)]);
   const CursorState cursor = p.screen.cells.cursor;
-  const ColourState colour = p.screen.colour;
+  const KeptColour colour(p);
 
-  p.screen.colour.attr = kPlainAttribute;  // as the shell expects
+  UsePlainText(p);  // as the shell expects
   ClearScreen(p);
   WriteAt(p, 1, 1, "Type EXIT to return to KELVOR.");
   p.Present();
@@ -22,7 +23,6 @@ void OsShell(Program& p) {
 
   for (int r = 1; r <= kRows; ++r) PutCells(p, r, 1, rows[size_t(r - 1)]);
   p.screen.cells.cursor = cursor;
-  p.screen.colour = colour;
   p.Present();
 }
 

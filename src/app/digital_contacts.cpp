@@ -153,13 +153,12 @@ void DigitalDesk::Say(const std::string& text, bool problem) {
   if (problemShown_ && !problem) return;
   problemShown_ = problemShown_ || problem;
   const CursorState cursor = p_.screen.cells.cursor;
-  const ColourState colour = p_.screen.colour;
+  const KeptColour colour(p_);
   UseColour(p_, Colour::kPrompt);
   std::string line = text.substr(0, 80);
   line.resize(80, ' ');
   WriteAt(p_, 24, 1, line);
   p_.screen.cells.cursor = cursor;
-  p_.screen.colour = colour;
 }
 
 }  // namespace kelvor

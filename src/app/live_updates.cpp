@@ -32,13 +32,12 @@ struct Follower {
 
 void ShowStationInHeader(Program& p, const std::string& grid, const std::string& state,
                          const std::string& call) {
-  const ColourState colour = p.screen.colour;
+  const KeptColour colour(p);
   const CursorState cursor = p.screen.cells.cursor;
   UseColour(p, Colour::kPromptValue);
   WriteAt(p, 1, 39, grid);
   WriteAt(p, 1, 49, state);
   WriteAt(p, 1, 59, call);
-  p.screen.colour = colour;
   p.screen.cells.cursor = cursor;
 }
 
@@ -112,12 +111,11 @@ void RedrawCounts(Program& p, bool score, bool map) {
   // logging; the colour is the field's.
   const ReadOnlyFile<ScoreRecord> scoreFile = p.files.scoreFile;
   const ReadOnlyFile<WorkedGridRecord> gridFile = p.files.gridFile;
-  const ColourState colour = p.screen.colour;
+  const KeptColour colour(p);
   if (score) RefreshScoreTable(p);
   if (map) RefreshMapPanel(p);
   p.files.scoreFile = scoreFile;
   p.files.gridFile = gridFile;
-  p.screen.colour = colour;
 }
 
 void FollowOtherStations(Program& p) {

@@ -155,9 +155,8 @@ int16_t EntryForm::Edit(FormField f, const std::string& initial, std::string& te
     start = kept_->typed;
     flags |= field::kAppend;
     if (watch) {  // what was typed is shown as it was
-      const ColourState colour = p_.screen.colour;
+      const KeptColour colour(p_);
       watch(start);
-      p_.screen.colour = colour;
     }
   }
   kept_.reset();

@@ -36,7 +36,7 @@ void ShowWorkLine(Program& p, int row, const std::string& label, const std::stri
 
 void ShowGridBearing(Program& p, const std::string& grid) {
   constexpr int kRow = 22, kCol = 22, kWide = 19;  // right of "FN20 needs: ABCD9EF"
-  const ColourState colour = p.screen.colour;
+  const KeptColour colour(p);
   UseColour(p, Colour::kValue);
   if (ValidGrid(grid)) {
     p.form.lastGrid = grid;
@@ -44,7 +44,6 @@ void ShowGridBearing(Program& p, const std::string& grid) {
   } else {
     Blank(p, kRow, kCol, kWide);
   }
-  p.screen.colour = colour;
 }
 
 void BearingDistance(Program& p, std::string& lastGrid) {

@@ -13,7 +13,7 @@ std::string Rule(char left, char mid, char right) {
 }  // namespace
 
 void MarkServerLost(Program& p, bool lost) {
-  const ColourState colour = p.screen.colour;
+  const KeptColour colour(p);
   const CursorState cursor = p.screen.cells.cursor;
   UseColour(p, Colour::kFrame);
   WriteAt(p, 23, 42, std::string(38, '\xcd'));
@@ -21,7 +21,6 @@ void MarkServerLost(Program& p, bool lost) {
     UseColour(p, Colour::kPrompt);
     WriteAt(p, 23, 44, " Server not reachable ");
   }
-  p.screen.colour = colour;
   p.screen.cells.cursor = cursor;
 }
 

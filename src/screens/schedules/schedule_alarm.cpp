@@ -17,6 +17,7 @@
 #include "screens/schedules/schedule_key.h"
 #include "screens/schedules/schedules.h"
 #include "screens/ui/alert.h"
+#include "screens/ui/colour.h"
 #include "screens/ui/draw_box.h"
 #include "screens/ui/wait_key.h"
 
@@ -160,7 +161,7 @@ void CheckSchedules(Program& p, int16_t& mode) {
   const int n = int(lines.size()) - 1;
   if (n == 0) return;
 
-  const ColourState colour = p.screen.colour;
+  const KeptColour colour(p);
   const CursorState cursor = p.screen.cells.cursor;
   const int top = AlarmWindowTop(n);
   p.screen.cells.cursor.visible = false;
@@ -169,7 +170,6 @@ void CheckSchedules(Program& p, int16_t& mode) {
   DiscardTypedKeys(p);
   WaitKey(p);
   CloseBox(p, top, 9, lines);
-  p.screen.colour = colour;
   p.screen.cells.cursor = cursor;
 }
 

@@ -22,20 +22,18 @@ void TakeHistory(Program& p, QsoRecord& entry, std::string& shown) {
   const std::string_view text = known.TextOf(*id);
   if (text.empty()) return;
   shown = (call + ": " + std::string(text)).substr(0, 80);
-  const ColourState colour = p.screen.colour;
+  const KeptColour colour(p);
   UseColour(p, Colour::kPrompt);
   Blank(p, 25, 1, 80);
   WriteAt(p, 25, 1, shown);
-  p.screen.colour = colour;
 }
 
 void ClearHistoryText(Program& p, std::string& shown) {
   // Another message may have taken the row since.
   if (!shown.empty() && p.screen.cells.RowText(25, 1, int(shown.size())) == shown) {
-    const ColourState colour = p.screen.colour;
+    const KeptColour colour(p);
     UseColour(p, Colour::kPrompt);
     Blank(p, 25, 1, 80);
-    p.screen.colour = colour;
   }
   shown.clear();
 }

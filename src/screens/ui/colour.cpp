@@ -46,4 +46,6 @@ void UseColour(Program& p, Colour e) { SetColour(p, e); }
 
 Colour CurrentColour(const Program& p) { return Colour(p.screen.colour.current); }
 
+void UsePlainText(Program& p) { p.screen.colour.attr = kPlainAttribute; }
+
 }  // namespace kelvor

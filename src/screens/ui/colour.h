@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "contest/core/program.h"
+
 namespace kelvor {
-class Program;
 
 enum class ColourScheme { kDefault, kMonochrome, kThird };
 
@@ -32,4 +33,21 @@ void SetColour(Program& p, Colour& e);
 void UseColour(Program& p, Colour e);
 // The element selected now (kPrevious before the first selection).
 Colour CurrentColour(const Program& p);
+// The terminal's plain text, outside the schemes (what a shell expects).
+void UsePlainText(Program& p);
+
+// The colour state as it is now, given back when this goes: for a routine
+// that writes elsewhere on the screen (a message, the header, a window, the
+// counts) while a field is being edited in its own colour.
+class KeptColour {
+ public:
+  explicit KeptColour(Program& p) : p_(p), kept_(p.screen.colour) {}
+  ~KeptColour() { p_.screen.colour = kept_; }
+  KeptColour(const KeptColour&) = delete;
+  KeptColour& operator=(const KeptColour&) = delete;
+
+ private:
+  Program& p_;
+  const ColourState kept_;
+};
 }  // namespace kelvor
