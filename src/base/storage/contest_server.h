@@ -20,24 +20,28 @@ class ContestServer {
 
   // The contest's configuration record: 0, or 4 when it has none. A write
   // is news ("NAME.DT0") to the other workstations.
-  virtual int16_t ReadConfig(const std::string& contest, std::string& record) = 0;
-  virtual int16_t WriteConfig(const std::string& contest, std::string_view record) = 0;
+  [[nodiscard]] virtual int16_t ReadConfig(const std::string& contest, std::string& record) = 0;
+  [[nodiscard]] virtual int16_t WriteConfig(const std::string& contest,
+                                            std::string_view record) = 0;
   // One workstation's own copy of the record, for the settings that are
   // its own: 0, or 4 when it has none yet. Nobody else hears of a write.
-  virtual int16_t ReadWorkstationConfig(const std::string& contest, const std::string& workstation,
-                                        std::string& record) = 0;
-  virtual int16_t WriteWorkstationConfig(const std::string& contest, const std::string& workstation,
-                                         std::string_view record) = 0;
+  [[nodiscard]] virtual int16_t ReadWorkstationConfig(const std::string& contest,
+                                                      const std::string& workstation,
+                                                      std::string& record) = 0;
+  [[nodiscard]] virtual int16_t WriteWorkstationConfig(const std::string& contest,
+                                                       const std::string& workstation,
+                                                       std::string_view record) = 0;
   // The log text: one line per contact, appended, read back in order.
-  virtual int16_t AppendLine(const std::string& contest, const std::string& line) = 0;
-  virtual int16_t ReadLines(const std::string& contest, std::vector<std::string>& lines) = 0;
+  [[nodiscard]] virtual int16_t AppendLine(const std::string& contest, const std::string& line) = 0;
+  [[nodiscard]] virtual int16_t ReadLines(const std::string& contest,
+                                          std::vector<std::string>& lines) = 0;
   // Whether anything of the contest (its record, a keyed file, a line) is
   // there.
-  virtual int16_t HoldsContest(const std::string& contest, bool& holds) = 0;
+  [[nodiscard]] virtual int16_t HoldsContest(const std::string& contest, bool& holds) = 0;
   // The calls from Begin to Commit (keyed files too) reach the server
   // together or, after a failure or Rollback, not at all.
-  virtual int16_t Begin() = 0;
-  virtual int16_t Commit() = 0;
+  [[nodiscard]] virtual int16_t Begin() = 0;
+  [[nodiscard]] virtual int16_t Commit() = 0;
   virtual void Rollback() = 0;
 
   // News: the names of the files ("NAME.DT0", "NAME.DT3", "NAME.DT5") other

@@ -26,7 +26,7 @@ class RecordLocks {
   // Takes the record's lock (counted: every Acquire needs its Release),
   // waiting up to `wait` for another holder: 0, or 84 when still held
   // (another status when the store cannot say).
-  virtual int16_t Acquire(int64_t id, std::chrono::milliseconds wait) = 0;
+  [[nodiscard]] virtual int16_t Acquire(int64_t id, std::chrono::milliseconds wait) = 0;
   virtual void Release(int64_t id) = 0;
   virtual bool Holds(int64_t id) const = 0;
 };

@@ -33,23 +33,24 @@ class RecordStore {
   virtual const FileLayout& Layout() const = 0;
   // The record whose key `key` stands in relation `how` to indexKey
   // (ignored for first and last): 0, 4 (equal: none) or 9 (none).
-  virtual int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) = 0;
+  [[nodiscard]] virtual int16_t Find(int key, Seek how, std::string_view indexKey,
+                                     StoredRecord& out) = 0;
   // The record with this identity and its index bytes on `key`: 0 or 4.
-  virtual int16_t Read(int64_t id, int key, StoredRecord& out) = 0;
+  [[nodiscard]] virtual int16_t Read(int64_t id, int key, StoredRecord& out) = 0;
   // Each is one transaction, on disk before it returns. indexKeys holds
   // the index bytes of every key, in key order.
-  virtual int16_t Insert(std::span<const uint8_t> record, const std::vector<std::string>& indexKeys,
-                         int64_t& id) = 0;
-  virtual int16_t Update(int64_t id, std::span<const uint8_t> record,
-                         const std::vector<std::string>& indexKeys) = 0;
-  virtual int16_t Delete(int64_t id) = 0;
+  [[nodiscard]] virtual int16_t Insert(std::span<const uint8_t> record,
+                                       const std::vector<std::string>& indexKeys, int64_t& id) = 0;
+  [[nodiscard]] virtual int16_t Update(int64_t id, std::span<const uint8_t> record,
+                                       const std::vector<std::string>& indexKeys) = 0;
+  [[nodiscard]] virtual int16_t Delete(int64_t id) = 0;
   // The index bytes of every key of a stored record: 0 or 4.
-  virtual int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) = 0;
+  [[nodiscard]] virtual int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) = 0;
   // Reads the whole file once, as a start-up does before it trusts the
   // file: 0, or the status of the first part that cannot be read (2 for
   // damage). Unless a store knows a cheaper way, every key is walked from
   // first to last (ReadEveryKey).
-  virtual int16_t Check();
+  [[nodiscard]] virtual int16_t Check();
 };
 
 // Every record along every key; the keys must all hold the same number of

@@ -24,12 +24,12 @@ class StoreBackend {
   // then not loaded (status 20).
   virtual bool Ready() const = 0;
   // Creates a keyed file from a checked layout; never replaces one (59).
-  virtual int16_t Create(const std::string& name, const FileLayout& layout,
-                         std::span<const uint8_t> rawLayout) = 0;
+  [[nodiscard]] virtual int16_t Create(const std::string& name, const FileLayout& layout,
+                                       std::span<const uint8_t> rawLayout) = 0;
   // Opens a keyed file: its records, and its locks, shared by every
   // handle of this backend on the same file. 12 when there is none.
-  virtual int16_t Open(const std::string& name, std::unique_ptr<RecordStore>& store,
-                       std::shared_ptr<RecordLocks>& locks) = 0;
+  [[nodiscard]] virtual int16_t Open(const std::string& name, std::unique_ptr<RecordStore>& store,
+                                     std::shared_ptr<RecordLocks>& locks) = 0;
 
   // A server keeps a contest's configuration record and log text itself
   // and tells about other workstations' writes; local files have none.

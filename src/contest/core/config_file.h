@@ -35,7 +35,7 @@ void SaveConfig(Program& p);
 void SaveWorkstationSettings(Program& p);
 
 // The contest's record as the server holds it now: 0, or the status.
-int16_t ReadContestConfig(Program& p, ContestConfig& c);
+[[nodiscard]] int16_t ReadContestConfig(Program& p, ContestConfig& c);
 
 // The settings of the record that are the contest's, the same on every
 // workstation: the station grid, state and call (and the setup's marker

@@ -69,7 +69,7 @@ ContestFileProblem FindKeyedFileProblem(RecordManager& rm, const std::filesystem
 // Checks one open keyed file against the layout it was created with
 // (spec; empty: any layout) and reads it through once: 0, or the record
 // manager's status.
-int16_t VerifyKeyedFile(RecordManager& rm, PositionInfo& position, std::string spec);
+[[nodiscard]] int16_t VerifyKeyedFile(RecordManager& rm, PositionInfo& position, std::string spec);
 
 // The log text file is there to rebuild the log from: a regular file
 // with at least one line.

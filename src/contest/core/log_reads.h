@@ -10,5 +10,5 @@ namespace kelvor {
 // key is the key sought and comes back as the key of the record read.
 // Key 0 = station grid, band, grid, call; 1 = station grid, call, band,
 // grid (19 bytes each).
-int16_t ReadLog(Program& p, int16_t operation, std::string& key, int16_t keyNumber);
+[[nodiscard]] int16_t ReadLog(Program& p, int16_t operation, std::string& key, int16_t keyNumber);
 }  // namespace kelvor

@@ -12,10 +12,10 @@ namespace kelvor {
 bool ServerLost(const LogbookContext& book, int16_t status);
 
 // A report of a change that did not happen (kHeld or kFailed).
-LogReport NotDone(const LogbookContext& book, int16_t status);
+[[nodiscard]] LogReport NotDone(const LogbookContext& book, int16_t status);
 // A change that broke off after it may have reached the log: the counts
 // are put right from the log before the next one.
-LogReport BrokeOff(LogbookContext& book, int16_t status);
+[[nodiscard]] LogReport BrokeOff(LogbookContext& book, int16_t status);
 
 // Opens the service's blocks and, after a change that broke off, puts the
 // counts right first. 0 or the status that stopped it.
@@ -35,6 +35,6 @@ LogReport BrokeOff(LogbookContext& book, int16_t status);
 bool SquareStillWorked(LogbookContext& book, const QsoRecord& q);
 
 // After the change: the copies of its lines, and the report.
-LogReport Done(LogbookContext& book, LogReport r);
+[[nodiscard]] LogReport Done(LogbookContext& book, LogReport r);
 
 }  // namespace kelvor

@@ -48,12 +48,14 @@ struct [[nodiscard]] LogReport {
 
 // Logs a contact; a DIG contact's exact mode, when known, rides on its
 // log text line.
-LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode& exact = {});
+[[nodiscard]] LogReport LogContact(LogbookContext& book, const QsoRecord& q,
+                                   const DigitalMode& exact = {});
 // Replaces a logged contact (`old`, exactly as the log holds it) by `now`.
 // A contact keeps the station grid and state it was logged from, and a
 // DIG contact its exact mode.
-LogReport CorrectContact(LogbookContext& book, const QsoRecord& old, const QsoRecord& now);
+[[nodiscard]] LogReport CorrectContact(LogbookContext& book, const QsoRecord& old,
+                                       const QsoRecord& now);
 // Takes a logged contact (exactly as the log holds it) out of the log.
-LogReport DeleteContact(LogbookContext& book, const QsoRecord& q);
+[[nodiscard]] LogReport DeleteContact(LogbookContext& book, const QsoRecord& q);
 
 }  // namespace kelvor
