@@ -22,9 +22,7 @@ int16_t AppendToFile(LogbookContext& book, const std::string& text) {
 }  // namespace
 
 int16_t AppendLogText(LogbookContext& book, const std::string& line) {
-  if (ContestServer* server = book.records.Server())
-    return server->AppendLine(book.contestName, line);
-  return AppendToFile(book, line);
+  return AppendLogText(book, std::vector<std::string>{line});
 }
 
 int16_t AppendLogText(LogbookContext& book, const std::vector<std::string>& lines) {
