@@ -20,6 +20,7 @@
 #include "base/storage/conninfo.h"
 #include "base/storage/pg_backend.h"
 #include "contest/core/band_plan.h"
+#include "contest/core/contact_details.h"
 #include "contest/core/program.h"
 #include "screens/stations/station_lists.h"
 #include "tools/import_contest.h"
@@ -45,6 +46,9 @@ const char* const kUsage =
     "                       radio IF_MHZ plus LO_MHZ is band CODE (repeatable)\n"
     "  --rotator MODEL:DEVICE[:BAUD] | rotctld[:HOST[:PORT]] | none\n"
     "                       antenna rotator Alt-F7 turns to the last grid (hamlib)\n"
+    "  --operator CALL      sign CALL in as the operator of this workstation (kept\n"
+    "                       for later starts; an empty CALL signs out); every\n"
+    "                       contact keeps who logged it\n"
     "  --call-history FILE  known stations: call, grid and text (an optional\n"
     "                       !!Order!! line names the columns); fills a blank grid\n"
     "  --scp FILE           check-partial list, one call a line (with either list\n"
@@ -262,6 +266,14 @@ int main(int argc, char** argv) {
         return 2;
       }
       real.wsjtxKeep = kelvor::MayCarryContact;
+    } else if (a == "--operator") {
+      const std::string text = value("--operator");
+      options.operatorCall = kelvor::OperatorCallOf(text);
+      if (!options.operatorCall) {
+        std::fprintf(stderr, "kelvor: --operator %s: expected a call sign, e.g. K1ABC\n",
+                     text.c_str());
+        return 2;
+      }
     } else if (a == "--backup-dir") {
       options.backupDir = value("--backup-dir");
     } else if (a == "--call-history") {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/contact_origin.h"
 #include "app/startup.h"
 #include "base/digital/adif_record.h"
 #include "contest/core/band_plan.h"
@@ -67,6 +68,13 @@ int32_t DayOfAdifDate(const std::string& s) {
   return DayToDate(day) == mmddyy ? day : 0;
 }
 
+// The seconds of "HHMMSS"; -1 for "HHMM" and anything else.
+int SecondsOfAdifTime(const std::string& s) {
+  if (s.size() != 6 || s.find_first_not_of("0123456789") != std::string::npos) return -1;
+  const int ss = std::stoi(s.substr(4, 2));
+  return ss < 60 ? ss : -1;
+}
+
 // "HHMM" or "HHMMSS" to hhmm; -1 when it is no time of day.
 int HhmmOfAdifTime(const std::string& s) {
   if ((s.size() != 4 && s.size() != 6) || s.find_first_not_of("0123456789") != std::string::npos)
@@ -84,8 +92,56 @@ struct Given {
   bool adifBandGiven = false;
   int32_t day = 0;  // 0: no date
   int hhmm = -1;    // -1: no time
+  int seconds = -1;
   DigitalMode mode;
+  std::string reportSent, reportReceived, serialSent, serialReceived, operatorCall;
 };
+
+// One detail as sent, taken when sound; else named in `leftOut`.
+void TakeDetail(const std::string& what, const std::string& sent, bool sound,
+                std::string& into, std::string& leftOut) {
+  if (sent.empty()) return;
+  if (sound) {
+    into = sent;
+    return;
+  }
+  leftOut += (leftOut.empty() ? "" : "; ") + what + " \"" + Shown(sent, 12) + "\" left out";
+}
+
+int32_t SerialOf(const std::string& text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return std::stoi(text);
+}
+
+// The details of a contact that goes into the log.
+void JudgeDetails(const Program& p, const Given& g, DigitalContact& c) {
+  ContactDetails& d = c.details;
+  d = OwnDetails(p, ContactSource::kDigital);
+  d.exact = c.mode;
+  d.seconds = g.hhmm >= 0 ? g.seconds : -1;
+  if (g.hz >= 0) {
+    const AntennaFrequency air = AntennaFor(g.hz, p.options.transverters, p.form.entry.band);
+    if (air.band == c.q.band) d.hz = air.hz;
+  }
+  std::string& out = c.leftOut;
+  const std::string locator = Upper(g.grid), own = Upper(g.ownGrid);
+  if (locator.size() > 4) TakeDetail("locator", locator, LocatorAccepted(locator), d.locator, out);
+  if (own.size() > 4) TakeDetail("own locator", own, LocatorAccepted(own), d.ownLocator, out);
+  TakeDetail("report sent", g.reportSent, ReportAccepted(g.reportSent), d.reportSent, out);
+  TakeDetail("report received", g.reportReceived, ReportAccepted(g.reportReceived),
+             d.reportReceived, out);
+  std::string serial;
+  TakeDetail("serial sent", g.serialSent, SerialOf(g.serialSent) > 0, serial, out);
+  d.serialSent = SerialOf(serial);
+  serial.clear();
+  TakeDetail("serial received", g.serialReceived, SerialOf(g.serialReceived) > 0, serial, out);
+  d.serialReceived = SerialOf(serial);
+  const std::optional<std::string> op = OperatorCallOf(g.operatorCall);
+  std::string taken;
+  TakeDetail("operator", g.operatorCall, op && !op->empty(), taken, out);
+  if (!taken.empty()) d.operatorCall = *op;
+}
 
 DigitalContact Judge(const Program& p, const Given& g) {
   DigitalContact c;
@@ -116,6 +172,7 @@ DigitalContact Judge(const Program& p, const Given& g) {
                                             : DigitalMode{};
   const std::string own = Upper(g.ownGrid.substr(0, 4));
   if (!own.empty() && own != GetText(p.config.stationGrid)) c.otherOwnGrid = Shown(own, 4);
+  if (c.problem.empty()) JudgeDetails(p, g, c);
   return c;
 }
 
@@ -136,7 +193,13 @@ std::optional<DigitalContact> FromAdif(const Program& p, const WsjtxMessage& m) 
   g.adifBand = BandOfAdifName(band);
   g.day = DayOfAdifDate(Trimmed(r.Get("QSO_DATE")));
   g.hhmm = HhmmOfAdifTime(Trimmed(r.Get("TIME_ON")));
+  g.seconds = SecondsOfAdifTime(Trimmed(r.Get("TIME_ON")));
   g.mode = {Trimmed(r.Get("MODE")), Trimmed(r.Get("SUBMODE"))};
+  g.reportSent = Trimmed(r.Get("RST_SENT"));
+  g.reportReceived = Trimmed(r.Get("RST_RCVD"));
+  g.serialSent = Trimmed(r.Get("STX"));
+  g.serialReceived = Trimmed(r.Get("SRX"));
+  g.operatorCall = Trimmed(r.Get("OPERATOR"));
   DigitalContact c = Judge(p, g);
   c.adif = r.text;
   return c;
@@ -161,8 +224,12 @@ std::optional<DigitalContact> FromQsoLogged(const Program& p, const WsjtxMessage
     g.day = DayOfJulian(l.timeOn.julianDay);
     const int64_t minutes = l.timeOn.msOfDay / 60'000;
     g.hhmm = int(minutes / 60 * 100 + minutes % 60);
+    g.seconds = int(l.timeOn.msOfDay / 1000 % 60);
   }
   g.mode = DigitalModeNamed(Upper(Trimmed(l.mode)));
+  g.reportSent = Trimmed(l.reportSent);
+  g.reportReceived = Trimmed(l.reportReceived);
+  g.operatorCall = Trimmed(l.operatorCall);
   DigitalContact c = Judge(p, g);
   // The record the program would have sent, for logging by hand.
   char mhz[32] = "";

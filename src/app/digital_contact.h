@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/digital/wsjtx_message.h"
+#include "contest/core/contact_details.h"
 #include "contest/core/digital_mode.h"
 #include "contest/core/program.h"
 
@@ -16,6 +17,12 @@ struct DigitalContact {
   // From the station's grid and state; band 0 where none could be told.
   QsoRecord q{};
   DigitalMode mode;
+  // What else it was (the exact mode among it): what of it is sound.
+  ContactDetails details;
+  // What the program sent that is not (a locator of the wrong shape, a
+  // report that is no report): the contact is logged without it, and its
+  // record kept for the operator with this note.
+  std::string leftOut;
   // The sending program's name, fit for the screen.
   std::string program;
   // The program's own grid square where it differs from the station's

@@ -91,10 +91,11 @@ void DigitalDesk::Handle(const Waiting& w) {
   const DigitalContact& c = w.contact;
   Remember(c.Key());  // a QSO Logged that stayed alone, from now on
   if (!c.problem.empty()) return KeepForHand(c, c.problem);
-  const LogReport r = LogContact(p_.logbook, c.q, c.mode);
+  const LogReport r = LogContact(p_.logbook, c.q, c.details);
   switch (r.outcome) {
     case LogOutcome::kLogged: {
       RedrawCounts(p_, true, r.newSquare);
+      if (!c.leftOut.empty()) return KeptInPart(c);
       const std::string station = GetText(p_.config.stationGrid);
       if (c.otherOwnGrid.empty())
         Say(Who(c) + " logged from " + c.program, false);
@@ -131,6 +132,15 @@ void DigitalDesk::KeepForHand(const DigitalContact& c, const std::string& why) {
   const bool kept = KeepForLoggingByHand(p_, c.adif);
   Say(Who(c) + " from " + c.program + " not logged: " + why +
           (kept ? "; in " + file : "; " + file + " cannot be written"),
+      true);
+}
+
+void DigitalDesk::KeptInPart(const DigitalContact& c) {
+  const std::string file = LeftoversFileName(p_);
+  const std::string note = "logged without what was not sound: " + c.leftOut;
+  const bool kept = KeepForLoggingByHand(p_, WithNote(c.adif, note));
+  Say(Who(c) + " logged from " + c.program + "; " + c.leftOut +
+          (kept ? " (record in " + file + ")" : "; " + file + " cannot be written"),
       true);
 }
 

@@ -48,6 +48,9 @@ class DigitalDesk {
   void Take(std::string_view datagram);
   void Handle(const Waiting& w);
   void KeepForHand(const DigitalContact& c, const std::string& why);
+  // Logged, with details the program sent that were not sound left out:
+  // its record goes to the leftovers file with a note.
+  void KeptInPart(const DigitalContact& c);
   void Retry(const Waiting& w, double seconds, const std::string& why);
   bool Seen(const std::string& key) const { return seen_.count(key) > 0; }
   void Remember(const std::string& key);

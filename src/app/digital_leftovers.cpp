@@ -10,6 +10,16 @@ namespace kelvor {
 
 std::string LeftoversFileName(const Program& p) { return p.logbook.contestName + ".DIG.adi"; }
 
+std::string WithNote(const std::string& record, const std::string& note) {
+  const std::string field = "<APP_KELVOR_NOTE:" + std::to_string(note.size()) + ">" + note + " ";
+  size_t end = record.size();
+  for (size_t at = 0; (at = record.find('<', at)) != std::string::npos; ++at)
+    if (record.size() - at >= 5 && (record.compare(at, 5, "<EOR>") == 0 ||
+                                    record.compare(at, 5, "<eor>") == 0))
+      end = at;
+  return record.substr(0, end) + field + record.substr(end);
+}
+
 bool KeepForLoggingByHand(Program& p, const std::string& record) {
   const int fd = OpenRegularFile(p.options.dataDir / LeftoversFileName(p),
                                  O_WRONLY | O_APPEND | O_CREAT);

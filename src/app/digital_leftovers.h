@@ -13,5 +13,8 @@ std::string LeftoversFileName(const Program& p);
 // Appends one record (synced to the disk); a new file gets an ADIF header
 // first. False when the file cannot be written.
 bool KeepForLoggingByHand(Program& p, const std::string& record);
+// The record with a note of this program's own (APP_KELVOR_NOTE) before
+// its end.
+std::string WithNote(const std::string& record, const std::string& note);
 
 }  // namespace kelvor

@@ -35,8 +35,8 @@ std::string NeedsText(int16_t mask) {
   return needs;
 }
 
-EntryOutcome LogEntry(Program& p, const QsoRecord& entry) {
-  const LogReport r = LogContact(p.logbook, entry);
+EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& details) {
+  const LogReport r = LogContact(p.logbook, entry, details);
   switch (r.outcome) {
     case LogOutcome::kLogged:
       ShowLogged(p, entry, r);

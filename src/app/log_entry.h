@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "contest/core/contact_details.h"
 #include "contest/core/program.h"
 
 namespace kelvor {
@@ -18,7 +19,7 @@ enum class EntryOutcome {
 // new square, the needs line, or the message. Ends the program (ShutDown)
 // when a count could not be stored after the contact went into the log;
 // the next start recounts from the log.
-EntryOutcome LogEntry(Program& p, const QsoRecord& entry);
+EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& details = {});
 
 // The seven band codes A..F still open in a square, blank where worked.
 std::string NeedsText(int16_t mask);

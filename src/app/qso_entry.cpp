@@ -8,6 +8,7 @@
 #include "app/conveniences.h"
 #include "app/dispatcher.h"
 #include "app/duplicate_search.h"
+#include "app/contact_origin.h"
 #include "app/log_entry.h"
 #include "app/radio.h"
 #include "app/startup.h"
@@ -85,7 +86,18 @@ class EntryForm {
   const bool known_;
   std::string historyText_;
   bool typedInEntry_ = false;  // a key was pressed since the entry began
+  // The seconds of the moment the entry was stamped, while its date and
+  // time are still the stamp's; -1 not known.
+  int Seconds() const;
+  int stampSeconds_ = -1;
+  int32_t stampDate_ = 0;
+  int16_t stampTime_ = 0;
 };
+
+int EntryForm::Seconds() const {
+  const QsoRecord& e = p_.form.entry;
+  return e.date == stampDate_ && e.time == stampTime_ ? stampSeconds_ : -1;
+}
 
 void EntryForm::Run() {
   Step step = Step::kNewEntry;
@@ -118,6 +130,7 @@ void EntryForm::NewEntry() {
   SetText(q().grid, "");
   q().date = 0;
   q().time = 0;
+  stampSeconds_ = -1;
   UseColour(p_, Colour::kValue);
   gridVisited_ = false;
   followRadio_ = true;
@@ -289,6 +302,10 @@ Step EntryForm::Call() {
   if (q().date + q().time == 0) {  // stamped once, when the call is first taken
     q().date = p_.config.utcDate;
     q().time = p_.config.utcTime;
+    const LocalTime now = p_.dev.clock->Local();
+    stampSeconds_ = now.minute == q().time % 100 ? now.second : -1;
+    stampDate_ = q().date;
+    stampTime_ = q().time;
   }
   Show(FormField::kDate);
   Show(FormField::kTime);
@@ -336,7 +353,7 @@ Step EntryForm::LogPrompt() {
   int16_t answer = 0;
   AskKey(p_, "", "Log contact (" + kEnterSymbol + " ENTER or N)? ", "", "Nn\r", answer);
   if (answer == 1 || answer == 2) return Step::kBand;
-  switch (LogEntry(p_, q())) {
+  switch (LogEntry(p_, q(), FormDetails(p_, q(), Seconds()))) {
     case EntryOutcome::kLogged:
     case EntryOutcome::kDuplicate:
       return Step::kNewEntry;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/contact_origin.h"
 #include "app/exit.h"
 #include "app/live_updates.h"
 #include "app/logging_screen.h"
@@ -97,6 +98,7 @@ void StartUp(Program& p) {
   AskStationGrid(p);
   AskStationState(p);
   AskStationCall(p);
+  TakeOperator(p);
 
   UseColour(p, Colour::kPrompt);
   Blank(p, 25, 1, 80);

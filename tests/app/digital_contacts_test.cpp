@@ -207,7 +207,7 @@ TEST_P(DigitalCase, EndsLoggedOnceHeldWithANoteOrIgnored) {
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(), c.line);
+  EXPECT_EQ(h.ContactLines(), c.line);
   if (c.handLogged.empty()) {
     EXPECT_FALSE(std::filesystem::exists(h.File("TEST.DIG.adi")));
   } else {
@@ -235,7 +235,7 @@ TEST(DigitalContacts, AQsoLoggedWaitsThreeSecondsForItsLoggedAdif) {
   h.Then([&] { EXPECT_EQ(h.Row(24), Row24(kLogged)); });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(), kLine);
+  EXPECT_EQ(h.ContactLines(), kLine);
 }
 
 // Many contacts in one run, each with a call and a square of its own:
@@ -267,7 +267,7 @@ struct ManyContacts {
     h.Then([&] { d.ExpectInStep(); });
     h.Exit();
     EXPECT_EQ(h.Run(), 0);
-    EXPECT_EQ(h.LogText(), want);
+    EXPECT_EQ(h.ContactLines(), want);
     const std::string kept = d.HandFile();
     for (const std::string& call : held)
       EXPECT_NE(kept.find("<call:5>" + call), std::string::npos) << call;
@@ -326,7 +326,7 @@ TEST(DigitalContacts, ATransverterIfIsTheBandItGoesOutOn) {
   d.Send({LoggedAdif(Contact{})});  // 144.174 on the radio: 1296.174
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(), "FM05 NC E 5 FN31 K1ABC      12/01/91 14:05 ADD FT8\r\n");
+  EXPECT_EQ(h.ContactLines(), "FM05 NC E 5 FN31 K1ABC      12/01/91 14:05 ADD FT8\r\n");
 }
 
 // Rows 18 to 23 (the form and the work area) and the cursor.
@@ -371,7 +371,7 @@ TEST(DigitalContacts, AContactArrivesWhileACallIsHalfTyped) {
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(),
+  EXPECT_EQ(h.ContactLines(),
             "FM05 NC A 5 FM18 K1ABC      12/01/91 14:05 ADD FT8\r\n"
             "FM05 NC A 4 FN20 W1AW       12/01/91 14:05 ADD\r\n");
 }
@@ -396,7 +396,7 @@ TEST(DigitalContacts, DigJoinsTheSpaceBarOnlyWithADigitalModeProgram) {
     h.Exit();
     EXPECT_EQ(h.Run(), 0);
     // Typed by hand: the mode digit of DIG and nothing after the contact.
-    EXPECT_EQ(h.LogText(), wsjtx ? "FM05 NC B 5 FN31 W1AW       12/01/91 14:05 ADD\r\n" : "");
+    EXPECT_EQ(h.ContactLines(), wsjtx ? "FM05 NC B 5 FN31 W1AW       12/01/91 14:05 ADD\r\n" : "");
   }
 }
 
@@ -421,7 +421,7 @@ TEST(DigitalContacts, OnAServerAnotherStationsScoreTableShowsTheContact) {
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(), kLine);
+  EXPECT_EQ(h.ContactLines(), kLine);
 }
 
 // A run cut off between a contact's insert and its line: the next start
@@ -448,7 +448,7 @@ TEST(DigitalContacts, TheStartUpsMendTakesADigLineForItsContact) {
   h.Enter();
   h.Exit();
   ASSERT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(), kLine + "FM05 NC A 4 EM95 N4Q        12/01/91 14:11 ADD\r\n");
+  EXPECT_EQ(h.ContactLines(), kLine + "FM05 NC A 4 EM95 N4Q        12/01/91 14:11 ADD\r\n");
 }
 
 // Nothing lost: a contact the log cannot take while another station holds
@@ -465,7 +465,7 @@ TEST(DigitalContacts, AContactHeldUpWaitsAndIsLoggedOnce) {
   });
   h.Then([&] {
     EXPECT_EQ(h.Row(24), Row24("K1ABC FN31 from WSJT-X waits: another station holds a record"));
-    EXPECT_EQ(h.LogText(), "");
+    EXPECT_EQ(h.ContactLines(), "");
     UnlockAllRecord(other.program().logbook);
   });
   h.Pause(3);
@@ -475,7 +475,7 @@ TEST(DigitalContacts, AContactHeldUpWaitsAndIsLoggedOnce) {
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(), kLine);
+  EXPECT_EQ(h.ContactLines(), kLine);
 }
 
 // A score file that takes no update, as a full disk refuses one: a
@@ -509,7 +509,7 @@ TEST(DigitalContacts, ACountThatCannotBeStoredIsShownAndEndsTheRun) {
   });
   h.Enter();
   EXPECT_EQ(h.Run(), 1);
-  EXPECT_EQ(ReadFile(h.File("TEST.DT5")), kLine);
+  EXPECT_EQ(WithoutDetails(ReadFile(h.File("TEST.DT5"))), kLine);
   EXPECT_FALSE(std::filesystem::exists(h.File("TEST.DIG.adi")));
 }
 

@@ -56,7 +56,7 @@ TEST(LiveUpdates, AnotherStationsContactReachesTableAndMapWithoutTouchingTheEntr
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(),
+  EXPECT_EQ(h.ContactLines(),
             "FM05 NC A 4 FM18 K1ABC      11/29/91 14:05 ADD\r\n"
             "FM05 NC A 4 FM19 W1AW       12/01/91 14:05 ADD\r\n");
 }
@@ -157,7 +157,7 @@ TEST(LiveUpdates, AnotherStationsCorrectionAndDeletionReachTheTableAndTheMap) {
   h.Then([&] { EXPECT_EQ(h.Text(4, 14, 25), ScoreRow("1", "1", "1", "1")); });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(),
+  EXPECT_EQ(h.ContactLines(),
             "FM05 NC A 4 FM18 K1ABC      11/29/91 14:05 ADD\r\n"
             "FM05 NC A 4 FM17 W1AW       11/29/91 14:05 ADD\r\n"
             "FM05 NC A 4 FM18 K1ABC      11/29/91 14:05 DEL\r\n"

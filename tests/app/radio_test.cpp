@@ -55,7 +55,7 @@ TEST(Radio, TheBandFieldFollowsTheRadio) {
   h.Enter();
   h.Exit();
   h.Run();
-  EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "FM05 NC D 3 FN31 K1ABC      12/01/91 14:05 ADD\r\n");
+  EXPECT_EQ(test::WithoutDetails(ReadFile(h.File("TEST.DT5"))), "FM05 NC D 3 FN31 K1ABC      12/01/91 14:05 ADD\r\n");
 }
 
 TEST(Radio, WhatTheOperatorTypesWinsForThatEntry) {
@@ -95,7 +95,7 @@ TEST(Radio, WhatTheOperatorTypesWinsForThatEntry) {
   h.Enter();
   h.Exit();
   h.Run();
-  EXPECT_EQ(ReadFile(h.File("TEST.DT5")),
+  EXPECT_EQ(test::WithoutDetails(ReadFile(h.File("TEST.DT5"))),
             "FM05 NC E 1 FN42 W1AW       12/01/91 14:05 ADD\r\n"
             "FM05 NC D 4 FN43 W2AW       12/01/91 14:05 ADD\r\n");
 }
@@ -126,7 +126,7 @@ TEST(Radio, ARadioThatStopsAnsweringLeavesLoggingByHand) {
   });
   h.Exit();
   h.Run();
-  EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "FM05 NC D 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n");
+  EXPECT_EQ(test::WithoutDetails(ReadFile(h.File("TEST.DT5"))), "FM05 NC D 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n");
 }
 
 TEST(Radio, TransvertersGiveTheBandTheAntennaIsOn) {

@@ -136,7 +136,7 @@ TEST_P(ScoreCheck, ContactsWithoutTheirLogLineGetItAtTheNextStart) {
   LogHarness h;
   Place(h);
   FirstRun(h);
-  const std::string before = h.LogText();
+  const std::string before = h.ContactLines();
   ASSERT_EQ(before.size(), 2 * 48u);
   {
     OtherStation other(h);
@@ -154,7 +154,7 @@ TEST_P(ScoreCheck, ContactsWithoutTheirLogLineGetItAtTheNextStart) {
   h.Exit();
   h.Run();
   h.program.reset();
-  EXPECT_EQ(h.LogText(),
+  EXPECT_EQ(h.ContactLines(),
             before + "FM05 NC A 4 EM95 N4Q/P      12/01/91 14:11 ADD\r\n" +
                 "FM05 NC B 3 FN39 K2XYZ      12/01/91 14:10 ADD\r\n");
 
@@ -162,7 +162,7 @@ TEST_P(ScoreCheck, ContactsWithoutTheirLogLineGetItAtTheNextStart) {
   h.Then([&] { EXPECT_EQ(h.Text(25, 1, 80), std::string(80, ' ')); });
   h.Exit();
   h.Run();
-  EXPECT_EQ(h.LogText().size(), 4 * 48u);
+  EXPECT_EQ(h.ContactLines().size(), 4 * 48u);
   // On the server nothing at all is written in the directory.
   if (GetParam() == StoreKind::kPostgres) {
     EXPECT_TRUE(std::filesystem::is_empty(h.dir.path()));

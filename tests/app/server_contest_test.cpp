@@ -40,12 +40,12 @@ TEST(ServerContest, EverythingOfTheContestIsOnTheServerAndComesBackFromIt) {
   EXPECT_EQ(h.Run(), 0);
   h.program.reset();
 
-  const std::string text = h.LogText();
+  const std::string text = h.ContactLines();
   EXPECT_EQ(text,
             "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"
             "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n"
             "FM05 NC C 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n");
-  EXPECT_EQ(ReadFile(h.options.backupDir / "TEST.DT6"), text);
+  EXPECT_EQ(WithoutDetails(ReadFile(h.options.backupDir / "TEST.DT6")), text);
   // Nothing but the backup directory in the directory the program ran in.
   std::vector<std::string> names;
   for (auto& e : std::filesystem::directory_iterator(h.dir.path()))
@@ -65,7 +65,7 @@ TEST(ServerContest, EverythingOfTheContestIsOnTheServerAndComesBackFromIt) {
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(), text);
+  EXPECT_EQ(h.ContactLines(), text);
 }
 
 TEST(ServerContest, AServerThatCannotBeReachedIsOneLineAndNothingIsMade) {

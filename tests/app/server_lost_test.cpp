@@ -87,7 +87,7 @@ TEST(ServerLost, StoppedAndStartedAgainTheContactIsLoggedOnTheNextEnter) {
   h.Then([&] { EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("3", "3", "3", "9")); });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(),
+  EXPECT_EQ(h.ContactLines(),
             "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"
             "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n"
             "FM05 NC B 4 FN20 N2XX       11/29/91 14:05 ADD\r\n");
@@ -161,7 +161,7 @@ TEST(ServerLost, CutOffAfterTheContactWentInItIsCountedOnceOnTheNextEnter) {
     h.Exit();
     EXPECT_EQ(h.Run(), 0);
     h.program.reset();
-    EXPECT_EQ(h.LogText(),
+    EXPECT_EQ(h.ContactLines(),
               "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"
               "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n");
     // The next start finds everything in step.

@@ -231,7 +231,7 @@ TEST(ServerFaults, AStationStoppedWhileLoggingHoldsTheOthersUpOnlyUntilTheServer
     ASSERT_EQ(first.Run(), 0);
     first.program.reset();
     const std::string uri = first.storeUri;
-    const std::string before = first.LogText();
+    const std::string before = first.ContactLines();
 
     ChildProcess stalled([&](ChildProcess& self) {
       Harness h;
@@ -262,7 +262,7 @@ TEST(ServerFaults, AStationStoppedWhileLoggingHoldsTheOthersUpOnlyUntilTheServer
     EXPECT_EQ(r.outcome, LogOutcome::kLogged)
         << "status " << r.status << " after " << held << " tries";
     EXPECT_GT(held, 0) << "the stopped station held nothing";
-    EXPECT_EQ(first.LogText(), before + "FM05 NC B 4 FN31 K1ABC      11/29/91 14:05 ADD\r\n");
+    EXPECT_EQ(first.ContactLines(), before + "FM05 NC B 4 FN31 K1ABC      11/29/91 14:05 ADD\r\n");
   }
 }
 
@@ -316,7 +316,7 @@ TEST(ServerFaults, AStoppedServerProcessHoldsTheStationOnlyForTheStatementLimit)
   }
   done.notify_all();
   if (watchdog.joinable()) watchdog.join();
-  EXPECT_EQ(h.LogText(),
+  EXPECT_EQ(h.ContactLines(),
             "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"
             "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n");
 }
@@ -369,7 +369,7 @@ TEST(SharedStationGrid, AltF2OnOneStationIsNewsToTheOther) {
     });
     b.Exit();
     EXPECT_EQ(b.Run(), 0);
-    EXPECT_EQ(b.LogText(),
+    EXPECT_EQ(b.ContactLines(),
               std::string(midEntry ? "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n" : "") +
                   "FM07 VA B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n");
   }
@@ -404,7 +404,7 @@ TEST(SharedStationGrid, AMoveWhileTheServerIsLostReachesItWhenItIsBack) {
   TypeContact(h, 'B', 0, "W1AW", "FN42");
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(), "FM07 VA B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n");
+  EXPECT_EQ(h.ContactLines(), "FM07 VA B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n");
 }
 
 // The Morse speeds (and messages) and the hours from UTC are each

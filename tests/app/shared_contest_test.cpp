@@ -112,7 +112,7 @@ TEST_P(SharedContestOn, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMisco
 
   // Start-ups until the other station has logged a good number meanwhile.
   int rebuilds = 0;
-  for (int run = 0; run < 400 && (run < 25 || first.LogText().size() < 100 * 48u); ++run) {
+  for (int run = 0; run < 400 && (run < 25 || first.ContactLines().size() < 100 * 48u); ++run) {
     std::string row25, bandB;
     StartOnce(dir, uri, row25, bandB);
     if (row25.find(kRebuilt) != std::string::npos) ++rebuilds;
@@ -124,7 +124,7 @@ TEST_P(SharedContestOn, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMisco
   ASSERT_GE(logged, 99);
 
   // Every contact once in the log text file, and counted once.
-  const std::string lines = first.LogText();
+  const std::string lines = first.ContactLines();
   EXPECT_EQ(lines.size(), size_t(logged + 1) * 48u);
   std::string row25, bandB;
   StartOnce(dir, uri, row25, bandB);
@@ -177,7 +177,7 @@ TEST(SharedContest, OnAServerTheFilesHereAreNotTheContests) {
   TypeContact(h, 'B', 0, "W1AW", "FN31");
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText().size(), 48u);
+  EXPECT_EQ(h.ContactLines().size(), 48u);
   EXPECT_TRUE(std::filesystem::is_fifo(h.File("TEST.DT5")));
 }
 

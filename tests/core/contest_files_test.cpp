@@ -12,8 +12,8 @@
 #include "contest/core/log_text.h"
 #include "contest/core/wrappers.h"
 #include "contest/logbook/log_lines.h"
-#include "screens/ui/log_report.h"
 #include "screens/ui/ask_key.h"
+#include "screens/ui/log_report.h"
 #include "storage/storage_support.h"
 
 namespace kelvor::test {
@@ -136,8 +136,8 @@ TEST(ContestFiles, OpenCreatesAllFiveAndCloseLeavesThemComplete) {
   for (auto& e : std::filesystem::directory_iterator(h.dir.path()))
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"TEST.DT1", "TEST.DT2", "TEST.DT3", "TEST.DT4", "TEST.DT5"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"TEST.DT1", "TEST.DT2", "TEST.DT3", "TEST.DT4",
+                                             "TEST.DT5", "TEST.DT7"}));
   EXPECT_EQ(RecordCounts(h.dir.path()), (std::vector<int>{1, 0, 1, 1}));
 }
 
@@ -206,7 +206,7 @@ TEST(ContestStart, WithoutTheRecordManagerItEndsAfterTheMessage) {
   h.Enter();
   h.Run();
   EXPECT_TRUE(h.sim.keyboard.Done());
-  for (const char* name : {"TEST.DT1", "TEST.DT2", "TEST.DT3", "TEST.DT4", "TEST.DT5"})
+  for (const char* name : {"TEST.DT1", "TEST.DT2", "TEST.DT3", "TEST.DT4", "TEST.DT5", "TEST.DT7"})
     EXPECT_FALSE(std::filesystem::exists(h.File(name))) << name;
   EXPECT_EQ(h.Row(24), std::string(80, ' '));
 }

@@ -63,7 +63,9 @@ TEST(RadioEndToEnd, TheBandFieldFollowsRigctldThroughARestart) {
   ASSERT_TRUE(pane.WaitForRow(22, "FN31 needs:")) << pane.Screen();
   const std::string log = test::ReadFile(dir / "TEST.DT5");
   EXPECT_EQ(log.substr(0, 28), "FN20 NC D 4 FN31 K1ABC      ") << "the radio's band and mode";
-  EXPECT_EQ(log.size(), 48u) << log;
+  EXPECT_EQ(test::WithoutDetails(log).size(), 48u) << log;
+  EXPECT_NE(log.find(" | SEC="), std::string::npos) << log;
+  EXPECT_NE(log.find(" FREQ_HZ=432100000 "), std::string::npos) << "the radio's frequency: " << log;
 
   rigctld->Kill();
   EXPECT_TRUE(Row19Shows(pane, {"Band: D    432 mhz", "Mode: SSB", "   no rig║"})) << pane.Screen();

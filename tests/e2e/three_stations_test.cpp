@@ -293,7 +293,7 @@ TEST(ThreeStations, OneContestOnTheServerThroughCrashAndRestart) {
   EXPECT_EQ(inLog.size(), confirmed.size() + killed);
   std::vector<std::string> text;
   ASSERT_EQ(store->Server()->ReadLines("FD", text), 0);
-  lines.insert(text.begin(), text.end());
+  for (const std::string& line : text) lines.insert(line.substr(0, line.find(" | ")));
   EXPECT_EQ(lines, expectedLines);
 
   // The counts equal a recount: a fresh start finds nothing to rebuild, and

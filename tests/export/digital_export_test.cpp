@@ -102,7 +102,7 @@ TEST_F(DigitalExport, ExactModesAreWrittenAsReceivedAndTypedOnesAsNamed) {
   TypeByHand(h);
   h.Exit();
   ASSERT_EQ(h.Run(), 0);
-  ASSERT_EQ(h.LogText(), kThreeFromTheProgram + kTyped);
+  ASSERT_EQ(h.ContactLines(), kThreeFromTheProgram + kTyped);
 
   const std::map<std::string, std::string> want = {{"K1ABC", "FT8"},  {"K2FT", "MFSK/FT4"},
                                                     {"W9MSK", "MSK144"}, {"N1DIG", "FT8"},
@@ -149,7 +149,7 @@ TEST_F(DigitalExport, ACorrectedContactKeepsItsExactMode) {
   });
   h.Exit();
   ASSERT_EQ(h.Run(), 0);
-  EXPECT_EQ(h.LogText(), kThreeFromTheProgram +
+  EXPECT_EQ(h.ContactLines(), kThreeFromTheProgram +
                              "FM05 NC B 5 FN20 K2FT       12/01/91 14:05 DEL\r\n"
                              "FM05 NC B 5 FN20 K2FTX      12/01/91 14:05 ADD MFSK FT4\r\n"
                              "FM05 NC B 5 EN52 W9MSK      12/01/91 14:05 DEL\r\n");

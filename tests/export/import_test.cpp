@@ -118,7 +118,7 @@ TEST(Import, ALocalContestOnTheServerExportsTheSameAndLogsOn) {
   TypeContact(station, 'B', 0, "W1AW", "FN42");
   station.Exit();
   ASSERT_EQ(station.Run(), 0);
-  EXPECT_EQ(station.LogText("JUNE"), ReadFile(local.File("JUNE.DT5")) +
+  EXPECT_EQ(station.ContactLines("JUNE"), ReadFile(local.File("JUNE.DT5")) +
                                          "FN20 GA B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n");
 }
 

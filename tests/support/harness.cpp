@@ -61,6 +61,22 @@ void Harness::OnServer() {
   if (!options.store) throw std::runtime_error("cannot reach the test server: " + error);
 }
 
+std::string WithoutDetails(const std::string& text) {
+  std::string out;
+  size_t at = 0;
+  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string line = text.substr(at, end + 1 - at);
+    if (const size_t open = line.find(" | "); open != std::string::npos && open >= 46)
+      line = line.substr(0, open) + (line.size() > 1 && line[line.size() - 2] == '\r' ? "\r\n" : "\n");
+    out += line;
+  }
+  return out + text.substr(at);
+}
+
+std::string Harness::ContactLines(const std::string& contest) const {
+  return WithoutDetails(LogText(contest));
+}
+
 std::string Harness::LogText(const std::string& contest) const {
   if (!options.store) return ReadFile(dir / (contest + ".DT5"));
   std::vector<std::string> lines;

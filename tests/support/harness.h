@@ -82,11 +82,17 @@ class Harness {
   // The contest's log text: the file, or the server's lines, each with
   // CR LF as the file has them.
   std::string LogText(const std::string& contest = "TEST") const;
+  // The same without the details after each contact (what a test of
+  // something else compares).
+  std::string ContactLines(const std::string& contest = "TEST") const;
   // Error beeps sounded so far (1000 Hz tones of 5 ticks).
   int Beeps() const;
 
  private:
   int pendingChecks_ = 0;
 };
+
+// Log text with each line's details (from " | " on) left out.
+std::string WithoutDetails(const std::string& text);
 
 }  // namespace kelvor::test

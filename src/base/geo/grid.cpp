@@ -34,6 +34,13 @@ bool ValidGrid(const std::string& grid) {
   return IsDigit(grid[2]) && IsDigit(grid[3]);
 }
 
+bool ValidLocator(const std::string& locator) {
+  if ((locator.size() != 6 && locator.size() != 8) || !ValidGrid(locator.substr(0, 4)))
+    return false;
+  if (locator[4] < 'A' || locator[4] > 'X' || locator[5] < 'A' || locator[5] > 'X') return false;
+  return locator.size() == 6 || (IsDigit(locator[6]) && IsDigit(locator[7]));
+}
+
 double GridLongitude(const std::string& grid6) {
   // Fields of 20 degrees from 180 W eastwards, squares of 2 degrees.
   int16_t whole = int16_t(180 - 20 * (CodeAt(grid6, 0) - 'A') - 2 * (CodeAt(grid6, 2) - '0'));

@@ -3,6 +3,8 @@
 // workstation's own copy beside it for the settings that are its own.
 #include "contest/core/config_file.h"
 
+#include "contest/core/contact_details.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,8 +32,8 @@ bool Usable(const std::string& bytes, ContestConfig& c) {
   return std::memcmp(c.marker, "OK", 2) == 0;
 }
 
-// This workstation among those of the contest: the PC and the directory
-// it runs in, so that two programs on one PC keep their own settings too.
+}  // namespace
+
 std::string WorkstationName(const Program& p) {
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) != 0) std::strcpy(host, "localhost");
@@ -41,10 +43,13 @@ std::string WorkstationName(const Program& p) {
   return std::string(host) + ":" + dir.string();
 }
 
+namespace {
+
 // The settings each workstation keeps for itself.
 void TakeWorkstationPart(ContestConfig& to, const ContestConfig& from) {
   to.utcOffset = from.utcOffset;
   to.cwSpeed = from.cwSpeed;
+  std::memcpy(to.operatorCall, from.operatorCall, sizeof to.operatorCall);
   std::memcpy(to.keyMessages, from.keyMessages, sizeof to.keyMessages);
 }
 
@@ -165,6 +170,13 @@ int16_t ReadContestConfig(Program& p, ContestConfig& c) {
   int16_t status = server->ReadConfig(p.logbook.contestName, bytes);
   if (status != status::kOk) return status;
   return Usable(bytes, c) ? status::kOk : status::kIoError;
+}
+
+std::string SignedInOperator(const ContestConfig& c) {
+  // A record of an earlier version may hold NULs where the field is.
+  std::string op = GetTrimmed(c.operatorCall);
+  op = op.substr(0, op.find('\0'));
+  return OperatorCallOf(op).value_or("");
 }
 
 }  // namespace kelvor

@@ -46,4 +46,10 @@ bool SameStation(const ContestConfig& a, const ContestConfig& b);
 // The values of a new contest.
 void NewContestConfig(ContestConfig& c);
 
+// This workstation among those of the contest: the PC and the directory
+// it runs in, so that two programs on one PC keep their own settings too.
+std::string WorkstationName(const Program& p);
+// The operator signed in at this workstation; "" for none.
+std::string SignedInOperator(const ContestConfig& c);
+
 }  // namespace kelvor

@@ -47,7 +47,7 @@ bool NotEmpty(const std::filesystem::path& path) {
 }  // namespace
 
 const std::vector<std::string>& ContestFileExtensions() {
-  static const std::vector<std::string> all = {".DT0", ".DT1", ".DT2", ".DT3", ".DT4", ".DT5"};
+  static const std::vector<std::string> all = {".DT0", ".DT1", ".DT2", ".DT3", ".DT4", ".DT5", ".DT7"};
   return all;
 }
 
@@ -57,6 +57,7 @@ const std::vector<ContestKeyedFile>& ContestKeyedFiles() {
       {".DT2", LogFileSpec, "log file"},
       {".DT3", ScoreFileSpec, "score file"},
       {".DT4", GridFileSpec, "worked-grid file"},
+      {".DT7", DetailsFileSpec, "details file"},
   };
   return all;
 }

@@ -24,4 +24,8 @@ std::string ScoreFileSpec() { return MakeFileSpec(sizeof(ScoreRecord), 512, 1, {
 
 std::string GridFileSpec() { return MakeFileSpec(sizeof(WorkedGridRecord), 1536, 1, {{1, 6, 0}}); }
 
+std::string DetailsFileSpec() {
+  return MakeFileSpec(sizeof(DetailsRecord), 1024, 1, {{1, 19, 0}});
+}
+
 }  // namespace kelvor

@@ -42,6 +42,8 @@ void OpenContestFiles(Program& p) {
                                 kOpenOrCreateAndReport));
   opened(p.files.gridFile.Open(p, p.logbook.contestName, "DT4", GridFileSpec(),
                                kOpenOrCreateAndReport));
+  opened(p.files.detailsFile.Open(p, p.logbook.contestName, "DT7", DetailsFileSpec(),
+                                  kOpenOrCreateAndReport));
   // On a server the lines are the server's: there is no file to keep open.
   if (p.files.records.Server()) return;
   if (!p.logbook.text.Open(p.ContestPath(".DT5"), "ab"))
@@ -52,7 +54,8 @@ void CloseContestFiles(Program& p) {
   // A close that fails at the end leaves nothing to be done about it.
   [[maybe_unused]] const int16_t closed[] = {CloseFile(p.files.records, p.files.scheduleFile),
                                              p.files.logFile.Close(p), p.files.scoreFile.Close(p),
-                                             p.files.gridFile.Close(p)};
+                                             p.files.gridFile.Close(p),
+                                             p.files.detailsFile.Close(p)};
   CloseLogbookFiles(p.logbook);
   p.logbook.text.Close();
   if (p.switches.backupOn || p.files.backupText.IsOpen()) p.files.backupText.Close();

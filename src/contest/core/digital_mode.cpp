@@ -17,7 +17,7 @@ bool IsDigLine(const std::string& line) {
 
 bool Printable(const std::string& s, bool blanks) {
   for (unsigned char c : s)
-    if (c < ' ' || c > '~' || (c == ' ' && !blanks)) return false;
+    if (c < ' ' || c > '~' || c == '|' || (c == ' ' && !blanks)) return false;
   return true;
 }
 
@@ -59,7 +59,10 @@ std::string JournalKey(const std::string& line) { return line.substr(0, kKeyLeng
 
 std::map<std::string, DigitalMode> DigitalModesOf(const std::vector<std::string>& journal) {
   std::map<std::string, DigitalMode> modes;
-  for (const std::string& line : journal) {
+  for (const std::string& whole : journal) {
+    // The exact mode stands before a line's details.
+    const size_t details = whole.size() > kLineLength ? whole.find(" | ", kLineLength) : whole.npos;
+    const std::string line = whole.substr(0, details);
     std::string contact;
     DigitalMode m;
     if (!SplitLogLine(line, contact, m) || !IsDigLine(contact)) continue;

@@ -24,7 +24,8 @@ DigitalMode DigitalModeNamed(const std::string& name);
 
 // Whether a mode can ride on a log line and be read back the same: MODE of
 // 1..16 printable characters without a blank, SUBMODE of up to 24
-// printable characters that neither begin nor end with a blank.
+// printable characters that neither begin nor end with a blank; neither
+// holds "|", which opens a contact's details.
 bool FitsLogLine(const DigitalMode& m);
 
 // A DIG contact's log line (46 characters) with its exact mode after it.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "contest/core/calendar.h"
+#include "contest/core/contact_details.h"
 #include "contest/core/digital_mode.h"
 #include "contest/core/modes.h"
 
@@ -28,15 +29,18 @@ bool ReadDigits(const std::string& s, size_t at, size_t n, int& value) {
 
 }  // namespace
 
-bool ParseLogLine(const std::string& text, QsoRecord& out, LineKind& kind) {
-  // A DIG contact's line may carry its exact mode after the contact.
+bool ParseLogLine(const std::string& text, QsoRecord& out, LineKind& kind, std::string& tail,
+                  bool& detailsRead) {
+  // A DIG contact's line may carry its exact mode after the contact, and
+  // any contact's line its details.
   std::string line;
-  DigitalMode exact;
-  if (!SplitLogLine(text, line, exact) || line.size() != kLineLength) return false;
+  ContactDetails details;
+  if (!SplitDetailedLine(text, line, details, detailsRead) || line.size() != kLineLength)
+    return false;
   for (unsigned char c : line)
     if (c < ' ' || c > '~') return false;
-  const std::string tail = line.substr(kKindColumn);
-  if (tail != " ADD" && tail != " DEL") return false;
+  const std::string kindText = line.substr(kKindColumn);
+  if (kindText != " ADD" && kindText != " DEL") return false;
   QsoRecord q{};
   std::memcpy(q.stationGrid, line.data(), 4);
   std::memcpy(q.stationState, line.data() + 5, 2);
@@ -53,13 +57,24 @@ bool ParseLogLine(const std::string& text, QsoRecord& out, LineKind& kind) {
     return false;
   q.date = DateToDay(month * 10000 + day * 100 + year);
   q.time = int16_t(hour * 100 + minute);
-  const LineKind k = tail == " ADD" ? LineKind::kAdd : LineKind::kDelete;
+  const LineKind k = kindText == " ADD" ? LineKind::kAdd : LineKind::kDelete;
   // Only a line the logging could have written: the separators and a date
   // that exists all come back the same.
   if (FormatLogLine(q, k) != line) return false;
   out = q;
   kind = k;
+  // Details that do not read are left behind; the contact and its exact
+  // mode stand.
+  ContactDetails exact;
+  exact.exact = details.exact;
+  tail = detailsRead ? text.substr(kLineLength) : DetailsTail(line, exact);
   return true;
+}
+
+bool ParseLogLine(const std::string& line, QsoRecord& q, LineKind& kind) {
+  std::string tail;
+  bool detailsRead;
+  return ParseLogLine(line, q, kind, tail, detailsRead);
 }
 
 bool ParseLogLine(const std::string& line, QsoRecord& q) {
@@ -94,11 +109,13 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
   std::map<std::string, std::vector<size_t>> standing;  // a contact's ADD lines not taken back
   std::vector<bool> takenBack;
   for (size_t i = 0; i < lines.size(); ++i) {
-    JournalLine l{i, LineKind::kAdd, {}, {}};
-    if (!ParseLogLine(lines[i], l.contact, l.kind)) {
+    JournalLine l{i, LineKind::kAdd, {}, {}, {}};
+    bool detailsRead = true;
+    if (!ParseLogLine(lines[i], l.contact, l.kind, l.tail, detailsRead)) {
       j.unreadable.push_back(i);
       continue;
     }
+    if (!detailsRead) j.badDetails.push_back(i);
     l.text = FormatLogLine(l.contact);
     const size_t at = j.lines.size();
     takenBack.push_back(false);

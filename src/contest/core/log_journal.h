@@ -16,6 +16,11 @@ namespace kelvor {
 // it; false when the line is not one the logging writes (a NUL byte, a
 // hand-edited column, a date that does not exist).
 bool ParseLogLine(const std::string& line, QsoRecord& q, LineKind& kind);
+// The same, with what follows the contact's 46 characters (its exact mode
+// and details, as the details file holds them) and whether its details
+// read; a line whose details do not read still gives its contact.
+bool ParseLogLine(const std::string& line, QsoRecord& q, LineKind& kind, std::string& tail,
+                  bool& detailsRead);
 bool ParseLogLine(const std::string& line, QsoRecord& q);  // ADD lines only
 
 // The bytes of a log text file as lines without their CR LF; `torn` when
@@ -30,11 +35,13 @@ struct JournalLine {
   LineKind kind;
   QsoRecord contact;
   std::string text;  // the contact's ADD line, the same for its DEL line
+  std::string tail;  // what follows its 46 characters: exact mode, details
 };
 
 struct Journal {
   std::vector<JournalLine> lines;  // the lines that read as contacts, in order
   std::vector<size_t> unreadable;  // indexes of the lines that do not
+  std::vector<size_t> badDetails;  // indexes of contacts' lines whose details do not read
   std::vector<size_t> implied;     // positions in `lines` of the ADD lines still standing
   std::vector<size_t> unmatched;   // positions in `lines` of DEL lines with no ADD before
 };

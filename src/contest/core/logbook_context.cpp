@@ -10,7 +10,8 @@ LogbookContext::LogbookContext(RecordManager& manager, std::filesystem::path dir
 
 void CloseLogbookFiles(LogbookContext& book) {
   LogbookFiles& own = book.files;
-  for (FileRef f : {FileRef(own.log), FileRef(own.score), FileRef(own.grids)}) {
+  for (FileRef f : {FileRef(own.log), FileRef(own.score), FileRef(own.grids),
+                    FileRef(own.details)}) {
     if (f.position.handle < 0) continue;
     // Nothing is left to be done about a close that fails.
     [[maybe_unused]] const int16_t st = CloseFile(book.records, f);

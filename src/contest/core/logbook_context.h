@@ -25,6 +25,9 @@ struct LogbookFiles {
   KeyedFile<QsoRecord> log;
   KeyedFile<ScoreRecord> score;
   KeyedFile<WorkedGridRecord> grids;
+  // The contacts' details; made where it is missing (a contest of an
+  // earlier version, or one that never had any).
+  KeyedFile<DetailsRecord> details;
   // An operation broke off with the server lost (or a count that could
   // not be stored), perhaps after the log was changed: the counts are put
   // right from the log before the next one.

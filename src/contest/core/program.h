@@ -37,6 +37,9 @@ struct ProgramOptions {
   std::filesystem::path backupDir = "/media/kelvor";
   // What the radio's frequency goes through on its way to the antenna.
   std::vector<Transverter> transverters;
+  // The operator who signs in at this workstation (--operator CALL; empty
+  // signs out); none: the one signed in before stays.
+  std::optional<std::string> operatorCall;
   // Tests: start with the record manager absent.
   bool recordManagerLoaded = true;
   // The contest on a database server (--store), connected already; null:
@@ -132,6 +135,7 @@ struct ContestFiles {
   ReadOnlyFile<QsoRecord> logFile;
   ReadOnlyFile<ScoreRecord> scoreFile;
   ReadOnlyFile<WorkedGridRecord> gridFile;
+  ReadOnlyFile<DetailsRecord> detailsFile;
   TextFile backupText;
 };
 

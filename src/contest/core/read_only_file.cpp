@@ -28,5 +28,6 @@ int16_t ReadOnlyFile<R>::Close(Program& p) {
 template class ReadOnlyFile<QsoRecord>;
 template class ReadOnlyFile<ScoreRecord>;
 template class ReadOnlyFile<WorkedGridRecord>;
+template class ReadOnlyFile<DetailsRecord>;
 
 }  // namespace kelvor

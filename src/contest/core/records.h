@@ -29,6 +29,15 @@ struct BandCounter {
   int16_t grids;
 };
 
+// Details file (.DT7): a contact's details (contest/core/contact_details.h)
+// under its log key 0, for a contact that has any: the text its ADD line
+// carries after the 46 characters, blank-filled.
+struct DetailsRecord {
+  char key[19];
+  char text[237];
+};
+static_assert(sizeof(DetailsRecord) == 256);
+
 // Score file (.DT3): one per station grid, "0000" for all grids together.
 struct ScoreRecord {
   char key[4];
@@ -64,7 +73,9 @@ struct ContestConfig {
   int16_t utcTime;
   int16_t cwSpeed;
   char keyMessages[kMessageSlots * kSlotWidth];
-  char reserved1[25];
+  // The operator signed in at this workstation (--operator); blank: none.
+  char operatorCall[13];
+  char reserved1[12];
   char reserved2[30];
   int32_t createdDayA;
   int32_t createdDayB;

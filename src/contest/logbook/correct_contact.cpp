@@ -6,6 +6,7 @@
 
 #include "contest/core/contest_files.h"
 #include "contest/core/log_text.h"
+#include "contest/logbook/details_steps.h"
 #include "contest/logbook/log_lines.h"
 #include "contest/logbook/log_steps.h"
 #include "contest/logbook/log_transaction.h"
@@ -25,9 +26,17 @@ int16_t PositionOn(LogbookContext& book, const QsoRecord& q) {
   return status;
 }
 
+// What a corrected contact keeps of the details `old` had: all of them,
+// but the seconds of a minute it no longer has.
+ContactDetails Kept(const QsoRecord& old, const QsoRecord& now, ContactDetails d) {
+  if (old.date != now.date || old.time != now.time) d.seconds = -1;
+  return d;
+}
+
 // Writes the journal lines, changes the log (replaces `old` by `now`, or
 // deletes it), and counts: `old` out, `now` (if any) in.
-LogReport Change(LogbookContext& book, const QsoRecord& old, const QsoRecord* now) {
+LogReport Change(LogbookContext& book, const QsoRecord& old, const QsoRecord* now,
+                 const ContactDetails* given) {
   LogReport r;
   if (!Valid(old) || (now && !Valid(*now))) {
     r.outcome = LogOutcome::kRefused;
@@ -35,7 +44,14 @@ LogReport Change(LogbookContext& book, const QsoRecord& old, const QsoRecord* no
   }
   int16_t status = ReadyToChange(book);
   if (status != status::kOk) return NotDone(book, status);
-  const DigitalMode exact = now ? LoggedDigitalMode(book, old) : DigitalMode{};
+  ContactDetails details;
+  if (now && given) {
+    details = *given;
+  } else if (now) {
+    status = ReadDetails(book, old, details);
+    if (status != status::kOk) return NotDone(book, status);
+    details = Kept(old, *now, details);
+  }
 
   LogTransaction t(book);
   SquareMasks *oldMasks = nullptr, *newMasks = nullptr;
@@ -51,11 +67,17 @@ LogReport Change(LogbookContext& book, const QsoRecord& old, const QsoRecord* no
   if (status != status::kOk) return NotDone(book, status);
 
   r.lines = {FormatLogLine(old, LineKind::kDelete)};
-  if (now) r.lines.push_back(WithDigitalMode(FormatLogLine(*now), exact));
+  if (now) r.lines.push_back(LineWithDetails(FormatLogLine(*now), details));
   status = AppendLogText(book, r.lines);
   if (status != status::kOk) return BrokeOff(book, status);
   status = PositionOn(book, old);
   if (status == status::kOk) status = now ? ReplaceLogRecord(book, *now) : DeleteLogRecord(book);
+  if (status != status::kOk) return BrokeOff(book, status);
+  // The details follow the record: a run that ends before they do leaves
+  // the journal's line, which the start-up's mend takes them from.
+  if (!now || LogKey0(*now) != LogKey0(old)) status = PutDetailsText(book, old, "");
+  if (status == status::kOk && now)
+    status = PutDetailsText(book, *now, DetailsTail(FormatLogLine(*now), details));
   if (status != status::kOk) return BrokeOff(book, status);
 
   UncountContact(t.station, t.all, *oldMasks, old, SquareStillWorked(book, old));
@@ -71,15 +93,16 @@ LogReport Change(LogbookContext& book, const QsoRecord& old, const QsoRecord* no
 
 }  // namespace
 
-LogReport CorrectContact(LogbookContext& book, const QsoRecord& old, const QsoRecord& now) {
+LogReport CorrectContact(LogbookContext& book, const QsoRecord& old, const QsoRecord& now,
+                         const ContactDetails* details) {
   QsoRecord kept = now;
   std::memcpy(kept.stationGrid, old.stationGrid, sizeof kept.stationGrid);
   std::memcpy(kept.stationState, old.stationState, sizeof kept.stationState);
-  return Change(book, old, &kept);
+  return Change(book, old, &kept, details);
 }
 
 LogReport DeleteContact(LogbookContext& book, const QsoRecord& q) {
-  return Change(book, q, nullptr);
+  return Change(book, q, nullptr, nullptr);
 }
 
 }  // namespace kelvor

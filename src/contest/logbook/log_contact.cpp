@@ -6,6 +6,7 @@
 
 #include "contest/core/contest_files.h"
 #include "contest/core/wrappers.h"
+#include "contest/logbook/details_steps.h"
 #include "contest/logbook/log_lines.h"
 #include "contest/logbook/log_steps.h"
 #include "contest/logbook/log_transaction.h"
@@ -25,13 +26,14 @@ int16_t StoredMask(LogbookContext& book, const QsoRecord& q) {
 
 }  // namespace
 
-LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode& exact) {
+LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDetails& details) {
   LogReport r;
   if (BandIndex(q.band) < 0 || SquareNumber(q) < 0) {
     r.outcome = LogOutcome::kRefused;
     return r;
   }
-  const std::string line = WithDigitalMode(FormatLogLine(q), exact);
+  const std::string plain = FormatLogLine(q);
+  const std::string line = LineWithDetails(plain, details);
   const bool retry = book.files.brokeOff;
   int16_t status = ReadyToChange(book);
   if (status != status::kOk) return NotDone(book, status);
@@ -62,6 +64,10 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode
   // Lost on the way: the contact may be in the log or not.
   if (ServerLost(book, status)) return BrokeOff(book, status);
   if (status != status::kOk) return NotDone(book, status);  // e.g. a full disk: nothing is counted
+  // Before the line: a run that ends between the two leaves a contact
+  // whose line the start-up writes from its record and these.
+  status = PutDetailsText(book, q, DetailsTail(plain, details));
+  if (status != status::kOk) return BrokeOff(book, status);
 
   status = AppendLogText(book, line);
   if (status != status::kOk) return BrokeOff(book, status);

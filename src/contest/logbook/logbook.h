@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "contest/core/digital_mode.h"
+#include "contest/core/contact_details.h"
 #include "contest/core/logbook_context.h"
 
 namespace kelvor {
@@ -46,15 +46,19 @@ struct [[nodiscard]] LogReport {
   std::vector<std::string> lines;
 };
 
-// Logs a contact; a DIG contact's exact mode, when known, rides on its
-// log text line.
+// Logs a contact with what else is known of it: a DIG contact's exact
+// mode and the details ride on its log text line and stand in the details
+// file beside its record.
 [[nodiscard]] LogReport LogContact(LogbookContext& book, const QsoRecord& q,
-                                   const DigitalMode& exact = {});
+                                   const ContactDetails& details = {});
 // Replaces a logged contact (`old`, exactly as the log holds it) by `now`.
-// A contact keeps the station grid and state it was logged from, and a
-// DIG contact its exact mode.
+// A contact keeps the station grid and state it was logged from, a DIG
+// contact its exact mode, and every contact the details it had (its
+// seconds only while its date and minute stay) unless `details` gives new
+// ones.
 [[nodiscard]] LogReport CorrectContact(LogbookContext& book, const QsoRecord& old,
-                                       const QsoRecord& now);
+                                       const QsoRecord& now,
+                                       const ContactDetails* details = nullptr);
 // Takes a logged contact (exactly as the log holds it) out of the log.
 [[nodiscard]] LogReport DeleteContact(LogbookContext& book, const QsoRecord& q);
 

@@ -29,7 +29,10 @@ int16_t OpenAll(LogbookContext& book, int16_t flags) {
       {book.files.score, "DT3", ScoreFileSpec()},
       {book.files.grids, "DT4", GridFileSpec()},
   };
-  return Open(book, files, flags);
+  // A contest of an earlier version has no details file: it gets one.
+  Keyed details[] = {{book.files.details, "DT7", DetailsFileSpec()}};
+  const int16_t st = Open(book, files, flags);
+  return st == status::kOk ? Open(book, details, storeflag::kCreateIfMissing) : st;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The logging screen's fixed frame: header labels, four panels, headings.
 #include "screens/review/main_screen.h"
 
+#include "contest/core/config_file.h"
+
 #include "screens/ui/colour.h"
 #include "screens/ui/screen_io.h"
 
@@ -22,6 +24,16 @@ void MarkServerLost(Program& p, bool lost) {
     WriteAt(p, 23, 44, " Server not reachable ");
   }
   p.screen.cells.cursor = cursor;
+}
+
+void ShowOperator(Program& p) {
+  constexpr int kColumn = 3, kWidth = 24;
+  UseColour(p, Colour::kFrame);
+  WriteAt(p, 2, kColumn, std::string(kWidth, '\xcd'));
+  const std::string op = SignedInOperator(p.config);
+  if (op.empty()) return;
+  UseColour(p, Colour::kPrompt);
+  WriteAt(p, 2, kColumn, " Operator " + op + " ");
 }
 
 void DrawMainScreen(Program& p) {

@@ -6,6 +6,9 @@
 
 namespace kelvor {
 void DrawMainScreen(Program& p);
+// The operator signed in at this workstation, on the frame under the
+// header ("Operator K1ABC"); nothing while none is.
+void ShowOperator(Program& p);
 // The frame's bottom rule under the work area says so while the contest's
 // server cannot be reached, and is a plain rule again once it can.
 void MarkServerLost(Program& p, bool lost);

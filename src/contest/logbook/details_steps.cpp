@@ -1,0 +1,95 @@
+#include "contest/logbook/details_steps.h"
+
+#include <map>
+#include <set>
+
+#include "contest/core/contest_files.h"
+#include "contest/core/log_text.h"
+#include "contest/core/modes.h"
+#include "contest/core/wrappers.h"
+
+namespace kelvor {
+
+namespace {
+
+int16_t Length() { return int16_t(sizeof(DetailsRecord)); }
+
+}  // namespace
+
+int16_t ReadDetailsText(LogbookContext& book, const QsoRecord& q, std::string& text) {
+  text.clear();
+  std::string key = LogKey0(q);
+  int16_t length = Length();
+  const int16_t st = RecordOp(book.records, book.files.details, op::kGetEqual, length, key, 0, 0);
+  if (st == status::kKeyNotFound) return status::kOk;
+  if (st != status::kOk) return st;
+  text = GetTrimmed(book.files.details.record.text);
+  return status::kOk;
+}
+
+int16_t ReadDetails(LogbookContext& book, const QsoRecord& q, ContactDetails& d) {
+  d = {};
+  std::string text;
+  const int16_t st = ReadDetailsText(book, q, text);
+  if (st != status::kOk) return st;
+  if (text.empty()) {
+    d.exact = LoggedDigitalMode(book, q);
+    return status::kOk;
+  }
+  std::string contact;
+  bool detailsRead = false;
+  const std::string line = FormatLogLine(q) + text;
+  if (!SplitDetailedLine(line, contact, d, detailsRead) || !detailsRead) d = {};
+  return status::kOk;
+}
+
+int16_t PutDetailsText(LogbookContext& book, const QsoRecord& q, const std::string& text) {
+  std::string key = LogKey0(q);
+  int16_t length = Length();
+  int16_t st = RecordOp(book.records, book.files.details, op::kGetEqual, length, key, 0, 0);
+  const bool there = st == status::kOk;
+  if (!there && st != status::kKeyNotFound) return st;
+  if (text.empty()) {
+    if (!there) return status::kOk;
+    length = Length();
+    return DeleteRecord(book.records, book.files.details, length, 0);
+  }
+  if (there && GetTrimmed(book.files.details.record.text) == text) return status::kOk;
+  DetailsRecord& r = book.files.details.record;
+  SetText(r.key, key);
+  SetText(r.text, text);
+  length = Length();
+  key = LogKey0(q);
+  return KeyOp(book.records, book.files.details, there ? op::kReplace : op::kInsert, length, key,
+               0);
+}
+
+int16_t RestoreDetails(LogbookContext& book, const Journal& journal) {
+  std::map<std::string, const JournalLine*> standing;  // by log key 0
+  for (size_t at : journal.implied) standing[LogKey0(journal.lines[at].contact)] = &journal.lines[at];
+  std::set<std::string> gone;  // rows of contacts the journal does not hold
+  std::string key(19, ' ');
+  for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
+    int16_t length = Length();
+    const int16_t st = RecordOp(book.records, book.files.details, operation, length, key, 0, 0);
+    if (st == status::kEndOfFile) break;
+    if (st != status::kOk) return st;
+    const std::string row = GetText(book.files.details.record.key);
+    if (!standing.count(row)) gone.insert(row);
+  }
+  for (std::string row : gone) {
+    int16_t length = Length();
+    int16_t st = RecordOp(book.records, book.files.details, op::kGetEqual, length, row, 0, 0);
+    if (st == status::kOk) {
+      length = Length();
+      st = DeleteRecord(book.records, book.files.details, length, 0);
+    }
+    if (st != status::kOk) return st;
+  }
+  for (const auto& [row, line] : standing)
+    if (const int16_t st = PutDetailsText(book, line->contact, line->tail); st != status::kOk)
+      return st;
+  return status::kOk;
+}
+
+}  // namespace kelvor
