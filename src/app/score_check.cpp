@@ -28,6 +28,20 @@ std::string LogTextNote(const LogFindings& found) {
   return (note.empty() ? made : made + " " + note).substr(0, 80);
 }
 
+// The lines whose details cannot be read, the first few by number.
+std::string DetailsNote(const Program& p, const std::vector<size_t>& lines) {
+  constexpr size_t kNamed = 4;
+  std::string numbers;
+  for (size_t i = 0; i < lines.size() && i < kNamed; ++i)
+    numbers += (i == 0 ? "" : ", ") + std::to_string(lines[i] + 1);
+  if (lines.size() > kNamed) numbers += " ...";
+  const bool one = lines.size() == 1;
+  return ("Details of line" + std::string(one ? " " : "s ") + numbers + " of " +
+          p.logbook.contestName + ".DT5 unreadable; " + (one ? "its contact stands" : "the contacts stand") +
+          " without them.")
+      .substr(0, 80);
+}
+
 }  // namespace
 
 bool CheckScoreFiles(Program& p) {
@@ -43,10 +57,15 @@ bool CheckScoreFiles(Program& p) {
     return false;
   }
   int16_t answer = 0;
+  const std::string press = "Press  " + kEnterSymbol + " ENTER  to continue. ";
+  if (!found.badDetails.empty())
+    AskKey(p, DetailsNote(p, found.badDetails), press, "", "", answer);
+  LogFindings rest = found;
+  rest.badDetails.clear();
+  if (!rest.Any()) return true;
   AskKey(p, LogTextNote(found),
-         std::string(found.counts ? "Score and grid files rebuilt from the log. " : "") +
-             "Press  " + kEnterSymbol + " ENTER  to continue. ",
-         "", "", answer);
+         std::string(found.counts ? "Score and grid files rebuilt from the log. " : "") + press, "",
+         "", answer);
   return true;
 }
 

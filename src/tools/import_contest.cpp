@@ -165,7 +165,8 @@ bool Import(const std::string& name, const std::string& block, StoreBackend& sto
   if (!CopySchedules(local, onServer.records, name, error)) return false;
   for (const auto& [extension, layout] : {std::pair{".DT2", LogFileSpec()},
                                           std::pair{".DT3", ScoreFileSpec()},
-                                          std::pair{".DT4", GridFileSpec()}})
+                                          std::pair{".DT4", GridFileSpec()},
+                                          std::pair{".DT7", DetailsFileSpec()}})
     if (!CreateOnServer(onServer.records, name + extension, layout, error)) return false;
   const CopiedLog copied = CopyLog(onServer, look.log, look.lines);
   CloseLogbookFiles(onServer);
@@ -187,6 +188,9 @@ bool Import(const std::string& name, const std::string& block, StoreBackend& sto
       return false;
     case CopiedLog::Step::kLines:
       error = "cannot store the log text on the server: " + why;
+      return false;
+    case CopiedLog::Step::kDetails:
+      error = "cannot store the contacts' details (" + name + ".DT7) on the server: " + why;
       return false;
   }
   const int16_t st = server.WriteConfig(name, block);

@@ -20,6 +20,7 @@
 #include "contest/core/modes.h"
 #include "contest/core/logbook_context.h"
 #include "contest/core/regular_file.h"
+#include "contest/logbook/details_steps.h"
 #include "contest/logbook/restore_log.h"
 #include "tools/tool_args.h"
 
@@ -268,7 +269,9 @@ int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ost
     RecordManager files(std::make_shared<LocalBackend>(dir));
     LogbookContext book(files, dir);
     book.contestName = name;
-    const int16_t st = RestoreContacts(book, plan.in, tally, plan.out);
+    int16_t st = RestoreContacts(book, plan.in, tally, plan.out);
+    // The details as the standing lines have them.
+    if (st == status::kOk) st = RestoreDetails(book, journal);
     CloseLogbookFiles(book);
     if (st != status::kOk) {
       PutBack(made, moved);

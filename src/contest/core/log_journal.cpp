@@ -177,11 +177,12 @@ JournalAgainstLog CompareJournal(const Journal& journal, const std::vector<QsoRe
     }
     const size_t del = last->second;
     lastLine.erase(last);  // one change per DEL line
-    UnfinishedChange change{q, false, {}};
+    UnfinishedChange change{q, false, {}, {}};
     auto now = std::find(missing.begin(), missing.end(), del + 1);
     if (now != missing.end() && journal.lines[del + 1].index == journal.lines[del].index + 1) {
       change.correction = true;
       change.now = journal.lines[del + 1].contact;
+      change.nowTail = journal.lines[del + 1].tail;
       missing.erase(now);
     }
     r.unfinished.push_back(change);

@@ -56,6 +56,7 @@ struct UnfinishedChange {
   QsoRecord old{};
   bool correction = false;
   QsoRecord now{};
+  std::string nowTail;  // what the new form's line carries after its contact
 };
 
 // The journal held against the contacts of the log.

@@ -12,6 +12,7 @@
 #include "contest/core/regular_file.h"
 #include "contest/core/wrappers.h"
 #include "contest/logbook/count_records.h"
+#include "contest/logbook/details_steps.h"
 #include "contest/logbook/log_lines.h"
 #include "contest/logbook/log_steps.h"
 #include "contest/logbook/logbook_files.h"
@@ -155,6 +156,10 @@ int16_t Finish(LogbookContext& book, const UnfinishedChange& c, std::vector<QsoR
   int16_t status = FindContact(book, c.old, found);
   if (status == status::kOk)
     status = c.correction ? ReplaceLogRecord(book, c.now) : DeleteLogRecord(book);
+  // The details as the journal's line has them.
+  if (status == status::kOk && (!c.correction || LogKey0(c.now) != LogKey0(c.old)))
+    status = PutDetailsText(book, c.old, "");
+  if (status == status::kOk && c.correction) status = PutDetailsText(book, c.now, c.nowTail);
   if (status != status::kOk) return status;
   std::erase_if(log, [&](const QsoRecord& q) { return Same(q, c.old); });
   if (c.correction) log.push_back(c.now);
@@ -177,7 +182,9 @@ int16_t CompareWithLog(LogbookContext& book, bool mend, LogFindings& found) {
   int16_t status = OpenLogbookFiles(book);
   if (status == status::kOk) status = ReadTextThenLog(book, text, log);
   if (status != status::kOk) return status;
-  const JournalAgainstLog against = CompareJournal(ReadJournal(text.lines), log, text.torn);
+  const Journal journal = ReadJournal(text.lines);
+  const JournalAgainstLog against = CompareJournal(journal, log, text.torn);
+  found.badDetails = journal.badDetails;
   found.lost = int(against.lost.size());
   found.unfinished = int(against.unfinished.size());
   found.lines = !against.withoutLine.empty();
@@ -199,7 +206,11 @@ int16_t CompareWithLog(LogbookContext& book, bool mend, LogFindings& found) {
   if (mend && found.torn && status == status::kOk) status = EndCutOffLine(book, text.bytes);
   for (const QsoRecord& q : against.withoutLine) {
     if (!mend || status != status::kOk) break;
-    status = AppendLogText(book, FormatLogLine(q));
+    // The line as it was to be written: with the exact mode and details
+    // that went into the details file with the record.
+    std::string tail;
+    status = ReadDetailsText(book, q, tail);
+    if (status == status::kOk) status = AppendLogText(book, FormatLogLine(q) + tail);
     if (status == status::kOk) ++found.added;
   }
   return status;

@@ -28,7 +28,12 @@ struct LogFindings {
   // Contacts the log text implies that the log lacks (other than the
   // unfinished changes): the log lost them. Never mended here.
   int lost = 0;
-  bool Any() const { return counts || lines || torn || unfinished > 0 || lost > 0; }
+  // Lines (indexes from 0) whose contacts read but whose details do not:
+  // the contacts stand without them; the start-up names the lines.
+  std::vector<size_t> badDetails;
+  bool Any() const {
+    return counts || lines || torn || unfinished > 0 || lost > 0 || !badDetails.empty();
+  }
 };
 
 // Compares the log with the contacts the log text implies (its ADD lines

@@ -1,5 +1,7 @@
 #include "contest/logbook/restore_log.h"
 
+#include "contest/logbook/details_steps.h"
+
 #include "contest/logbook/log_lines.h"
 #include "contest/logbook/log_repair.h"
 #include "contest/logbook/log_steps.h"
@@ -45,6 +47,7 @@ CopiedLog CopyLog(LogbookContext& book, const std::vector<QsoRecord>& contacts,
     if (stopped(CopiedLog::Step::kLines, AppendLogText(book, line))) return copied;
     ++copied.lines;
   }
+  stopped(CopiedLog::Step::kDetails, RestoreDetails(book, ReadJournal(lines)));
   return copied;
 }
 

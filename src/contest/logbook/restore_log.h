@@ -27,9 +27,10 @@ struct RestoreTally {
 
 // Another store's log copied into this one's new, empty files (the caller
 // made them): each contact inserted, counted from the whole log, and then
-// the log text lines appended as they are. `stop` says which step failed.
+// the log text lines appended as they are, and the contacts' details
+// from their lines. `stop` says which step failed.
 struct CopiedLog {
-  enum class Step { kNone, kOpen, kContacts, kCounts, kLines } stop = Step::kNone;
+  enum class Step { kNone, kOpen, kContacts, kCounts, kLines, kDetails } stop = Step::kNone;
   int16_t status = 0;
   int contacts = 0;
   int lines = 0;
