@@ -24,6 +24,12 @@ int16_t StoredMask(LogbookContext& book, const QsoRecord& q) {
   return status == status::kOk ? book.files.grids.record.bandMasks[SquareNumber(q)] : 0;
 }
 
+LogReport Duplicate(LogTransaction& t, LogReport& r) {
+  t.Release();
+  r.outcome = LogOutcome::kDuplicate;
+  return r;
+}
+
 }  // namespace
 
 LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDetails& details) {
@@ -54,19 +60,29 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDeta
   if (status == status::kOk) status = t.Masks(WorkedGridKey(q), masks);
   if (status != status::kOk) return NotDone(book, status);  // e.g. held by another workstation
 
+  // The details go in before the record: a run that ends after the record
+  // leaves a contact whose line the start-up writes from its record and
+  // them (one that ends before it leaves a row no contact has, which the
+  // next contact of its key replaces).
+  const std::string tail = DetailsTail(plain, details);
+  if (!tail.empty()) {
+    status = FindContact(book, q, r.stored);
+    if (status == status::kOk) return Duplicate(t, r);
+    if (status == status::kKeyNotFound) status = PutDetailsText(book, q, tail);
+    if (ServerLost(book, status)) return BrokeOff(book, status);
+    if (status != status::kOk) return NotDone(book, status);
+  }
   status = InsertLogRecord(book, q);
   if (status == status::kDuplicateKey) {
-    t.Release();
-    r.outcome = LogOutcome::kDuplicate;
     [[maybe_unused]] const int16_t found = FindContact(book, q, r.stored);
-    return r;
+    return Duplicate(t, r);
   }
   // Lost on the way: the contact may be in the log or not.
   if (ServerLost(book, status)) return BrokeOff(book, status);
   if (status != status::kOk) return NotDone(book, status);  // e.g. a full disk: nothing is counted
-  // Before the line: a run that ends between the two leaves a contact
-  // whose line the start-up writes from its record and these.
-  status = PutDetailsText(book, q, DetailsTail(plain, details));
+  // A row an earlier run left for this key, with no contact of it.
+  // (On a server the whole change is one transaction: none is left.)
+  if (tail.empty() && !book.records.Server()) status = PutDetailsText(book, q, "");
   if (status != status::kOk) return BrokeOff(book, status);
 
   status = AppendLogText(book, line);
