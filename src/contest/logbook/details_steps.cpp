@@ -7,6 +7,7 @@
 #include "contest/core/log_text.h"
 #include "contest/core/modes.h"
 #include "contest/core/wrappers.h"
+#include "contest/logbook/logbook_files.h"
 
 namespace kelvor {
 
@@ -18,6 +19,8 @@ int16_t Length() { return int16_t(sizeof(DetailsRecord)); }
 
 int16_t ReadDetailsText(LogbookContext& book, const QsoRecord& q, std::string& text) {
   text.clear();
+  // The service's blocks, opened the first time they are needed.
+  if (const int16_t opened = OpenLogbookFiles(book); opened != status::kOk) return opened;
   std::string key = LogKey0(q);
   int16_t length = Length();
   const int16_t st = RecordOp(book.records, book.files.details, op::kGetEqual, length, key, 0, 0);
