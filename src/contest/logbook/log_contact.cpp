@@ -24,7 +24,7 @@ int16_t StoredMask(LogbookContext& book, const QsoRecord& q) {
   return status == status::kOk ? book.files.grids.record.bandMasks[SquareNumber(q)] : 0;
 }
 
-LogReport Duplicate(LogTransaction& t, LogReport& r) {
+LogReport& Duplicate(LogTransaction& t, LogReport& r) {
   t.Release();
   r.outcome = LogOutcome::kDuplicate;
   return r;
@@ -74,8 +74,10 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDeta
   }
   status = InsertLogRecord(book, q);
   if (status == status::kDuplicateKey) {
+    // After the release: a server's transaction ends with the refused insert.
+    Duplicate(t, r);
     [[maybe_unused]] const int16_t found = FindContact(book, q, r.stored);
-    return Duplicate(t, r);
+    return r;
   }
   // Lost on the way: the contact may be in the log or not.
   if (ServerLost(book, status)) return BrokeOff(book, status);
