@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/startup.h"
@@ -38,10 +39,14 @@ inline void TypeExit(sim::SimKeyboard& k) {
 }
 
 // Runs the program in `dir` (or on `store`) over the keys `script` types.
+// With `operatorCall`, an operator is signed in: every contact logged
+// carries details.
 inline void RunProgramIn(const fs::path& dir, const std::function<void(sim::SimKeyboard&)>& script,
-                         std::shared_ptr<StoreBackend> store = nullptr) {
+                         std::shared_ptr<StoreBackend> store = nullptr,
+                         std::optional<std::string> operatorCall = std::nullopt) {
   sim::SimPlatform sim;
   ProgramOptions options;
+  options.operatorCall = operatorCall;
   options.dataDir = dir;
   options.store = store;
   options.backupDir = dir / "backup";
@@ -74,16 +79,20 @@ inline std::string GridFor(int i) {
 // where the per-record sync costs nothing), the score and worked-grid
 // files rebuilt from it by a start of the program, then the whole family
 // copied to the disk the measured runs use.
-inline fs::path Prefilled(int contacts) {
+// With `details`, every contact has details (a frequency, the seconds, an
+// operator) in the details file and on its line.
+inline fs::path Prefilled(int contacts, bool details = false) {
   // Removed when the benchmark program ends.
   static struct Ready : std::map<int, fs::path> {
     ~Ready() {
       for (auto& [n, dir] : *this) fs::remove_all(dir);
     }
   } ready;
-  if (auto it = ready.find(contacts); it != ready.end()) return it->second;
+  const int entry = details ? -contacts : contacts;
+  if (auto it = ready.find(entry); it != ready.end()) return it->second;
 
-  const fs::path build = fs::path("/dev/shm") / ("kelvor-bench-" + std::to_string(contacts));
+  const std::string tag = std::to_string(contacts) + (details ? "-details" : "");
+  const fs::path build = fs::path("/dev/shm") / ("kelvor-bench-" + tag);
   fs::remove_all(build);
   fs::create_directories(build);
   RunProgramIn(build, [](sim::SimKeyboard& k) {
@@ -96,6 +105,9 @@ inline fs::path Prefilled(int contacts) {
     std::string name = "TEST.DT2";
     int16_t status = 0, length = 0;
     records.BtrieveCall(op::kOpen, status, log, {}, length, name, 0);
+    PositionInfo detailsFile;
+    name = "TEST.DT7";
+    if (details) records.BtrieveCall(op::kOpen, status, detailsFile, {}, length, name, 0);
     const int32_t day = DateToDay(120191);
     for (int i = 0; i < contacts; ++i) {
       QsoRecord q{};
@@ -115,6 +127,18 @@ inline fs::path Prefilled(int contacts) {
         std::fprintf(stderr, "prefill insert %d: status %d\n", i, status);
         std::abort();
       }
+      if (!details) continue;
+      DetailsRecord d{};
+      SetText(d.key, LogKey0(q));
+      SetText(d.text, " | SEC=" + std::to_string(i % 60) + " FREQ_HZ=" +
+                          std::to_string(144'174'000 + i) + " OPERATOR=K1OP SOURCE=F");
+      length = sizeof d;
+      records.BtrieveCall(op::kInsert, status, detailsFile,
+                          {reinterpret_cast<uint8_t*>(&d), sizeof d}, length, key, 0);
+      if (status != 0) {
+        std::fprintf(stderr, "prefill details %d: status %d\n", i, status);
+        std::abort();
+      }
     }
   }
   RunProgramIn(build, [](sim::SimKeyboard& k) {
@@ -123,11 +147,11 @@ inline fs::path Prefilled(int contacts) {
     TypeExit(k);
   });
 
-  const fs::path disk = fs::temp_directory_path() / ("kelvor-bench-" + std::to_string(contacts));
+  const fs::path disk = fs::temp_directory_path() / ("kelvor-bench-" + tag);
   fs::remove_all(disk);
   fs::copy(build, disk, fs::copy_options::recursive);
   fs::remove_all(build);
-  ready[contacts] = disk;
+  ready[entry] = disk;
   return disk;
 }
 

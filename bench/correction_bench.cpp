@@ -31,7 +31,8 @@ constexpr int kCorrections = 100;
 void BM_CorrectContact(benchmark::State& state) {
   const int contacts = int(state.range(0));
   const bool server = state.range(1) != 0;
-  const fs::path source = Prefilled(contacts);
+  const bool details = state.range(2) != 0;
+  const fs::path source = Prefilled(contacts, details);
   const fs::path run =
       fs::temp_directory_path() / ("kelvor-bench-correct-" + std::to_string(contacts));
   for (auto _ : state) {
@@ -55,7 +56,7 @@ void BM_CorrectContact(benchmark::State& state) {
           k.Type(Key::Char(27));  // out of the browser
           TypeExit(k);
         },
-        store);
+        store, details ? std::optional<std::string>("K1OP") : std::nullopt);
     const std::vector<double> micros = MicrosBetween(yes, drawn);
     const double median = Percentile(micros, 0.5);
     state.SetIterationTime(median / 1e6);
@@ -67,8 +68,8 @@ void BM_CorrectContact(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CorrectContact)
-    ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->ArgNames({"contacts", "server"})
+    ->ArgsProduct({{1000, 10000}, {0, 1}, {0, 1}})
+    ->ArgNames({"contacts", "server", "details"})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

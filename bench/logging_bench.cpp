@@ -31,7 +31,8 @@ constexpr int kContactsPerRun = 200;
 void BM_LogContact(benchmark::State& state) {
   const int contacts = int(state.range(0));
   const bool onDisk = state.range(1) != 0;
-  const fs::path source = Prefilled(contacts);
+  const bool details = state.range(2) != 0;
+  const fs::path source = Prefilled(contacts, details);
   const fs::path run = (onDisk ? fs::temp_directory_path() : fs::path("/dev/shm")) /
                        ("kelvor-bench-run-" + std::to_string(contacts));
   static int nextCall = 0;
@@ -58,7 +59,7 @@ void BM_LogContact(benchmark::State& state) {
         k.Then([&entry, i] { entry[size_t(i)] = Clock::now(); });
       }
       TypeExit(k);
-    });
+    }, nullptr, details ? std::optional<std::string>("K1OP") : std::nullopt);
     for (int i = 0; i < kContactsPerRun; ++i)
       micros.push_back(
           std::chrono::duration<double, std::micro>(entry[size_t(i)] - enter[size_t(i)]).count());
@@ -73,8 +74,8 @@ void BM_LogContact(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LogContact)
-    ->ArgsProduct({{1000, 10000, 100000}, {1, 0}})
-    ->ArgNames({"contacts", "disk"})
+    ->ArgsProduct({{1000, 10000, 100000}, {1, 0}, {0, 1}})
+    ->ArgNames({"contacts", "disk", "details"})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()
