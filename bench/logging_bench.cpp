@@ -73,6 +73,31 @@ void BM_LogContact(benchmark::State& state) {
   fs::remove_all(run);
 }
 
+// A start of the program on a contest of 50,000 contacts, with and without
+// details on every line, up to the logging screen and out again: what the
+// start-up's look at the log and its text costs.
+void BM_StartUp(benchmark::State& state) {
+  const bool details = state.range(0) != 0;
+  const fs::path source = Prefilled(50000, details);
+  for (auto _ : state) {
+    const auto from = Clock::now();
+    RunProgramIn(source, [](sim::SimKeyboard& k) {
+      TypeSetup(k);
+      TypeExit(k);
+    }, nullptr, details ? std::optional<std::string>("K1OP") : std::nullopt);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - from).count());
+  }
+}
+
+BENCHMARK(BM_StartUp)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("details")
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LogContact)
     ->ArgsProduct({{1000, 10000, 100000}, {1, 0}, {0, 1}})
     ->ArgNames({"contacts", "disk", "details"})
