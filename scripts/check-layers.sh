@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks that every folder of src/ includes only its own headers and those of
 # lower floors (of ROOT, the first argument, else this tree). The floors are
-# the numbered list under "## Floors" in ARCHITECTURE.md, each on the floor of
-# its number (the lowest at the bottom): the
-# folder paths in backticks before the dash of each line ("base/storage").
+# the numbered list under "## Floors" in ARCHITECTURE.md, each on the floor
+# of its number (the lowest at the bottom): the folder paths in backticks
+# before the dash of each line ("base/storage").
 # A file belongs to the longest listed folder its path lies in. Folders on
 # one floor are peers and include nothing of each other. A file directly in
 # src/ (main.cpp) is its own folder, "main".

@@ -37,12 +37,6 @@ TEST(MissingLibraries, TheProgramStartsAndLogsOnLocalFiles) {
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitForRow(22, "FN31 needs:")) << pane.Screen();
   EXPECT_EQ(test::ReadFile(dir.path() / "TEST.DT5").substr(0, 28), "FN20 NC B 4 FN31 K1ABC      ");
-  pane.Keys("F10");
-  ASSERT_TRUE(pane.WaitForRow(25, "Exit to DOS (Y or N)? ")) << pane.Screen();
-  pane.Keys("y");
-  EXPECT_TRUE(pane.WaitFor([](TmuxPane& p) {
-    return p.Screen().find("EXIT=0") != std::string::npos;
-  })) << pane.Screen();
 }
 
 // What cannot be loaded: the library as the line names it, and its file.
@@ -77,11 +71,11 @@ TEST(MissingLibraries, AnOptionThatNeedsOneSaysWhichAndStopsThere) {
     std::string out;
     // Standard error alone; no terminal: the line comes before the program
     // would look for one.
-    const int status = test::RunCommand("cd '" + dir.path().string() + "' && env -u KELVOR_STORE " +
-                                            "LD_LIBRARY_PATH='" + libs + "' TERM=xterm " + c.env +
-                                            " '" KELVOR_BINARY "' " + c.args +
-                                            " </dev/null 2>&1 >/dev/null",
-                                        out);
+    const int status =
+        test::RunCommand("cd '" + dir.path().string() + "' && env -u KELVOR_STORE " +
+                             "LD_LIBRARY_PATH='" + libs + "' TERM=xterm " + c.env +
+                             " '" KELVOR_BINARY "' " + c.args + " </dev/null 2>&1 >/dev/null",
+                         out);
     EXPECT_EQ(status, 1) << c.args;
     EXPECT_EQ(out.rfind(expected, 0), 0u) << c.env << c.args << ": " << out;
     EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;

@@ -66,6 +66,6 @@ const BoundTable<Table>& BindOnce(const char* soname) {
 
 // Binds the entry `table.name` to the library's function of that name,
 // and holds its written type to the library header's declaration.
-#define KELVOR_BIND_ENTRY(library, table, name)                                   \
+#define KELVOR_BIND_ENTRY(library, table, name)                                    \
   static_assert(std::is_same_v<decltype((table).name), decltype(&::name)>, #name); \
   (library).Bind((table).name, #name)

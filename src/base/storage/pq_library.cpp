@@ -41,7 +41,9 @@ const BoundTable<PqLibrary>& Bound() { return BindOnce<PqLibrary, Bind>("libpq.s
 
 }  // namespace
 
-const PqLibrary* LoadPq(std::string& why) { return Bound().Found("libpq (Debian package libpq5)", why); }
+const PqLibrary* LoadPq(std::string& why) {
+  return Bound().Found("libpq (Debian package libpq5)", why);
+}
 
 const PqLibrary& Pq() { return Bound().entries; }
 

@@ -33,7 +33,9 @@ const BoundTable<HamlibLibrary>& Bound() { return BindOnce<HamlibLibrary, Bind>(
 
 }  // namespace
 
-const HamlibLibrary* LoadHamlib(std::string& why) { return Bound().Found("hamlib (Debian package libhamlib4)", why); }
+const HamlibLibrary* LoadHamlib(std::string& why) {
+  return Bound().Found("hamlib (Debian package libhamlib4)", why);
+}
 
 const HamlibLibrary& Hamlib() { return Bound().entries; }
 
