@@ -41,7 +41,8 @@ void BM_PrivateMemoryAtTheLoggingScreen(benchmark::State& state) {
     }
     dirty = RollupKb(run.program->pid, "Private_Dirty");
     clean = RollupKb(run.program->pid, "Private_Clean");
-    run.program->Type("\x1b[21~y");  // F10, and yes
+    run.program->Type("\x1b[21~");  // F10
+    if (run.program->WaitForText(25, "Exit to DOS (Y or N)?")) run.program->Type("y");
     run.program->WaitExit();
   }
   state.counters["private_dirty_kB"] = dirty;
