@@ -41,9 +41,12 @@ struct ScratchDir {
 };
 
 // The built program with `args`, on a terminal of this benchmark's, taken
-// through the setup to the logging screen (contest TEST, grid FN20).
+// through the setup to the logging screen (contest TEST, grid FN20); in a
+// copy of the contest's files in `contest` when one is given.
 struct LoggingProgram {
-  explicit LoggingProgram(const std::string& args) {
+  explicit LoggingProgram(const std::string& args, const std::filesystem::path& contest = {}) {
+    if (!contest.empty())
+      std::filesystem::copy(contest, dir.path, std::filesystem::copy_options::recursive);
     const std::string where = dir.path.string();
     program = std::make_unique<test::PtyProgram>(
         [where, args] {

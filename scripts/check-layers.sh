@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that every folder of src/ includes only its own headers and those of
 # lower floors (of ROOT, the first argument, else this tree). The floors are
-# the numbered list under "## Floors" in ARCHITECTURE.md, bottom to top: the
-# folder paths in backticks before the dash of each line ("base/storage").
+# the numbered list under "## Floors" in ARCHITECTURE.md, each on the floor
+# of its number (the lowest at the bottom): the folder paths in backticks
+# before the dash of each line ("base/storage").
 # A file belongs to the longest listed folder its path lies in. Folders on
 # one floor are peers and include nothing of each other. A file directly in
 # src/ (main.cpp) is its own folder, "main".
@@ -25,7 +26,7 @@ floors="$(awk '
   /^## / { on = 0 }
   on && /^[0-9]+\. / {
     head = $0; sub(/ [—-] .*/, "", head)
-    n++
+    n = $0 + 0  # the number the list gives the floor
     while (match(head, /`[^`]+`/)) {
       print substr(head, RSTART + 1, RLENGTH - 2), n
       head = substr(head, RSTART + RLENGTH)

@@ -15,10 +15,12 @@
 #include "app/conveniences.h"
 #include "app/startup.h"
 #include "base/digital/wsjtx_message.h"
+#include "base/platform/real/hamlib_library.h"
 #include "base/platform/real/radio_choice.h"
 #include "base/platform/real/real_platform.h"
 #include "base/storage/conninfo.h"
 #include "base/storage/pg_backend.h"
+#include "base/storage/pq_library.h"
 #include "contest/core/band_plan.h"
 #include "contest/core/contact_details.h"
 #include "contest/core/program.h"
@@ -124,15 +126,16 @@ void HideStorePasswords(int argc, char** argv) {
 }
 
 // Takes "--store URI" (or "--store=URI") out of the arguments, wherever it
-// is; without it the environment's KELVOR_STORE. Empty: local files.
-bool TakeStore(std::vector<std::string>& args, std::string& store) {
+// is; without it the environment's KELVOR_STORE. Empty: local files. The
+// exit status when the value cannot be used, else 0.
+int TakeStore(std::vector<std::string>& args, std::string& store) {
   store.clear();
   bool given = false;
   for (size_t i = 0; i < args.size();) {
     if (args[i] == "--store") {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         std::fprintf(stderr, "kelvor: --store needs a value\n");
-        return false;
+        return 2;
       }
       store = args[i + 1];
       args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
@@ -143,7 +146,7 @@ bool TakeStore(std::vector<std::string>& args, std::string& store) {
       given = true;
       if (store.empty()) {
         std::fprintf(stderr, "kelvor: --store needs a value\n");
-        return false;
+        return 2;
       }
     } else {
       ++i;
@@ -151,15 +154,20 @@ bool TakeStore(std::vector<std::string>& args, std::string& store) {
   }
   if (!given)
     if (const char* env = std::getenv("KELVOR_STORE")) store = env;
+  if (store.empty()) return 0;
+  std::string why;
+  if (!kelvor::pg::LoadPq(why)) {
+    std::fprintf(stderr, "kelvor: %s: %s\n", given ? "--store" : "KELVOR_STORE", why.c_str());
+    return 1;
+  }
   // Not a connection string at all: said so, rather than tried as the name
   // of a database. The value itself may hold a password and is not shown.
-  std::string why;
-  if (!store.empty() && !kelvor::ConnInfoWellFormed(store, why)) {
+  if (!kelvor::ConnInfoWellFormed(store, why)) {
     std::fprintf(stderr, "kelvor: %s is neither a postgresql:// URI nor key=value pairs (%s)\n",
                  given ? "--store" : "KELVOR_STORE", why.c_str());
-    return false;
+    return 2;
   }
-  return true;
+  return 0;
 }
 
 // The server, reached before anything else happens: when it cannot be,
@@ -183,7 +191,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   HideStorePasswords(argc, argv);
   std::string store;
-  if (!TakeStore(args, store)) return 2;
+  if (const int failed = TakeStore(args, store)) return failed;
   // The rebuild mends the files in this directory; a contest on a server
   // has no files here to mend.
   if (!args.empty() && args[0] == "--rebuild") {
@@ -245,6 +253,12 @@ int main(int argc, char** argv) {
                      "kelvor: %s %s: expected MODEL:DEVICE[:BAUD], %s[:HOST[:PORT]] or none\n",
                      a.c_str(), text.c_str(), rig ? "rigctld" : "rotctld");
         return 2;
+      }
+      // Said before the terminal is taken, on the terminal as it was.
+      std::string why;
+      if (choice->model != 0 && !kelvor::LoadHamlib(why)) {
+        std::fprintf(stderr, "kelvor: %s: %s\n", a.c_str(), why.c_str());
+        return 1;
       }
       (rig ? real.rig : real.rotator) = *choice;
     } else if (a == "--transverter") {

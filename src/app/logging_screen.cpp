@@ -1,6 +1,8 @@
 // The last steps of the start-up: the logging screen comes alive.
 #include "app/logging_screen.h"
 
+#include <malloc.h>
+
 #include "app/conveniences.h"
 #include "app/digital_contacts.h"
 #include "app/qso_entry.h"
@@ -25,6 +27,11 @@ void EnterLoggingScreen(Program& p) {
   CheckSchedules(p, startUp);
   ListenToRadio(p);
   ListenToDigitalModeProgram(p);
+  // The start-up's looks at the whole log (its text read whole, the
+  // journal, every record) are over, and the allocator would keep what they
+  // freed for the whole contest, about 0.6 KB a contact: it goes back to
+  // the system now.
+  malloc_trim(0);
   QsoEntryLoop(p);
 }
 

@@ -1,6 +1,6 @@
 #include "base/storage/conninfo.h"
 
-#include <libpq-fe.h>
+#include "base/storage/pq_library.h"
 
 namespace kelvor {
 
@@ -54,14 +54,15 @@ void PairPasswords(std::string_view s, std::vector<std::pair<size_t, size_t>>& o
 }  // namespace
 
 bool ConnInfoWellFormed(const std::string& conninfo, std::string& why) {
+  if (!pg::LoadPq(why)) return false;
   char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+  PQconninfoOption* options = pg::Pq().PQconninfoParse(conninfo.c_str(), &error);
   if (options) {
-    PQconninfoFree(options);
+    pg::Pq().PQconninfoFree(options);
     return true;
   }
   why = error ? error : "out of memory";
-  if (error) PQfreemem(error);
+  if (error) pg::Pq().PQfreemem(error);
   while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
   return false;
 }

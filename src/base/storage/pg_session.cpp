@@ -32,7 +32,7 @@ constexpr long kAnswerMarginMs = 2000;
 constexpr auto kRetryPause = std::chrono::milliseconds(1000);
 
 std::string Reason(PGconn* conn) {
-  const std::string message = conn ? PQerrorMessage(conn) : "out of memory";
+  const std::string message = conn ? Pq().PQerrorMessage(conn) : "out of memory";
   // libpq's message may run over several lines; one line is shown.
   std::string why;
   for (char c : message) {
@@ -90,28 +90,29 @@ PGconn* Open(const std::string& conninfo, bool background) {
                         nullptr};
   const char* values[] = {"kelvor",         "5", "1",    "5", "1", "3", "8000",
                           conninfo.c_str(), "2", nullptr};
-  PGconn* conn = PQconnectdbParams(keys, values, 1);
+  PGconn* conn = Pq().PQconnectdbParams(keys, values, 1);
   // Notices (a server shutting down says so) are not for the terminal.
-  if (conn) PQsetNoticeProcessor(conn, Silent, nullptr);
+  if (conn) Pq().PQsetNoticeProcessor(conn, Silent, nullptr);
   return conn;
 }
 
 }  // namespace
 
 std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::string& error) {
+  if (!LoadPq(error)) return nullptr;
   PGconn* conn = Open(conninfo, false);
-  if (!conn || PQstatus(conn) != CONNECTION_OK) {
+  if (!conn || Pq().PQstatus(conn) != CONNECTION_OK) {
     std::string where;
     if (conn) {
-      const char* host = PQhost(conn);
-      const char* port = PQport(conn);
-      const char* db = PQdb(conn);
+      const char* host = Pq().PQhost(conn);
+      const char* port = Pq().PQport(conn);
+      const char* db = Pq().PQdb(conn);
       where = std::string(host && *host ? host : "localhost") + ":" +
               (port && *port ? port : "5432") + "/" + (db ? db : "");
     }
     error = (where.empty() ? std::string("the database server") : where) + ": " +
             WithPasswordHint(Reason(conn));
-    if (conn) PQfinish(conn);
+    if (conn) Pq().PQfinish(conn);
     return nullptr;
   }
   std::unique_ptr<Session> s(new Session(conn, conninfo));
@@ -130,7 +131,7 @@ struct Session::Return {
   bool stop = false;
   int fd = -1;  // readable once conn is there
   ~Return() {
-    if (conn) PQfinish(conn);
+    if (conn) Pq().PQfinish(conn);
     if (fd >= 0) close(fd);
   }
 };
@@ -147,14 +148,14 @@ void Session::StartReturning() {
       lock.unlock();
       PGconn* c = Open(conninfo, true);
       lock.lock();
-      if (!r->stop && c && PQstatus(c) == CONNECTION_OK) {
+      if (!r->stop && c && Pq().PQstatus(c) == CONNECTION_OK) {
         r->conn = c;
         uint64_t one = 1;
         if (write(r->fd, &one, sizeof one) < 0) {
         }
         return;
       }
-      if (c) PQfinish(c);
+      if (c) Pq().PQfinish(c);
       r->cv.wait_for(lock, std::chrono::seconds(1), [&] { return r->stop; });
     }
   });
@@ -172,7 +173,7 @@ void Session::StopReturning() {
 }
 
 bool Session::Replace(PGconn* conn) {
-  PQfinish(conn_);
+  Pq().PQfinish(conn_);
   conn_ = conn;
   broken_ = false;
   if (SetUp() != status::kOk) return false;
@@ -193,7 +194,7 @@ bool Session::Adopt() {
   std::shared_ptr<Return> r = return_;
   StopReturning();
   if (!Lost()) {
-    PQfinish(made);  // a call has made the connection again meanwhile
+    Pq().PQfinish(made);  // a call has made the connection again meanwhile
     return true;
   }
   return Replace(made);
@@ -201,19 +202,19 @@ bool Session::Adopt() {
 
 Session::~Session() {
   StopReturning();
-  PQfinish(conn_);
+  Pq().PQfinish(conn_);
 }
 
 std::string Session::Where() const {
-  const char* host = PQhost(conn_);
-  const char* port = PQport(conn_);
-  const char* db = PQdb(conn_);
+  const char* host = Pq().PQhost(conn_);
+  const char* port = Pq().PQport(conn_);
+  const char* db = Pq().PQdb(conn_);
   return std::string(host && *host ? host : "localhost") + ":" + (port && *port ? port : "5432") +
          "/" + (db ? db : "");
 }
 
 int Session::Socket() {
-  if (!Lost()) return PQsocket(conn_);
+  if (!Lost()) return Pq().PQsocket(conn_);
   StartReturning();
   return return_ ? return_->fd : -1;
 }
@@ -237,7 +238,7 @@ int16_t Session::SetUp() {
       "; SET statement_timeout = " + std::to_string(kStatementTimeoutMs) +
       "; SET idle_in_transaction_session_timeout = 10000; SET tcp_keepalives_idle = 5; "
       "SET tcp_keepalives_interval = 2; SET tcp_keepalives_count = 3; ";
-  const int version = PQserverVersion(conn_);
+  const int version = Pq().PQserverVersion(conn_);
   if (version >= 120000) sql += "SET tcp_user_timeout = 10000; ";
   if (version >= 140000) sql += "SET client_connection_check_interval = 5000; ";
   return RunScript(sql + "SET client_min_messages = warning; LISTEN kelvor");
@@ -248,21 +249,21 @@ PGresult* Session::Await() {
                         std::chrono::milliseconds(statementTimeoutMs_ + kAnswerMarginMs);
   PGresult* kept = nullptr;
   auto failed = [](PGresult* r) {
-    const ExecStatusType rs = PQresultStatus(r);
+    const ExecStatusType rs = Pq().PQresultStatus(r);
     return rs != PGRES_COMMAND_OK && rs != PGRES_TUPLES_OK;
   };
   for (;;) {
-    const int unsent = PQflush(conn_);
+    const int unsent = Pq().PQflush(conn_);
     if (unsent < 0) break;
-    if (unsent == 0 && !PQisBusy(conn_)) {
-      PGresult* r = PQgetResult(conn_);
+    if (unsent == 0 && !Pq().PQisBusy(conn_)) {
+      PGresult* r = Pq().PQgetResult(conn_);
       if (!r) return kept;
       // Of several statements' answers the first failure counts, else the
       // last answer.
       if (kept && failed(kept)) {
-        PQclear(r);
+        Pq().PQclear(r);
       } else {
-        PQclear(kept);
+        Pq().PQclear(kept);
         kept = r;
       }
       continue;
@@ -270,14 +271,14 @@ PGresult* Session::Await() {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    pollfd pfd{PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
+    pollfd pfd{Pq().PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
     const int n = poll(&pfd, 1, int(left.count()));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || PQconsumeInput(conn_) == 0) break;
+    if (n <= 0 || Pq().PQconsumeInput(conn_) == 0) break;
   }
   // No answer in time, or the connection failed: this connection is done
   // with (the next call makes another).
-  PQclear(kept);
+  Pq().PQclear(kept);
   broken_ = true;
   return nullptr;
 }
@@ -287,7 +288,7 @@ int16_t Session::EnsureConnected() {
     const auto now = std::chrono::steady_clock::now();
     if (now < nextAttempt_) return status::kNotLoaded;
     nextAttempt_ = now + kRetryPause;
-    PQreset(conn_);
+    Pq().PQreset(conn_);
     broken_ = false;
     if (Lost() || SetUp() != status::kOk) return status::kNotLoaded;
     Reconnected();
@@ -319,7 +320,7 @@ void Session::Reconnected() {
 }
 
 int16_t Session::Failure(PGresult* r) {
-  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  const char* state = r ? Pq().PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   const std::string code = state ? state : "";
   // An error without a state is libpq's own: the connection failed (the
   // server closed it, perhaps before libpq noticed).
@@ -335,14 +336,14 @@ int16_t Session::Failure(PGresult* r) {
   return status::kIoError;
 }
 
-bool Session::Lost() const { return broken_ || PQstatus(conn_) != CONNECTION_OK; }
+bool Session::Lost() const { return broken_ || Pq().PQstatus(conn_) != CONNECTION_OK; }
 
 void Session::TakeNotifications() {
   const bool had = !news_.empty();
-  const int self = PQbackendPID(conn_);
-  while (PGnotify* n = PQnotifies(conn_)) {
+  const int self = Pq().PQbackendPID(conn_);
+  while (PGnotify* n = Pq().PQnotifies(conn_)) {
     if (n->be_pid != self) news_.emplace_back(n->extra);
-    PQfreemem(n);
+    Pq().PQfreemem(n);
   }
   if (!had && !news_.empty() && waiting_ && !readingNews_) waiting_();
 }
@@ -355,12 +356,13 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
       std::string name = "k" + std::to_string(prepared_.size() + 1);
-      PGresult* r = PQsendPrepare(conn_, name.c_str(), sql.c_str(), int(params.size()), nullptr)
-                        ? Await()
-                        : nullptr;
-      const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+      PGresult* r =
+          Pq().PQsendPrepare(conn_, name.c_str(), sql.c_str(), int(params.size()), nullptr)
+              ? Await()
+              : nullptr;
+      const bool ok = Pq().PQresultStatus(r) == PGRES_COMMAND_OK;
       st = ok ? status::kOk : Failure(r);
-      PQclear(r);
+      Pq().PQclear(r);
       if (ok) it = prepared_.emplace(sql, name).first;
     }
     if (st == status::kOk) {
@@ -372,21 +374,21 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
         lengths.push_back(int(p.value.size()));
         formats.push_back(p.binary ? 1 : 0);
       }
-      PGresult* r = PQsendQueryPrepared(conn_, it->second.c_str(), int(params.size()),
-                                        values.data(), lengths.data(), formats.data(), 1)
+      PGresult* r = Pq().PQsendQueryPrepared(conn_, it->second.c_str(), int(params.size()),
+                                             values.data(), lengths.data(), formats.data(), 1)
                         ? Await()
                         : nullptr;
       TakeNotifications();
-      const ExecStatusType rs = PQresultStatus(r);
+      const ExecStatusType rs = Pq().PQresultStatus(r);
       if (rs == PGRES_TUPLES_OK || rs == PGRES_COMMAND_OK) {
         if (out)
           out->Reset(r);
         else
-          PQclear(r);
+          Pq().PQclear(r);
         return status::kOk;
       }
       st = Failure(r);
-      PQclear(r);
+      Pq().PQclear(r);
     }
     if (st != status::kNotLoaded || !Lost()) return st;
     // A connection found gone: a read runs again on a new one, unless the
@@ -401,11 +403,11 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
 int16_t Session::RunScript(const std::string& sql) {
   int16_t st = EnsureConnected();
   if (st != status::kOk) return st;
-  PGresult* r = PQsendQuery(conn_, sql.c_str()) ? Await() : nullptr;
+  PGresult* r = Pq().PQsendQuery(conn_, sql.c_str()) ? Await() : nullptr;
   TakeNotifications();
-  const ExecStatusType rs = PQresultStatus(r);
+  const ExecStatusType rs = Pq().PQresultStatus(r);
   st = rs == PGRES_COMMAND_OK || rs == PGRES_TUPLES_OK ? status::kOk : Failure(r);
-  PQclear(r);
+  Pq().PQclear(r);
   if (st == status::kNotLoaded && Lost()) Dropped(true);
   return st;
 }
@@ -489,7 +491,7 @@ void Session::Unlock(int32_t space, int64_t id) {
 bool Session::ReadNews(std::vector<std::string>& payloads) {
   // Lost: a connection made in the background meanwhile is taken over.
   if (Lost()) return Adopt() && !Lost();
-  bool ok = PQconsumeInput(conn_) == 1;
+  bool ok = Pq().PQconsumeInput(conn_) == 1;
   readingNews_ = true;
   if (ok) TakeNotifications();
   readingNews_ = false;

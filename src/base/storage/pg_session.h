@@ -4,8 +4,6 @@
 // again by itself at the next call; the locks of the old session are gone
 // with it, which the next call reports.
 #pragma once
-#include <libpq-fe.h>
-
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -17,6 +15,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "base/storage/pq_library.h"
 
 namespace kelvor::pg {
 
@@ -36,12 +36,12 @@ class Result {
   Result(const Result&) = delete;
   Result& operator=(const Result&) = delete;
   void Reset(PGresult* r) {
-    if (r_) PQclear(r_);
+    if (r_) Pq().PQclear(r_);
     r_ = r;
   }
-  int Rows() const { return r_ ? PQntuples(r_) : 0; }
+  int Rows() const { return r_ ? Pq().PQntuples(r_) : 0; }
   std::string_view Bytes(int row, int col) const {
-    return {PQgetvalue(r_, row, col), size_t(PQgetlength(r_, row, col))};
+    return {Pq().PQgetvalue(r_, row, col), size_t(Pq().PQgetlength(r_, row, col))};
   }
   // An integer column of 2, 4 or 8 bytes, or a boolean.
   int64_t Int(int row, int col) const;

@@ -1,8 +1,6 @@
 // The antenna rotator through hamlib, on a thread of its own: a turn is
 // sent, then the position asked three times a second until the watch says
 // the turn is over.
-#include <hamlib/rotator.h>
-
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +8,7 @@
 #include "base/platform/news_box.h"
 #include "base/platform/real/device_factory.h"
 #include "base/platform/real/device_thread.h"
+#include "base/platform/real/hamlib_library.h"
 #include "base/platform/real/hamlib_quiet.h"
 #include "base/platform/real/rotator_watch.h"
 
@@ -27,7 +26,7 @@ struct RotState {
   std::optional<double> target;
   uint32_t turn = 0;
   ~RotState() {
-    if (rot) rot_cleanup(rot);
+    if (rot) Hamlib().rot_cleanup(rot);
   }
 };
 
@@ -36,7 +35,7 @@ void Run(RotState& s, Pacer& pace) {
   uint32_t turn = 0;
   RotatorWatch watch(0);
   auto fail = [&] {
-    if (open) rot_close(s.rot);
+    if (open) Hamlib().rot_close(s.rot);
     open = watching = false;
     s.news.Put({false, 0, false, turn});
   };
@@ -49,8 +48,8 @@ void Run(RotState& s, Pacer& pace) {
       turn = s.turn;
     }
     if (asked) {
-      if (!open) open = rot_open(s.rot) == RIG_OK;
-      if (!open || rot_set_position(s.rot, azimuth_t(*asked), 0) != RIG_OK) {
+      if (!open) open = Hamlib().rot_open(s.rot) == RIG_OK;
+      if (!open || Hamlib().rot_set_position(s.rot, azimuth_t(*asked), 0) != RIG_OK) {
         fail();
         continue;
       }
@@ -60,28 +59,29 @@ void Run(RotState& s, Pacer& pace) {
     if (!watching) continue;
     azimuth_t az = 0;
     elevation_t el = 0;
-    if (rot_get_position(s.rot, &az, &el) != RIG_OK) {
+    if (Hamlib().rot_get_position(s.rot, &az, &el) != RIG_OK) {
       fail();
       continue;
     }
     watching = watch.Moving(az);
     s.news.Put({true, az, watching, turn});
   }
-  if (open) rot_close(s.rot);
+  if (open) Hamlib().rot_close(s.rot);
 }
 
 class HamlibRotator : public Rotator {
  public:
   explicit HamlibRotator(const RadioChoice& choice) : state_(std::make_shared<RotState>()) {
     QuietHamlib();
-    state_->rot = rot_init(rot_model_t(choice.model));
+    state_->rot = Hamlib().rot_init(rot_model_t(choice.model));
     if (!state_->rot)
       throw std::runtime_error("hamlib knows no rotator model " + std::to_string(choice.model));
     if (!choice.path.empty())
-      rot_set_conf(state_->rot, rot_token_lookup(state_->rot, "rot_pathname"), choice.path.c_str());
+      Hamlib().rot_set_conf(state_->rot, Hamlib().rot_token_lookup(state_->rot, "rot_pathname"),
+                            choice.path.c_str());
     if (choice.baud > 0)
-      rot_set_conf(state_->rot, rot_token_lookup(state_->rot, "serial_speed"),
-                   std::to_string(choice.baud).c_str());
+      Hamlib().rot_set_conf(state_->rot, Hamlib().rot_token_lookup(state_->rot, "serial_speed"),
+                            std::to_string(choice.baud).c_str());
     RotState* s = state_.get();
     thread_.Start(state_, [s](Pacer& pace) { Run(*s, pace); });
   }
@@ -107,6 +107,7 @@ class HamlibRotator : public Rotator {
 
 std::unique_ptr<Rotator> MakeRotator(const RadioChoice& choice) {
   if (choice.model == 0) return nullptr;
+  NeedHamlib("--rotator");
   return std::make_unique<HamlibRotator>(choice);
 }
 
