@@ -427,6 +427,13 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
        },
        true, "TEST.DT3 cannot be written (permission).", kEnd, nullptr, "", 1,
        "TEST.DT3 cannot be written (permission); nothing was changed", {}, {}, {}, nullptr},
+      // A log the operator may only read is still exported.
+      {"DT2 read-only",
+       [](const std::filesystem::path& at) {
+         std::filesystem::permissions(at / "TEST.DT2", std::filesystem::perms::owner_read);
+       },
+       true, "TEST.DT2 cannot be written (permission).", kEnd, nullptr, "", 1,
+       "TEST.DT2 cannot be written (permission); nothing was changed", {}, {}, {}, nullptr},
       {"DT1 damaged", cut(dt1), true, "TEST.DT1 is damaged.", setAsideDt1, nullptr, "", 0,
        "(its schedules are lost)", {dt1}, {}, {}, nullptr},
       {"DT5 unreadable", unreadable("TEST.DT5"), true, "TEST.DT5 cannot be read (permission).",
@@ -473,16 +480,31 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
        [](const std::string& t) { return t + "\n"; }, "", 0, kept, {}, {}, {}, nullptr,
        "The cut-off last line of the log text file was ended."},
   };
-  for (const std::string& file : {dt1, dt2, dt3, dt4}) {
-    const bool schedules = file == dt1, log = file == dt2;
-    faults.push_back({"zeroed page in " + file,
-                      [file](const std::filesystem::path& at) { ZeroLastPage(at / file); }, true,
-                      file + " is damaged.", schedules ? setAsideDt1 : log ? rebuildLog : recount,
-                      nullptr, log ? "the file is damaged" : "", 0,
-                      schedules ? "(its schedules are lost)" : log ? fresh : kept, {file},
-                      schedules ? std::vector<std::string>{} : std::vector<std::string>{file}, {},
-                      nullptr});
-  }
+  // Damage inside a keyed file: refused by name, set aside by the rebuild.
+  // A header whose write version forbids writing reads well and fails only
+  // at the first contact.
+  const std::function<void(const std::filesystem::path&)> zeroPage = ZeroLastPage;
+  const std::function<void(const std::filesystem::path&)> noWrites =
+      [](const std::filesystem::path& f) {
+        Rewrite(f, [](std::string& bytes) { bytes[18] = char(0xFE); });
+      };
+  const struct {
+    std::string what;
+    std::function<void(const std::filesystem::path&)> damage;
+    std::vector<std::string> files;
+  } inside[] = {{"zeroed page in ", zeroPage, {dt1, dt2, dt3, dt4}},
+                {"header's write version 0xFE in ", noWrites, {dt2, dt3, dt4}}};
+  for (const auto& kind : inside)
+    for (const std::string& file : kind.files) {
+      const bool schedules = file == dt1, log = file == dt2;
+      const auto damage = kind.damage;
+      faults.push_back(
+          {kind.what + file, [file, damage](const std::filesystem::path& at) { damage(at / file); },
+           true, file + " is damaged.", schedules ? setAsideDt1 : log ? rebuildLog : recount,
+           nullptr, log ? "the file is damaged" : "", 0,
+           schedules ? "(its schedules are lost)" : log ? fresh : kept, {file},
+           schedules ? std::vector<std::string>{} : std::vector<std::string>{file}, {}, nullptr});
+    }
   for (const char* ext : {".DT0", ".DT1", ".DT2", ".DT3", ".DT4", ".DT5"}) {
     const std::string file = std::string("TEST") + ext;
     struct Odd {
