@@ -1,6 +1,7 @@
 // A contest whose files cannot be used is refused right after its name is
 // given, before anything of it is written: row 24 says which file is wrong
 // and why, row 25 what mends it, and the program ends with status 1.
+#include "app/score_check.h"
 #include "app/startup.h"
 #include "contest/core/contest_file_check.h"
 #include "contest/core/program_exit.h"
@@ -102,6 +103,8 @@ void RefuseUnusableContest(Program& p) {
   const int16_t status = FirstLook(p.logbook, look);
   FailOnLogText(p, status);
   if (status == status::kOk && look.lost > 0) RefuseLostContacts(p, look.lost);
+  // Lines no contact was read from are told once, at the form's first field.
+  p.form.keyBarNote = LeftOutLinesNote(p, look);
 }
 
 // The refusal as the other start-up checks give it.

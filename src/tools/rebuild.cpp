@@ -229,6 +229,9 @@ int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ost
   for (size_t i : journal.unreadable)
     warnings << "kelvor: warning: line " << i + 1 << " of " << textFile
              << " left out (not a log line)\n";
+  for (size_t i : journal.repeated)
+    warnings << "kelvor: warning: line " << i + 1 << " of " << textFile
+             << " repeats an earlier contact\n";
   for (size_t at : journal.unmatched)
     warnings << "kelvor: warning: line " << journal.lines[at].index + 1 << " of " << textFile
              << " takes out a contact no line before it puts in\n";

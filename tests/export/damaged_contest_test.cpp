@@ -381,6 +381,14 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
       {"log file missing", [](const std::filesystem::path& at) { std::filesystem::remove(at / "TEST.DT2"); },
        true, "TEST.DT2 is missing; TEST.DT3, .DT4, .DT5 still there.", rebuildLog, nullptr,
        "--rebuild TEST", 0, fresh, {}, {dt2}, {}, nullptr},
+      // Calls go into the log upper case, as the logging stores them.
+      {"log file missing, a call in DT5 in lower case",
+       [](const std::filesystem::path& at) {
+         std::filesystem::remove(at / "TEST.DT2");
+         Rewrite(at / "TEST.DT5", [](std::string& t) { t = Replaced(t, "W1AW  ", "w1aw  "); });
+       },
+       true, "TEST.DT2 is missing; TEST.DT3, .DT4, .DT5 still there.", rebuildLog, nullptr,
+       "--rebuild TEST", 0, fresh, {}, {dt2}, {}, nullptr},
       {"a one-byte cut of DT2", cut(dt2), true, "TEST.DT2 is damaged.", rebuildLog, nullptr,
        "the file is damaged", 0, fresh, {dt2}, {dt2}, {}, nullptr},
       {"a one-byte cut of DT3", cut(dt3), true, "TEST.DT3 is damaged.", recount, nullptr, "", 0,
@@ -480,6 +488,39 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
        [](const std::string& t) { return t + "\n"; }, "", 0, kept, {}, {}, {}, nullptr,
        "The cut-off last line of the log text file was ended."},
   };
+  // Lines of the log text that read as no contact, or repeat one that
+  // stands: the start goes on and names them at the first field, the
+  // rebuild warns of them; the contacts stay as they are.
+  const std::string added = lastLine.substr(0, 42) + " ADD";
+  const struct {
+    std::string what, lines, note, warning;
+  } leftOut[] = {
+      {"garbage", "garbage\r\n", "line 9 left out (not a log line)",
+       "line 9 of TEST.DT5 left out (not a log line)"},
+      {"a band that is none", Replaced(added, " B ", " Z ") + "\r\n",
+       "line 9 left out (not a log line)", "line 9 of TEST.DT5 left out"},
+      {"a mode that is none", Replaced(added, " B 3 ", " B 7 ") + "\r\n",
+       "line 9 left out (not a log line)", "line 9 of TEST.DT5 left out"},
+      {"a time of 25:99", added.substr(0, 37) + "25:99 ADD\r\n", "line 9 left out (not a log line)",
+       "line 9 of TEST.DT5 left out"},
+      {"an 8 KB line", std::string(8192, 'X') + "\r\n", "line 9 left out (not a log line)",
+       "line 9 of TEST.DT5 left out"},
+      {"five garbage lines", std::string("a\r\nb\r\nc\r\nd\r\ne\r\n"),
+       "lines 9, 10, 11 and 2 more left out (not log lines)", "line 13 of TEST.DT5 left out"},
+      {"the first line again", dt5.substr(0, 48), "line 9 repeats an earlier contact",
+       "line 9 of TEST.DT5 repeats an earlier contact"},
+      {"an unreadable line and a repeated one", "garbage\r\n" + dt5.substr(48, 48),
+       "line 9 left out (not a log line); line 10 repeats an earlier contact",
+       "line 10 of TEST.DT5 repeats an earlier contact"},
+  };
+  for (const auto& l : leftOut) {
+    const std::string lines = l.lines, note = "TEST.DT5: " + l.note + ".";
+    faults.push_back({"DT5 with " + l.what + " at its end",
+                      [lines](const std::filesystem::path& at) {
+                        Rewrite(at / "TEST.DT5", [&](std::string& t) { t += lines; });
+                      },
+                      false, note, "", nullptr, "", 0, l.warning, {}, {}, {}, nullptr, note});
+  }
   // Damage inside a keyed file: refused by name, set aside by the rebuild.
   // A header whose write version forbids writing reads well and fails only
   // at the first contact.

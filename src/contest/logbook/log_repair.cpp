@@ -177,7 +177,10 @@ int16_t CompareWithLog(LogbookContext& book, bool mend, LogFindings& found) {
   int16_t status = OpenLogbookFiles(book);
   if (status == status::kOk) status = ReadTextThenLog(book, text, log);
   if (status != status::kOk) return status;
-  const JournalAgainstLog against = CompareJournal(ReadJournal(text.lines), log, text.torn);
+  const Journal journal = ReadJournal(text.lines);
+  const JournalAgainstLog against = CompareJournal(journal, log, text.torn);
+  for (size_t i : journal.unreadable) found.unreadable.push_back(i + 1);
+  for (size_t i : journal.repeated) found.repeated.push_back(i + 1);
   found.lost = int(against.lost.size());
   found.unfinished = int(against.unfinished.size());
   found.lines = !against.withoutLine.empty();

@@ -28,6 +28,9 @@ struct LogFindings {
   // Contacts the log text implies that the log lacks (other than the
   // unfinished changes): the log lost them. Never mended here.
   int lost = 0;
+  // Line numbers (from 1) of the log text's lines that read as no contact,
+  // and of ADD lines repeating a contact that stands: left out, to be told.
+  std::vector<size_t> unreadable, repeated;
   bool Any() const { return counts || lines || torn || unfinished > 0 || lost > 0; }
 };
 
