@@ -13,5 +13,8 @@ std::string LeftoversFileName(const Program& p);
 // Appends one record (synced to the disk); a new file gets an ADIF header
 // first. False when the file cannot be written.
 bool KeepForLoggingByHand(Program& p, const std::string& record);
+// Why the file could not take a record, for the start's refusal ("TEST.DIG.adi
+// is a FIFO, not a file."); empty when it can (or is not there yet).
+std::string LeftoversFileProblem(const Program& p);
 
 }  // namespace kelvor

@@ -21,6 +21,8 @@
 #include <sstream>
 
 #include "app/logging_script.h"
+#include "base/digital/wsjtx_message.h"
+#include "base/platform/udp_inbox.h"
 #include "base/storage/record_manager.h"
 #include "tools/rebuild.h"
 #include "tools/run_export.h"
@@ -712,6 +714,60 @@ TEST(Refusal, FitsTheScreenWithTheLongestName) {
     EXPECT_EQ(TrimRight(s.row24).back(), '.');
     EXPECT_LT(TrimRight(s.row25).size(), 80u) << s.row25;
     EXPECT_NE(s.row25.find("ENTER"), std::string::npos) << s.row25;
+  }
+}
+
+// With --wsjtx the file that keeps the contacts the log cannot take must
+// take them: refused at the start, by name, when it cannot; without the
+// option the same file is no concern of the start.
+TEST_F(DamagedContest, ADigitalModeFileThatCannotBeWrittenIsRefusedWithWsjtx) {
+  const std::filesystem::path d = dir.path();
+  const std::filesystem::path file = d / "TEST.DIG.adi";
+  const struct {
+    std::string what;
+    std::function<void()> make;
+    std::string row24;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+       "TEST.DIG.adi is a FIFO, not a file."},
+      {"a directory", [&] { std::filesystem::create_directory(file); },
+       "TEST.DIG.adi is a directory, not a file."},
+      {"read-only",
+       [&] {
+         std::ofstream(file) << "kept\r\n";
+         std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+       },
+       "TEST.DIG.adi cannot be written (permission)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool wsjtx : {true, false}) {
+      Restore(d, pristine);
+      c.make();
+      const auto before = Snapshot(d);
+      Outcome s = Bounded(d, [&] {
+        Outcome o;
+        std::string why;
+        std::unique_ptr<UdpInbox> inbox;
+        if (wsjtx) inbox = UdpInbox::Open({"127.0.0.1", 0}, MayCarryContact, why);
+        if (wsjtx && !inbox) return o;
+        LogHarness h;
+        h.sim.clock.SetLocal(kJune);
+        h.options.dataDir = d;
+        h.sim.wsjtx = inbox.get();
+        if (wsjtx) h.Type(" TEST\r");
+        else h.Setup();
+        h.Then([&] { o.row24 = h.Row(24); });
+        h.Enter();
+        if (!wsjtx) h.Exit();
+        o.code = h.Run();
+        return o;
+      });
+      EXPECT_EQ(s.code, wsjtx ? 1 : 0);
+      if (!wsjtx) continue;
+      EXPECT_EQ(s.row24, Padded(c.row24));
+      EXPECT_EQ(Changed(Snapshot(d), before), "");
+    }
   }
 }
 
