@@ -373,12 +373,6 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
       std::filesystem::permissions(at / file, std::filesystem::perms::owner_write);
     };
   };
-  auto without = [](const std::string& call) {
-    return [call](std::vector<std::string> q) {
-      std::erase_if(q, [&](const std::string& l) { return l.find(call + " ") != std::string::npos; });
-      return q;
-    };
-  };
   std::vector<Fault> faults = {
       {"log file missing", [](const std::filesystem::path& at) { std::filesystem::remove(at / "TEST.DT2"); },
        true, "TEST.DT2 is missing; TEST.DT3, .DT4, .DT5 still there.", rebuildLog, nullptr,
@@ -453,20 +447,20 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
        [](const std::filesystem::path& at) {
          Rewrite(at / "TEST.DT5", [](std::string& t) { t = Replaced(t, "W1AW  ", "W1AX  "); });
        },
+       // The log's W1AW keeps its place and gets its line; the W1AX no
+       // log holds is taken for one changed in lines the text lacks.
        true, "TEST.DT2 lacks a contact that TEST.DT5 holds.", rebuildLog, nullptr,
-       "TEST.DT2 lacks a contact that TEST.DT5 holds", 0, "(1 put in, 1 taken out)", {}, {dt2},
-       {w1aw},
-       [](std::vector<std::string> q) {
-         for (std::string& l : q) l = l.find("W1AW ") != std::string::npos ? Replaced(l, "W1AW ", "W1AX ") : l;
-         return q;
-       }},
+       "TEST.DT2 lacks a contact that TEST.DT5 holds", 0,
+       "1 contact of TEST.DT5 that TEST.DT2 no longer holds left out", {}, {"TEST.DT5"}, {},
+       nullptr},
       {"a NUL byte in a line",
        [](const std::filesystem::path& at) {
          Rewrite(at / "TEST.DT5", [](std::string& t) { t = Replaced(t, "W1AW", std::string("W1\0W", 4)); });
        },
        false, "1 missing line added to the log text file", kContinue,
        [&](const std::string& t) { return t + w1aw + "\r\n"; }, "", 0,
-       "line 2 of TEST.DT5 left out (not a log line)", {}, {dt2, dt3, dt4}, {w1aw}, without("W1AW")},
+       "line 2 of TEST.DT5 left out (not a log line)", {}, {"TEST.DT5"}, {}, nullptr,
+       "TEST.DT5: line 2 left out (not a log line)."},
       {"score file a copy of the log file",
        [](const std::filesystem::path& at) {
          std::filesystem::copy_file(at / "TEST.DT2", at / "TEST.DT3",
@@ -480,15 +474,15 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
        },
        false, "The cut-off last line was ended; 1 missing line added to the log text file",
        kContinue, [&](const std::string& t) { return t + "\r\n" + lastLine + "\r\n"; }, "", 0,
-       "the contact it was written for stays as TEST.DT2 holds it", {}, {}, {}, nullptr,
-       "The cut-off last line was ended; 1 missing line added to the log text file"},
+       "the contact it was written for stays as TEST.DT2 holds it", {}, {"TEST.DT5"}, {},
+       nullptr},
       {"cut off after the last line's CR",
        [](const std::filesystem::path& at) {
          Rewrite(at / "TEST.DT5", [](std::string& t) { t.resize(t.size() - 1); });
        },
        false, "The cut-off last line of the log text file was ended.", kContinue,
-       [](const std::string& t) { return t + "\n"; }, "", 0, kept, {}, {}, {}, nullptr,
-       "The cut-off last line of the log text file was ended."},
+       [](const std::string& t) { return t + "\n"; }, "", 0, kept, {}, {"TEST.DT5"}, {},
+       nullptr},
   };
   // Lines of the log text that read as no contact, or repeat one that
   // stands: the start goes on and names them at the first field, the
@@ -714,6 +708,54 @@ TEST(Refusal, FitsTheScreenWithTheLongestName) {
     EXPECT_EQ(TrimRight(s.row24).back(), '.');
     EXPECT_LT(TrimRight(s.row25).size(), 80u) << s.row25;
     EXPECT_NE(s.row25.find("ENTER"), std::string::npos) << s.row25;
+  }
+}
+
+// A log text emptied or cut short beside an intact log, with the score
+// file damaged so that only the rebuild mends it: every contact of the log
+// keeps its place and gets its line, the lines there stay as they were,
+// and a contact deleted or corrected in the lines that are gone does not
+// come back. Over the emptied text the rebuild writes what a start writes.
+TEST_F(DamagedContest, RebuildOverAShortLogTextKeepsTheIntactLog) {
+  const std::filesystem::path d = dir.path();
+  const std::string dt5 = pristine.at("TEST.DT5");
+  ASSERT_EQ(dt5.size(), 8 * 48u);
+  const struct {
+    std::string what, text, says;
+  } cases[] = {
+      {"emptied", "", "4 lines of contacts TEST.DT2 holds added to TEST.DT5"},
+      // K2XX's correction and N5ZZ's deletion were in the lines cut off.
+      {"halved", dt5.substr(0, 4 * 48), "2 contacts of TEST.DT5 that TEST.DT2 no longer holds"},
+  };
+  auto inStepAfterStart = [&] {
+    Outcome s = Bounded(d, [&] { return StartUp(d, false); });
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.row25, std::string(80, ' ')) << s.row24;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restore(d, pristine);
+    Rewrite(d / "TEST.DT5", [&](std::string& t) { t = c.text; });
+    std::filesystem::resize_file(d / "TEST.DT3", std::filesystem::file_size(d / "TEST.DT3") - 1);
+    Outcome r = Bounded(d, [] { return Rebuild({"TEST"}); });
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find("taken out"), std::string::npos) << r.out;
+    const std::string mended = ReadFile(d / "TEST.DT5");
+    EXPECT_EQ(mended.substr(0, c.text.size()), c.text);
+    Outcome e = Bounded(d, [] { return Export({"cabrillo", "TEST"}); });
+    EXPECT_EQ(e.code, 0) << e.err;
+    EXPECT_EQ(QsoLines(e.out), QsoLines(cabrillo));
+    inStepAfterStart();
+    if (c.text.empty()) {
+      // The start over the same text, the score file whole.
+      Restore(d, pristine);
+      Rewrite(d / "TEST.DT5", [&](std::string& t) { t = c.text; });
+      Outcome s = Bounded(d, [&] { return StartUp(d, false); });
+      EXPECT_EQ(s.code, 0);
+      EXPECT_EQ(s.row24, Padded("4 missing lines added to the log text file"));
+      EXPECT_EQ(ReadFile(d / "TEST.DT5"), mended);
+    }
   }
 }
 
