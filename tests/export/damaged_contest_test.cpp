@@ -759,6 +759,61 @@ TEST_F(DamagedContest, RebuildOverAShortLogTextKeepsTheIntactLog) {
   }
 }
 
+// The configuration file gone while the log is there: the start says so
+// and offers the setup with the station the log's lines hold, so the
+// contacts stay under their station grid; a new contest stays blank.
+TEST_F(DamagedContest, AMissingConfigurationBesideALogOffersTheLogsStation) {
+  const std::filesystem::path d = dir.path();
+  Restore(d, pristine);
+  std::filesystem::remove(d / "TEST.DT0");
+  Outcome s = Bounded(d, [&] {
+    Outcome o;
+    LogHarness h;
+    h.sim.clock.SetLocal(kJune);
+    h.options.dataDir = d;
+    h.Type(" TEST\r");
+    h.Then([&] {
+      o.row24 = h.Row(24);
+      o.row25 = h.Row(25);
+    });
+    h.Enter();
+    h.Type("0\r");
+    h.Then([&] { o.out = h.Row(25); });
+    h.Enter();
+    h.Then([&] { o.err = h.Row(25); });
+    h.Enter();
+    h.Type("W4ABC\r");
+    h.Exit();
+    o.code = h.Run();
+    return o;
+  });
+  EXPECT_EQ(s.code, 0);
+  EXPECT_EQ(s.row24, Padded("TEST.DT0 is missing; TEST.DT2 holds 4 contacts."));
+  EXPECT_NE(s.row25.find("to set the contest up again from its log"), std::string::npos) << s.row25;
+  EXPECT_EQ(TrimRight(s.out), "Enter station grid: FM05");
+  EXPECT_EQ(TrimRight(s.err), "Enter station state: NC");
+  Outcome e = Bounded(d, [] { return Export({"cabrillo", "TEST"}); });
+  EXPECT_EQ(e.code, 0) << e.err;
+  EXPECT_EQ(e.out, cabrillo);
+
+  // Without a log there is nothing to say: the prompts come up blank.
+  for (const auto& entry : std::filesystem::directory_iterator(d))
+    std::filesystem::remove_all(entry);
+  s = Bounded(d, [&] {
+    Outcome o;
+    LogHarness h;
+    h.options.dataDir = d;
+    h.Type(" TEST\r0\r");
+    h.Then([&] { o.out = h.Row(25); });
+    h.Type("FM05\rNC\rW4ABC\r");
+    h.Exit();
+    o.code = h.Run();
+    return o;
+  });
+  EXPECT_EQ(s.code, 0);
+  EXPECT_EQ(TrimRight(s.out), "Enter station grid: ____");
+}
+
 // With --wsjtx the file that keeps the contacts the log cannot take must
 // take them: refused at the start, by name, when it cannot; without the
 // option the same file is no concern of the start.
