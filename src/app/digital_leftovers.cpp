@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "contest/core/regular_file.h"
 
 namespace kelvor {
@@ -38,6 +41,23 @@ bool KeepForLoggingByHand(Program& p, const std::string& record) {
   }
   ok = fsync(fd) == 0 && ok;
   return close(fd) == 0 && ok;
+}
+
+std::string LeftoversFileProblem(const Program& p) {
+  const std::string file = LeftoversFileName(p);
+  const std::filesystem::path path = p.options.dataDir / file;
+  const std::string what = NotARegularFile(path);
+  if (!what.empty()) return file + " is " + what + ", not a file.";
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return "";
+  // Tried as the record would be written, nothing appended.
+  const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND);
+  if (fd >= 0) {
+    close(fd);
+    return "";
+  }
+  const bool denied = errno == EACCES || errno == EPERM || errno == EROFS;
+  return file + " cannot be written (" + (denied ? "permission" : std::strerror(errno)) + ").";
 }
 
 }  // namespace kelvor

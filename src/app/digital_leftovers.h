@@ -16,5 +16,8 @@ bool KeepForLoggingByHand(Program& p, const std::string& record);
 // The record with a note of this program's own (APP_KELVOR_NOTE) before
 // its end.
 std::string WithNote(const std::string& record, const std::string& note);
+// Why the file could not take a record, for the start's refusal ("TEST.DIG.adi
+// is a FIFO, not a file."); empty when it can (or is not there yet).
+std::string LeftoversFileProblem(const Program& p);
 
 }  // namespace kelvor

@@ -42,7 +42,37 @@ std::string DetailsNote(const Program& p, const std::vector<size_t>& lines) {
       .substr(0, 80);
 }
 
+// "7", "3, 7, 8 and 2 more": the first line numbers of a list.
+std::string FirstNumbers(const std::vector<size_t>& lines, size_t shown) {
+  std::string s;
+  for (size_t i = 0; i < lines.size() && i < shown; ++i)
+    s += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+  if (lines.size() > shown) s += " and " + std::to_string(lines.size() - shown) + " more";
+  return s;
+}
+
+std::string LeftOutLines(const LogFindings& found, size_t shown) {
+  std::string s;
+  const size_t bad = found.unreadable.size(), twice = found.repeated.size();
+  if (bad > 0)
+    s = (bad == 1 ? "line " : "lines ") + FirstNumbers(found.unreadable, shown) +
+        (bad == 1 ? " left out (not a log line)" : " left out (not log lines)");
+  if (twice > 0)
+    s += (s.empty() ? "" : "; ") + std::string(twice == 1 ? "line " : "lines ") +
+         FirstNumbers(found.repeated, shown) +
+         (twice == 1 ? " repeats an earlier contact" : " repeat earlier contacts");
+  return s;
+}
+
 }  // namespace
+
+std::string LeftOutLinesNote(const Program& p, const LogFindings& found) {
+  if (found.unreadable.empty() && found.repeated.empty()) return "";
+  const std::string file =
+      p.files.records.Server() ? "The log text: " : p.logbook.contestName + ".DT5: ";
+  const std::string note = file + LeftOutLines(found, 3) + ".";
+  return note.size() <= 80 ? note : (file + LeftOutLines(found, 1) + ".").substr(0, 80);
+}
 
 bool CheckScoreFiles(Program& p) {
   LogFindings found;

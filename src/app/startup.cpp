@@ -9,6 +9,7 @@
 #include "app/exit.h"
 #include "app/live_updates.h"
 #include "app/logging_screen.h"
+#include "app/missing_config.h"
 #include "app/setup_prompts.h"
 #include "contest/core/calendar.h"
 #include "contest/core/config_file.h"
@@ -89,6 +90,7 @@ void StartUp(Program& p) {
   RefuseUnreadableConfig(p, found);
   const bool known = found.kind == ConfigRead::kKnown;
   if (!known) NewContestConfig(p.config);
+  if (!known) OfferSetupFromLog(p);
   const ContestConfig asRead = p.config;
   AskUtcOffset(p);
   DeriveUtcClock(p);

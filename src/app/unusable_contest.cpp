@@ -1,6 +1,8 @@
 // A contest whose files cannot be used is refused right after its name is
 // given, before anything of it is written: row 24 says which file is wrong
 // and why, row 25 what mends it, and the program ends with status 1.
+#include "app/digital_leftovers.h"
+#include "app/score_check.h"
 #include "app/startup.h"
 #include "contest/core/contest_file_check.h"
 #include "contest/core/program_exit.h"
@@ -77,6 +79,11 @@ void RefuseUnusableContest(Program& p) {
     std::erase(found.present, p.logbook.contestName + ".DT5");
     if (found.present.empty()) found.kind = ContestFileProblem::kNone;
   }
+  // A contact the log cannot take from a digital-mode program is kept
+  // only in this file: found unusable now, not when the first one is lost.
+  if (found.kind == ContestFileProblem::kNone && p.dev.wsjtx)
+    if (const std::string problem = LeftoversFileProblem(p); !problem.empty())
+      Refuse(p, problem, End());
   switch (found.kind) {
     case ContestFileProblem::kNone:
       break;
@@ -102,6 +109,8 @@ void RefuseUnusableContest(Program& p) {
   const int16_t status = FirstLook(p.logbook, look);
   FailOnLogText(p, status);
   if (status == status::kOk && look.lost > 0) RefuseLostContacts(p, look.lost);
+  // Lines no contact was read from are told once, at the form's first field.
+  p.form.keyBarNote = LeftOutLinesNote(p, look);
 }
 
 // The refusal as the other start-up checks give it.

@@ -120,8 +120,11 @@ struct Plan {
   std::vector<size_t> inLines;  // their line numbers in the log text file
   std::vector<QsoRecord> out;   // contacts to take out of the kept log
   std::vector<QsoRecord> lacking;  // contacts of the kept log the text file lacks
+  std::vector<QsoRecord> leftOut;  // implied by the text, kept out of the log: DEL lines
   size_t kept = 0;              // contacts of the kept log before the change
 };
+
+bool SameKey(const QsoRecord& a, const QsoRecord& b) { return LogKey0(a) == LogKey0(b); }
 
 // cutOff: what there is of a last line cut off while it was written; the
 // contact it was written for is already in the log, and stays.
@@ -141,21 +144,43 @@ Plan PlanLog(RecordManager& rm, const std::string& log, bool intact, const Journ
   const std::vector<QsoRecord> old = ReadWholeLog(rm, log);
   plan.kept = old.size();
   const JournalAgainstLog against = CompareJournal(journal, old, torn);
-  for (size_t at : against.lost) put(at);
   for (const UnfinishedChange& c : against.unfinished) {
     plan.out.push_back(c.old);
     if (!c.correction) continue;
     plan.in.push_back(c.now);
     plan.inLines.push_back(0);
   }
+  // A contact of the log whose key a line the log lacks holds too differs
+  // from its line in what no key covers (a flipped byte): the line's form
+  // goes in, the log's is kept aside. Any other contact without a line
+  // keeps its place and gets its line, as a start writes it: the text
+  // lost its end (emptied, cut short) or a line that no longer reads.
+  std::vector<bool> paired(against.lost.size(), false);
+  bool linesMissing = false;
   for (const QsoRecord& q : against.withoutLine) {
     if (!keptCutOff && !cutOff.empty() && FormatLogLine(q).compare(0, cutOff.size(), cutOff) == 0) {
       keptCutOff = true;
       continue;
     }
-    plan.lacking.push_back(q);
+    bool same = false;
+    for (size_t i = 0; i < against.lost.size() && !same; ++i)
+      if (!paired[i] && SameKey(q, journal.lines[against.lost[i]].contact)) paired[i] = same = true;
+    if (same)
+      plan.lacking.push_back(q);
+    else
+      linesMissing = true;
   }
   plan.out.insert(plan.out.end(), plan.lacking.begin(), plan.lacking.end());
+  // The text implies a contact the log lacks: lost by the log, it goes
+  // back in; but where the text lacks lines of the log's own contacts,
+  // it lacks the later changes as well, and a contact deleted or
+  // corrected in them must not come back: its DEL line is written.
+  for (size_t i = 0; i < against.lost.size(); ++i) {
+    if (paired[i] || !linesMissing)
+      put(against.lost[i]);
+    else
+      plan.leftOut.push_back(journal.lines[against.lost[i]].contact);
+  }
   return plan;
 }
 
@@ -230,6 +255,9 @@ int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ost
   for (size_t i : journal.unreadable)
     warnings << "kelvor: warning: line " << i + 1 << " of " << textFile
              << " left out (not a log line)\n";
+  for (size_t i : journal.repeated)
+    warnings << "kelvor: warning: line " << i + 1 << " of " << textFile
+             << " repeats an earlier contact\n";
   for (size_t at : journal.unmatched)
     warnings << "kelvor: warning: line " << journal.lines[at].index + 1 << " of " << textFile
              << " takes out a contact no line before it puts in\n";
@@ -269,10 +297,11 @@ int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ost
     RecordManager files(std::make_shared<LocalBackend>(dir));
     LogbookContext book(files, dir);
     book.contestName = name;
-    int16_t st = RestoreContacts(book, plan.in, tally, plan.out);
+    int16_t st = RestoreContacts(book, plan.in, tally, plan.out, plan.leftOut);
     // The details as the standing lines have them.
     if (st == status::kOk) st = RestoreDetails(book, journal);
     CloseLogbookFiles(book);
+    book.text.Close();
     if (st != status::kOk) {
       PutBack(made, moved);
       err << "kelvor: " << name << ": the log could not be rebuilt (record manager status " << st
@@ -296,6 +325,14 @@ int RunRebuild(const std::vector<std::string>& args, std::ostream& out, std::ost
   else
     out << "kelvor: " << log << " already holds what " << textFile << " implies: " << contacts
         << "; " << counted;
+  if (tally.linesAdded > 0)
+    out << "kelvor: " << tally.linesAdded << (tally.linesAdded == 1 ? " line" : " lines")
+        << " of contacts " << log << " holds added to " << textFile << "\n";
+  if (!plan.leftOut.empty())
+    warnings << "kelvor: warning: " << plan.leftOut.size()
+             << (plan.leftOut.size() == 1 ? " contact" : " contacts") << " of " << textFile
+             << " that " << log << " no longer holds left out (changed in lines missing at its "
+             << "end); DEL lines added\n";
   if (!plan.lacking.empty())
     warnings << "kelvor: warning: " << plan.lacking.size()
              << (plan.lacking.size() == 1 ? " contact" : " contacts") << " of the old " << log

@@ -21,6 +21,8 @@
 #include <sstream>
 
 #include "app/logging_script.h"
+#include "base/digital/wsjtx_message.h"
+#include "base/platform/udp_inbox.h"
 #include "base/storage/record_manager.h"
 #include "tools/rebuild.h"
 #include "tools/run_export.h"
@@ -371,14 +373,16 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
       std::filesystem::permissions(at / file, std::filesystem::perms::owner_write);
     };
   };
-  auto without = [](const std::string& call) {
-    return [call](std::vector<std::string> q) {
-      std::erase_if(q, [&](const std::string& l) { return l.find(call + " ") != std::string::npos; });
-      return q;
-    };
-  };
   std::vector<Fault> faults = {
       {"log file missing", [](const std::filesystem::path& at) { std::filesystem::remove(at / "TEST.DT2"); },
+       true, "TEST.DT2 is missing; TEST.DT3, .DT4, .DT5 still there.", rebuildLog, nullptr,
+       "--rebuild TEST", 0, fresh, {}, {dt2}, {}, nullptr},
+      // Calls go into the log upper case, as the logging stores them.
+      {"log file missing, a call in DT5 in lower case",
+       [](const std::filesystem::path& at) {
+         std::filesystem::remove(at / "TEST.DT2");
+         Rewrite(at / "TEST.DT5", [](std::string& t) { t = Replaced(t, "W1AW  ", "w1aw  "); });
+       },
        true, "TEST.DT2 is missing; TEST.DT3, .DT4, .DT5 still there.", rebuildLog, nullptr,
        "--rebuild TEST", 0, fresh, {}, {dt2}, {}, nullptr},
       {"a one-byte cut of DT2", cut(dt2), true, "TEST.DT2 is damaged.", rebuildLog, nullptr,
@@ -427,6 +431,13 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
        },
        true, "TEST.DT3 cannot be written (permission).", kEnd, nullptr, "", 1,
        "TEST.DT3 cannot be written (permission); nothing was changed", {}, {}, {}, nullptr},
+      // A log the operator may only read is still exported.
+      {"DT2 read-only",
+       [](const std::filesystem::path& at) {
+         std::filesystem::permissions(at / "TEST.DT2", std::filesystem::perms::owner_read);
+       },
+       true, "TEST.DT2 cannot be written (permission).", kEnd, nullptr, "", 1,
+       "TEST.DT2 cannot be written (permission); nothing was changed", {}, {}, {}, nullptr},
       {"DT1 damaged", cut(dt1), true, "TEST.DT1 is damaged.", setAsideDt1, nullptr, "", 0,
        "(its schedules are lost)", {dt1}, {}, {}, nullptr},
       {"DT5 unreadable", unreadable("TEST.DT5"), true, "TEST.DT5 cannot be read (permission).",
@@ -436,20 +447,20 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
        [](const std::filesystem::path& at) {
          Rewrite(at / "TEST.DT5", [](std::string& t) { t = Replaced(t, "W1AW  ", "W1AX  "); });
        },
+       // The log's W1AW keeps its place and gets its line; the W1AX no
+       // log holds is taken for one changed in lines the text lacks.
        true, "TEST.DT2 lacks a contact that TEST.DT5 holds.", rebuildLog, nullptr,
-       "TEST.DT2 lacks a contact that TEST.DT5 holds", 0, "(1 put in, 1 taken out)", {}, {dt2},
-       {w1aw},
-       [](std::vector<std::string> q) {
-         for (std::string& l : q) l = l.find("W1AW ") != std::string::npos ? Replaced(l, "W1AW ", "W1AX ") : l;
-         return q;
-       }},
+       "TEST.DT2 lacks a contact that TEST.DT5 holds", 0,
+       "1 contact of TEST.DT5 that TEST.DT2 no longer holds left out", {}, {"TEST.DT5"}, {},
+       nullptr},
       {"a NUL byte in a line",
        [](const std::filesystem::path& at) {
          Rewrite(at / "TEST.DT5", [](std::string& t) { t = Replaced(t, "W1AW", std::string("W1\0W", 4)); });
        },
        false, "1 missing line added to the log text file", kContinue,
        [&](const std::string& t) { return t + w1aw + "\r\n"; }, "", 0,
-       "line 2 of TEST.DT5 left out (not a log line)", {}, {dt2, dt3, dt4}, {w1aw}, without("W1AW")},
+       "line 2 of TEST.DT5 left out (not a log line)", {}, {"TEST.DT5"}, {}, nullptr,
+       "TEST.DT5: line 2 left out (not a log line)."},
       {"score file a copy of the log file",
        [](const std::filesystem::path& at) {
          std::filesystem::copy_file(at / "TEST.DT2", at / "TEST.DT3",
@@ -463,26 +474,74 @@ TEST_F(DamagedContest, EachFaultMeetsItsStatedOutcomeAndChangesNothingElse) {
        },
        false, "The cut-off last line was ended; 1 missing line added to the log text file",
        kContinue, [&](const std::string& t) { return t + "\r\n" + lastLine + "\r\n"; }, "", 0,
-       "the contact it was written for stays as TEST.DT2 holds it", {}, {}, {}, nullptr,
-       "The cut-off last line was ended; 1 missing line added to the log text file"},
+       "the contact it was written for stays as TEST.DT2 holds it", {}, {"TEST.DT5"}, {},
+       nullptr},
       {"cut off after the last line's CR",
        [](const std::filesystem::path& at) {
          Rewrite(at / "TEST.DT5", [](std::string& t) { t.resize(t.size() - 1); });
        },
        false, "The cut-off last line of the log text file was ended.", kContinue,
-       [](const std::string& t) { return t + "\n"; }, "", 0, kept, {}, {}, {}, nullptr,
-       "The cut-off last line of the log text file was ended."},
+       [](const std::string& t) { return t + "\n"; }, "", 0, kept, {}, {"TEST.DT5"}, {},
+       nullptr},
   };
-  for (const std::string& file : {dt1, dt2, dt3, dt4}) {
-    const bool schedules = file == dt1, log = file == dt2;
-    faults.push_back({"zeroed page in " + file,
-                      [file](const std::filesystem::path& at) { ZeroLastPage(at / file); }, true,
-                      file + " is damaged.", schedules ? setAsideDt1 : log ? rebuildLog : recount,
-                      nullptr, log ? "the file is damaged" : "", 0,
-                      schedules ? "(its schedules are lost)" : log ? fresh : kept, {file},
-                      schedules ? std::vector<std::string>{} : std::vector<std::string>{file}, {},
-                      nullptr});
+  // Lines of the log text that read as no contact, or repeat one that
+  // stands: the start goes on and names them at the first field, the
+  // rebuild warns of them; the contacts stay as they are.
+  const std::string added = lastLine.substr(0, 42) + " ADD";
+  const struct {
+    std::string what, lines, note, warning;
+  } leftOut[] = {
+      {"garbage", "garbage\r\n", "line 9 left out (not a log line)",
+       "line 9 of TEST.DT5 left out (not a log line)"},
+      {"a band that is none", Replaced(added, " B ", " Z ") + "\r\n",
+       "line 9 left out (not a log line)", "line 9 of TEST.DT5 left out"},
+      {"a mode that is none", Replaced(added, " B 3 ", " B 7 ") + "\r\n",
+       "line 9 left out (not a log line)", "line 9 of TEST.DT5 left out"},
+      {"a time of 25:99", added.substr(0, 37) + "25:99 ADD\r\n", "line 9 left out (not a log line)",
+       "line 9 of TEST.DT5 left out"},
+      {"an 8 KB line", std::string(8192, 'X') + "\r\n", "line 9 left out (not a log line)",
+       "line 9 of TEST.DT5 left out"},
+      {"five garbage lines", std::string("a\r\nb\r\nc\r\nd\r\ne\r\n"),
+       "lines 9, 10, 11 and 2 more left out (not log lines)", "line 13 of TEST.DT5 left out"},
+      {"the first line again", dt5.substr(0, 48), "line 9 repeats an earlier contact",
+       "line 9 of TEST.DT5 repeats an earlier contact"},
+      {"an unreadable line and a repeated one", "garbage\r\n" + dt5.substr(48, 48),
+       "line 9 left out (not a log line); line 10 repeats an earlier contact",
+       "line 10 of TEST.DT5 repeats an earlier contact"},
+  };
+  for (const auto& l : leftOut) {
+    const std::string lines = l.lines, note = "TEST.DT5: " + l.note + ".";
+    faults.push_back({"DT5 with " + l.what + " at its end",
+                      [lines](const std::filesystem::path& at) {
+                        Rewrite(at / "TEST.DT5", [&](std::string& t) { t += lines; });
+                      },
+                      false, note, "", nullptr, "", 0, l.warning, {}, {}, {}, nullptr, note});
   }
+  // Damage inside a keyed file: refused by name, set aside by the rebuild.
+  // A header whose write version forbids writing reads well and fails only
+  // at the first contact.
+  const std::function<void(const std::filesystem::path&)> zeroPage = ZeroLastPage;
+  const std::function<void(const std::filesystem::path&)> noWrites =
+      [](const std::filesystem::path& f) {
+        Rewrite(f, [](std::string& bytes) { bytes[18] = char(0xFE); });
+      };
+  const struct {
+    std::string what;
+    std::function<void(const std::filesystem::path&)> damage;
+    std::vector<std::string> files;
+  } inside[] = {{"zeroed page in ", zeroPage, {dt1, dt2, dt3, dt4}},
+                {"header's write version 0xFE in ", noWrites, {dt2, dt3, dt4}}};
+  for (const auto& kind : inside)
+    for (const std::string& file : kind.files) {
+      const bool schedules = file == dt1, log = file == dt2;
+      const auto damage = kind.damage;
+      faults.push_back(
+          {kind.what + file, [file, damage](const std::filesystem::path& at) { damage(at / file); },
+           true, file + " is damaged.", schedules ? setAsideDt1 : log ? rebuildLog : recount,
+           nullptr, log ? "the file is damaged" : "", 0,
+           schedules ? "(its schedules are lost)" : log ? fresh : kept, {file},
+           schedules ? std::vector<std::string>{} : std::vector<std::string>{file}, {}, nullptr});
+    }
   for (const char* ext : {".DT0", ".DT1", ".DT2", ".DT3", ".DT4", ".DT5"}) {
     const std::string file = std::string("TEST") + ext;
     struct Odd {
@@ -649,6 +708,163 @@ TEST(Refusal, FitsTheScreenWithTheLongestName) {
     EXPECT_EQ(TrimRight(s.row24).back(), '.');
     EXPECT_LT(TrimRight(s.row25).size(), 80u) << s.row25;
     EXPECT_NE(s.row25.find("ENTER"), std::string::npos) << s.row25;
+  }
+}
+
+// A log text emptied or cut short beside an intact log, with the score
+// file damaged so that only the rebuild mends it: every contact of the log
+// keeps its place and gets its line, the lines there stay as they were,
+// and a contact deleted or corrected in the lines that are gone does not
+// come back. Over the emptied text the rebuild writes what a start writes.
+TEST_F(DamagedContest, RebuildOverAShortLogTextKeepsTheIntactLog) {
+  const std::filesystem::path d = dir.path();
+  const std::string dt5 = pristine.at("TEST.DT5");
+  ASSERT_EQ(dt5.size(), 8 * 48u);
+  const struct {
+    std::string what, text, says;
+  } cases[] = {
+      {"emptied", "", "4 lines of contacts TEST.DT2 holds added to TEST.DT5"},
+      // K2XX's correction and N5ZZ's deletion were in the lines cut off.
+      {"halved", dt5.substr(0, 4 * 48), "2 contacts of TEST.DT5 that TEST.DT2 no longer holds"},
+  };
+  auto inStepAfterStart = [&] {
+    Outcome s = Bounded(d, [&] { return StartUp(d, false); });
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.row25, std::string(80, ' ')) << s.row24;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restore(d, pristine);
+    Rewrite(d / "TEST.DT5", [&](std::string& t) { t = c.text; });
+    std::filesystem::resize_file(d / "TEST.DT3", std::filesystem::file_size(d / "TEST.DT3") - 1);
+    Outcome r = Bounded(d, [] { return Rebuild({"TEST"}); });
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find("taken out"), std::string::npos) << r.out;
+    const std::string mended = ReadFile(d / "TEST.DT5");
+    EXPECT_EQ(mended.substr(0, c.text.size()), c.text);
+    Outcome e = Bounded(d, [] { return Export({"cabrillo", "TEST"}); });
+    EXPECT_EQ(e.code, 0) << e.err;
+    EXPECT_EQ(QsoLines(e.out), QsoLines(cabrillo));
+    inStepAfterStart();
+    if (c.text.empty()) {
+      // The start over the same text, the score file whole.
+      Restore(d, pristine);
+      Rewrite(d / "TEST.DT5", [&](std::string& t) { t = c.text; });
+      Outcome s = Bounded(d, [&] { return StartUp(d, false); });
+      EXPECT_EQ(s.code, 0);
+      EXPECT_EQ(s.row24, Padded("4 missing lines added to the log text file"));
+      EXPECT_EQ(ReadFile(d / "TEST.DT5"), mended);
+    }
+  }
+}
+
+// The configuration file gone while the log is there: the start says so
+// and offers the setup with the station the log's lines hold, so the
+// contacts stay under their station grid; a new contest stays blank.
+TEST_F(DamagedContest, AMissingConfigurationBesideALogOffersTheLogsStation) {
+  const std::filesystem::path d = dir.path();
+  Restore(d, pristine);
+  std::filesystem::remove(d / "TEST.DT0");
+  Outcome s = Bounded(d, [&] {
+    Outcome o;
+    LogHarness h;
+    h.sim.clock.SetLocal(kJune);
+    h.options.dataDir = d;
+    h.Type(" TEST\r");
+    h.Then([&] {
+      o.row24 = h.Row(24);
+      o.row25 = h.Row(25);
+    });
+    h.Enter();
+    h.Type("0\r");
+    h.Then([&] { o.out = h.Row(25); });
+    h.Enter();
+    h.Then([&] { o.err = h.Row(25); });
+    h.Enter();
+    h.Type("W4ABC\r");
+    h.Exit();
+    o.code = h.Run();
+    return o;
+  });
+  EXPECT_EQ(s.code, 0);
+  EXPECT_EQ(s.row24, Padded("TEST.DT0 is missing; TEST.DT2 holds 4 contacts."));
+  EXPECT_NE(s.row25.find("to set the contest up again from its log"), std::string::npos) << s.row25;
+  EXPECT_EQ(TrimRight(s.out), "Enter station grid: FM05");
+  EXPECT_EQ(TrimRight(s.err), "Enter station state: NC");
+  Outcome e = Bounded(d, [] { return Export({"cabrillo", "TEST"}); });
+  EXPECT_EQ(e.code, 0) << e.err;
+  EXPECT_EQ(e.out, cabrillo);
+
+  // Without a log there is nothing to say: the prompts come up blank.
+  for (const auto& entry : std::filesystem::directory_iterator(d))
+    std::filesystem::remove_all(entry);
+  s = Bounded(d, [&] {
+    Outcome o;
+    LogHarness h;
+    h.options.dataDir = d;
+    h.Type(" TEST\r0\r");
+    h.Then([&] { o.out = h.Row(25); });
+    h.Type("FM05\rNC\rW4ABC\r");
+    h.Exit();
+    o.code = h.Run();
+    return o;
+  });
+  EXPECT_EQ(s.code, 0);
+  EXPECT_EQ(TrimRight(s.out), "Enter station grid: ____");
+}
+
+// With --wsjtx the file that keeps the contacts the log cannot take must
+// take them: refused at the start, by name, when it cannot; without the
+// option the same file is no concern of the start.
+TEST_F(DamagedContest, ADigitalModeFileThatCannotBeWrittenIsRefusedWithWsjtx) {
+  const std::filesystem::path d = dir.path();
+  const std::filesystem::path file = d / "TEST.DIG.adi";
+  const struct {
+    std::string what;
+    std::function<void()> make;
+    std::string row24;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+       "TEST.DIG.adi is a FIFO, not a file."},
+      {"a directory", [&] { std::filesystem::create_directory(file); },
+       "TEST.DIG.adi is a directory, not a file."},
+      {"read-only",
+       [&] {
+         std::ofstream(file) << "kept\r\n";
+         std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+       },
+       "TEST.DIG.adi cannot be written (permission)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool wsjtx : {true, false}) {
+      Restore(d, pristine);
+      c.make();
+      const auto before = Snapshot(d);
+      Outcome s = Bounded(d, [&] {
+        Outcome o;
+        std::string why;
+        std::unique_ptr<UdpInbox> inbox;
+        if (wsjtx) inbox = UdpInbox::Open({"127.0.0.1", 0}, MayCarryContact, why);
+        if (wsjtx && !inbox) return o;
+        LogHarness h;
+        h.sim.clock.SetLocal(kJune);
+        h.options.dataDir = d;
+        h.sim.wsjtx = inbox.get();
+        if (wsjtx) h.Type(" TEST\r");
+        else h.Setup();
+        h.Then([&] { o.row24 = h.Row(24); });
+        h.Enter();
+        if (!wsjtx) h.Exit();
+        o.code = h.Run();
+        return o;
+      });
+      EXPECT_EQ(s.code, wsjtx ? 1 : 0);
+      if (!wsjtx) continue;
+      EXPECT_EQ(s.row24, Padded(c.row24));
+      EXPECT_EQ(Changed(Snapshot(d), before), "");
+    }
   }
 }
 

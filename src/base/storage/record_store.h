@@ -48,8 +48,8 @@ class RecordStore {
   [[nodiscard]] virtual int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) = 0;
   // Reads the whole file once, as a start-up does before it trusts the
   // file: 0, or the status of the first part that cannot be read (2 for
-  // damage). Unless a store knows a cheaper way, every key is walked from
-  // first to last (ReadEveryKey).
+  // damage, a file that would refuse every write among it). Unless a store knows a cheaper way,
+  // every key is walked from first to last (ReadEveryKey).
   [[nodiscard]] virtual int16_t Check();
 };
 

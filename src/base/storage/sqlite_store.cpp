@@ -90,7 +90,8 @@ int16_t Configure(sqlite3* db) {
 
 class SqliteStore final : public RecordStore {
  public:
-  SqliteStore(Database db, FileLayout layout) : db_(std::move(db)), layout_(std::move(layout)) {}
+  SqliteStore(Database db, FileLayout layout, bool openedReadOnly)
+      : db_(std::move(db)), layout_(std::move(layout)), openedReadOnly_(openedReadOnly) {}
 
   // Prepares what every operation needs; a file whose tables do not fit
   // is not one of ours.
@@ -171,8 +172,16 @@ class SqliteStore final : public RecordStore {
   // SQLite's integrity check reads every page and finds every record in
   // each index (its quick check does not look at the indexes, and an index
   // cut short by a byte passes it); then every record's length and index
-  // bytes are held against its data, which SQLite knows nothing about.
+  // bytes are held against its data, which SQLite knows nothing about;
+  // then a write is begun and taken back: a header that forbids writing
+  // (its write version byte flipped) reads well and fails only the first
+  // contact, so a file that cannot be written is damaged too.
   int16_t Check() override {
+    const int16_t st = CheckRecords();
+    return st == status::kOk ? CheckWritable() : st;
+  }
+
+  int16_t CheckRecords() {
     Statement check, records;
     if (!db_.Prepare("PRAGMA integrity_check(1)", check)) return StatusOf(db_.LastCode());
     {
@@ -199,6 +208,17 @@ class SqliteStore final : public RecordStore {
         if (IndexKeyOfRecord(layout_.keys[k], record) != BlobView(records.get(), int(k) + 1))
           return status::kIoError;
     }
+  }
+
+  // A write that changes no row, taken back. A file this process may
+  // not write is opened read-only; that is the permission check's to
+  // say, and a reader (the export) still reads it.
+  int16_t CheckWritable() {
+    if (openedReadOnly_) return status::kOk;
+    int rc = Exec(db_.get(), "BEGIN");
+    if (rc == SQLITE_OK) rc = Exec(db_.get(), "UPDATE kelvor_file SET format = format WHERE 0");
+    const int end = Exec(db_.get(), "ROLLBACK");
+    return StatusOf(rc != SQLITE_OK ? rc : end);
   }
 
   int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) override {
@@ -238,6 +258,7 @@ class SqliteStore final : public RecordStore {
 
   Database db_;
   FileLayout layout_;
+  bool openedReadOnly_;
   Statement insert_, update_, delete_, indexKeys_;
   std::vector<std::array<Statement, kSeeks>> find_;
   std::vector<Statement> read_;
@@ -385,6 +406,9 @@ int16_t Open(const std::filesystem::path& path, std::unique_ptr<RecordStore>& st
   Database db;
   int rc = db.Open(path, SQLITE_OPEN_READWRITE);
   if (rc != SQLITE_OK) return Exists(path) ? status::kIoError : status::kFileNotFound;
+  // Before the header is read: read-only here means the system's refusal,
+  // not the file's own write version.
+  const bool readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
   FileLayout layout;
   // The marker first: nothing is written to a file before it is known to
   // be ours.
@@ -392,7 +416,7 @@ int16_t Open(const std::filesystem::path& path, std::unique_ptr<RecordStore>& st
   int16_t result = ReadMarker(db, layout);
   if (result == status::kOk) result = Configure(db.get());
   if (result != status::kOk) return result;
-  auto s = std::make_unique<SqliteStore>(std::move(db), std::move(layout));
+  auto s = std::make_unique<SqliteStore>(std::move(db), std::move(layout), readOnly);
   result = s->Prepare();
   if (result != status::kOk) return result;
   store = std::move(s);

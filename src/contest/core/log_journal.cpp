@@ -1,6 +1,7 @@
 #include "contest/core/log_journal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -116,10 +117,17 @@ Journal ReadJournal(const std::vector<std::string>& lines) {
       continue;
     }
     if (!detailsRead) j.badDetails.push_back(i);
+    for (char& c : l.contact.call) c = char(std::toupper(static_cast<unsigned char>(c)));
     l.text = FormatLogLine(l.contact);
+    std::vector<size_t>& adds = standing[l.text];
+    // The log holds a contact once: an ADD while its last one stands is
+    // the same line twice.
+    if (l.kind == LineKind::kAdd && !adds.empty()) {
+      j.repeated.push_back(i);
+      continue;
+    }
     const size_t at = j.lines.size();
     takenBack.push_back(false);
-    std::vector<size_t>& adds = standing[l.text];
     if (l.kind == LineKind::kAdd) {
       adds.push_back(at);
     } else if (adds.empty()) {

@@ -42,10 +42,15 @@ struct Journal {
   std::vector<JournalLine> lines;  // the lines that read as contacts, in order
   std::vector<size_t> unreadable;  // indexes of the lines that do not
   std::vector<size_t> badDetails;  // indexes of contacts' lines whose details do not read
+  // Indexes of ADD lines of a contact that stands already (a line copied
+  // twice): one contact, so left out of `lines`.
+  std::vector<size_t> repeated;
   std::vector<size_t> implied;     // positions in `lines` of the ADD lines still standing
   std::vector<size_t> unmatched;   // positions in `lines` of DEL lines with no ADD before
 };
 
+// Calls are read upper case, as the logging stores them: a line typed by
+// hand in lower case is the same contact.
 Journal ReadJournal(const std::vector<std::string>& lines);
 
 // A change the journal holds and the log does not: a correction or a

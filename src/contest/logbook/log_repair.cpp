@@ -185,6 +185,8 @@ int16_t CompareWithLog(LogbookContext& book, bool mend, LogFindings& found) {
   const Journal journal = ReadJournal(text.lines);
   const JournalAgainstLog against = CompareJournal(journal, log, text.torn);
   found.badDetails = journal.badDetails;
+  for (size_t i : journal.unreadable) found.unreadable.push_back(i + 1);
+  for (size_t i : journal.repeated) found.repeated.push_back(i + 1);
   found.lost = int(against.lost.size());
   found.unfinished = int(against.unfinished.size());
   found.lines = !against.withoutLine.empty();

@@ -31,6 +31,9 @@ struct LogFindings {
   // Lines (indexes from 0) whose contacts read but whose details do not:
   // the contacts stand without them; the start-up names the lines.
   std::vector<size_t> badDetails;
+  // Line numbers (from 1) of the log text's lines that read as no contact,
+  // and of ADD lines repeating a contact that stands: left out, to be told.
+  std::vector<size_t> unreadable, repeated;
   bool Any() const {
     return counts || lines || torn || unfinished > 0 || lost > 0 || !badDetails.empty();
   }

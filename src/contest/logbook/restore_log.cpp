@@ -1,7 +1,8 @@
 #include "contest/logbook/restore_log.h"
 
+#include "contest/core/contest_files.h"
+#include "contest/core/log_text.h"
 #include "contest/logbook/details_steps.h"
-
 #include "contest/logbook/log_lines.h"
 #include "contest/logbook/log_repair.h"
 #include "contest/logbook/log_steps.h"
@@ -9,8 +10,8 @@
 
 namespace kelvor {
 
-int16_t RestoreContacts(LogbookContext& book, const std::vector<QsoRecord>& in,
-                        RestoreTally& tally, const std::vector<QsoRecord>& out) {
+int16_t RestoreContacts(LogbookContext& book, const std::vector<QsoRecord>& in, RestoreTally& tally,
+                        const std::vector<QsoRecord>& out, const std::vector<QsoRecord>& leftOut) {
   int16_t status = CreateLogbookFiles(book);
   for (size_t i = 0; i < out.size() && status == status::kOk; ++i) {
     QsoRecord found{};
@@ -26,7 +27,17 @@ int16_t RestoreContacts(LogbookContext& book, const std::vector<QsoRecord>& in,
       status = status::kOk;
     }
   }
-  return status == status::kOk ? RecountFromLog(book) : status;
+  if (status != status::kOk) return status;
+  std::vector<std::string> taken;
+  for (const QsoRecord& q : leftOut) taken.push_back(FormatLogLine(q, LineKind::kDelete));
+  if (!book.records.Server() && !book.text.IsOpen() &&
+      !book.text.Open(book.ContestPath(".DT5"), "ab"))
+    return status::kLogTextFailed;
+  status = AppendLogText(book, taken);
+  LogFindings found;
+  if (status == status::kOk) status = CompareWithLog(book, true, found);
+  tally.linesAdded = found.added;
+  return status;
 }
 
 CopiedLog CopyLog(LogbookContext& book, const std::vector<QsoRecord>& contacts,

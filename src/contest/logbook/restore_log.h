@@ -16,14 +16,18 @@ struct RestoreTally {
   int inserted = 0;
   int removed = 0;
   std::vector<size_t> repeated;  // indexes of contacts whose key the log already had
+  int linesAdded = 0;            // ADD lines written for contacts the text lacked
 };
 
 // Takes `out` (each exactly as the log holds it) out of the contest's log,
-// inserts `in` (the files are created when missing) and counts the log.
-// 0, or the first status that stopped it.
+// inserts `in` (the files are created when missing), writes a DEL line
+// for each of `leftOut` (contacts the text implies that stay out of the
+// log), and then mends as a start does: counts the log, ends a cut-off
+// last line and writes the lines of the contacts the text lacks. 0, or
+// the first status that stopped it.
 [[nodiscard]] int16_t RestoreContacts(LogbookContext& book, const std::vector<QsoRecord>& in,
-                                      RestoreTally& tally,
-                                      const std::vector<QsoRecord>& out = {});
+                                      RestoreTally& tally, const std::vector<QsoRecord>& out = {},
+                                      const std::vector<QsoRecord>& leftOut = {});
 
 // Another store's log copied into this one's new, empty files (the caller
 // made them): each contact inserted, counted from the whole log, and then
