@@ -80,9 +80,9 @@ std::string CheckContest(const std::string& v) {
   if (v == "ARRL-222" || v == "ARRL-10-GHZ")
     return "--contest " + v + " is not written: its points are distances between " +
            "six-character locators, and the log keeps four";
-  if (v == "CQ-VHF")
-    return "--contest CQ-VHF is two contests now: CQ-VHF-SSBCW (SSB, CW and FM) or CQ-VHF-DIGI "
-           "(digital)";
+  if (v == "CQ-VHF-SSBCW" || v == "CQ-VHF-DIGI")
+    return "--contest " + v + ": the CQ World-Wide VHF contest is one weekend of every mode, " +
+           "1800 UTC Saturday to 2100 UTC Sunday; give CQ-VHF";
   return FindContest(v) ? "" : "--contest must be " + ContestChoices();
 }
 
