@@ -159,12 +159,13 @@ std::string Header(const ContestLog& log, const ReportFigures& f,
   // The logging screen's own count, named for what it is where it is no
   // sponsor's: a rover's ALL view adds up each station grid's squares.
   const ScoreSheet all = ScoreOf(CountersOf(f, kAllKey), kDefaultPoints);
-  const std::string screen = "<span id=\"screen-score\">" + IntText(all.total.score, true) +
-                             "</span>";
+  const std::string screen =
+      "<span id=\"screen-score\">" + IntText(all.total.score, true) + "</span>";
   if (f.stationGrids.size() > 1)
     out += Fact("Logging screen's count (ALL view)",
-                screen + ": the squares of each station grid counted apart, no multiplier for "
-                         "the grids operated from; no sponsor scores a rover so");
+                screen +
+                    ": the squares of each station grid counted apart, no multiplier for "
+                    "the grids operated from; no sponsor scores a rover so");
   else
     out += Fact(claimed ? "Logging screen's score" : "Score", screen);
   return out + "</dl></header>";

@@ -15,9 +15,9 @@ namespace kelvor::test {
 namespace {
 
 TEST(CommandLine, TheSwitchesInEverySpellingAreKnown) {
-  for (const char* line : {"", "/M", "/p", "/2 /3 /4", "/2/4", "/P/M", "/n test", "/N TEST",
-                           "/NTEST.X", "/N CONTEST1990", "/N", "/M /N", "/N /M", "/ntest/m",
-                           "  /M   /N  FD  /4"}) {
+  for (const char* line :
+       {"", "/M", "/p", "/2 /3 /4", "/2/4", "/P/M", "/n test", "/N TEST", "/NTEST.X",
+        "/N CONTEST1990", "/N", "/M /N", "/N /M", "/ntest/m", "  /M   /N  FD  /4"}) {
     EXPECT_EQ(UnknownArgument(line), "") << "'" << line << "'";
   }
 }
@@ -27,9 +27,9 @@ TEST(CommandLine, AnyOtherWordIsNamed) {
     const char* line;
     const char* unknown;
   } cases[] = {
-      {"-h", "-h"},          {"-V", "-V"},           {"-zzz", "-zzz"},    {"foo", "foo"},
-      {"/X", "/X"},          {"/", "/"},             {"/M -h", "-h"},     {"/Mx /P", "/Mx"},
-      {"/N FD foo", "foo"},  {"/2 /x/3", "/x/3"},    {"M", "M"},          {"/N FD /m/q", "/q"},
+      {"-h", "-h"},         {"-V", "-V"},        {"-zzz", "-zzz"}, {"foo", "foo"},
+      {"/X", "/X"},         {"/", "/"},          {"/M -h", "-h"},  {"/Mx /P", "/Mx"},
+      {"/N FD foo", "foo"}, {"/2 /x/3", "/x/3"}, {"M", "M"},       {"/N FD /m/q", "/q"},
   };
   for (const Case& c : cases) EXPECT_EQ(UnknownArgument(c.line), c.unknown) << c.line;
 }
@@ -61,8 +61,9 @@ TEST_F(Binary, AnUnknownArgumentIsOneLineAndStatusTwo) {
     const Ran r = Run(argument);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string("kelvor: unknown ") + (argument[1] == '-' ? "option " : "argument ") +
-                         argument + " (try --help)\n");
+    EXPECT_EQ(r.err, std::string("kelvor: unknown ") +
+                         (argument[1] == '-' ? "option " : "argument ") + argument +
+                         " (try --help)\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "nothing was started";
   }
 }
@@ -88,10 +89,10 @@ TEST_F(Binary, TheHelpNamesTheToolsAndTheirOptions) {
                             "--import NAME", "/N NAME"})
     EXPECT_NE(help.find(named), std::string::npos) << named << "\n" << help;
   const std::string exportHelp = Run("--export --help").out;
-  for (const char* option : {"--output", "--split-grids", "--contest", "--other-band",
-                             "--location", "--call", "--operators", "--name", "--email", "--power",
-                             "--category-operator", "--category-transmitter",
-                             "--category-station", "--digital-mode"})
+  for (const char* option :
+       {"--output", "--split-grids", "--contest", "--other-band", "--location", "--call",
+        "--operators", "--name", "--email", "--power", "--category-operator",
+        "--category-transmitter", "--category-station", "--digital-mode"})
     EXPECT_NE(exportHelp.find(option), std::string::npos) << option << "\n" << exportHelp;
   const std::string reportHelp = Run("--report --help").out;
   for (const char* option : {"--output", "--contest", "--other-band"})

@@ -16,10 +16,10 @@
 #include "app/logging_script.h"
 #include "app/startup.h"
 #include "base/platform/real/real_clock.h"
+#include "base/storage/local_backend.h"
 #include "contest/core/contest_files.h"
 #include "storage/child_process.h"
 #include "support/station_program.h"
-#include "base/storage/local_backend.h"
 #include "support/wrapped_store.h"
 
 namespace kelvor::test {

@@ -288,8 +288,7 @@ TEST(Report, ClaimedScoreIsTheOneTheCabrilloExportClaims) {
                          : std::vector<std::string>{"FIXED"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string term = named ? "Logging screen&#39;s score" : "Score";
-    EXPECT_NE(r.out.find("<dt>" + term + "</dt><dd><span id=\"screen-score\">"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("<dt>" + term + "</dt><dd><span id=\"screen-score\">"), std::string::npos)
         << PlainText(Element(r.out, "<header>", "</header>"));
   }
 }

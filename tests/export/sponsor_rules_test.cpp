@@ -188,8 +188,8 @@ TEST_F(ExportTest, TheCqWeekendCountsEveryModeWithinItsPeriod) {
 
   r = Export({"adif", "CQ", "--contest", "CQ-VHF"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(FiledCalls(r.out), (std::map<std::string, std::set<std::string>>{
-                                   {"CQ-VHF", {"K5BB", "K5CC", "K5FF"}}}));
+  EXPECT_EQ(FiledCalls(r.out),
+            (std::map<std::string, std::set<std::string>>{{"CQ-VHF", {"K5BB", "K5CC", "K5FF"}}}));
 }
 
 // Header values within what a Cabrillo header line holds, in ASCII.

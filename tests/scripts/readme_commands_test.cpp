@@ -39,7 +39,9 @@ std::string Project(const std::string& testsIn) {
          "option(KELVOR_SANITIZE \"\" OFF)\n"
          "set(KELVOR_TEST_ONLY \"\" CACHE STRING \"\")\n"
          "add_executable(kelvor src/main.cpp)\n"
-         "if(" + testsIn + ")\n"
+         "if(" +
+         testsIn +
+         ")\n"
          "  enable_testing()\n"
          "  add_test(NAME ran COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/tests-ran)\n"
          "endif()\n";
@@ -61,8 +63,7 @@ class ReadmeCommands : public ::testing::Test {
   }
   // The command's exit status in the copy, its output kept for the report.
   int Run(const std::string& command) {
-    const std::string line = "cd '" + dir.path().string() + "' && " + command +
-                             " </dev/null 2>&1";
+    const std::string line = "cd '" + dir.path().string() + "' && " + command + " </dev/null 2>&1";
     std::string out;
     const int status = RunCommand(line, out);
     log += "$ " + command + "\n" + out;

@@ -181,8 +181,10 @@ bool SplitFields(std::string_view line, char sep, size_t wanted,
 char SeparatorOf(std::string_view line) {
   bool quoted = false;
   for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    else if (!quoted && (c == ',' || c == ';')) return c;
+    if (c == '"')
+      quoted = !quoted;
+    else if (!quoted && (c == ',' || c == ';'))
+      return c;
   }
   return ',';
 }
@@ -371,8 +373,8 @@ std::shared_ptr<const KnownStations> ReadStationLists(const StationListFiles& fi
   // A list given and yielding nothing is most likely the wrong file: said
   // first.
   std::string empty, skipped;
-  for (const auto& [path, count] : {std::pair{files.callHistory, history},
-                                    std::pair{files.checkPartial, partial}}) {
+  for (const auto& [path, count] :
+       {std::pair{files.callHistory, history}, std::pair{files.checkPartial, partial}}) {
     if (path.empty()) continue;
     if (count.stations == 0) empty += FileName(path) + " holds no station. ";
     if (count.skipped)

@@ -22,9 +22,9 @@ constexpr const char* kNotePrefix = "kelvor-cpu-latency.";
 // A directory of the user's alone: notes elsewhere could be read or
 // replaced by others.
 bool OwnDirectory(const std::string& path) {
-  struct stat st{};
-  return !path.empty() && path[0] == '/' && lstat(path.c_str(), &st) == 0 &&
-         S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+  struct stat st {};
+  return !path.empty() && path[0] == '/' && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == getuid() && (st.st_mode & 077) == 0;
 }
 
 // A note's name: the prefix and the number of the run that wrote it.
