@@ -199,7 +199,8 @@ int main(int argc, char** argv) {
                     (args[0] == "--export" || args[0] == "--import" || args[0] == "--report");
   const bool help = std::find(args.begin(), args.end(), "--help") != args.end() ||
                     std::find(args.begin(), args.end(), "--version") != args.end();
-  if ((tool || !help) && !ConnectStore(store, backend)) return 1;
+  // A tool's help needs no server either.
+  if (!(tool ? kelvor::AsksForHelp(args) : help) && !ConnectStore(store, backend)) return 1;
   // The export, the report and the import run without a terminal and never touch the
   // screen.
   if (tool && args[0] == "--import")
