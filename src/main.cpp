@@ -29,6 +29,7 @@
 #include "tools/rebuild.h"
 #include "tools/run_export.h"
 #include "tools/run_report.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -61,9 +62,11 @@ const char* const kUsage =
     "  --store URI          keep the contest on a PostgreSQL server shared by several\n"
     "                       workstations (a libpq connection string or URI;\n"
     "                       default: $KELVOR_STORE, else files in this directory)\n"
-    "  --export FORMAT NAME write the contest's log as cabrillo or adif\n"
+    "  --export FORMAT NAME write the contest's log as cabrillo or adif (its options:\n"
+    "                       kelvor --export --help)\n"
     "  --report NAME        write the contest at a glance as one HTML page (score,\n"
-    "                       maps of the squares worked, contacts per hour)\n"
+    "                       maps of the squares worked, contacts per hour; its\n"
+    "                       options: kelvor --report --help)\n"
     "  --import NAME        copy the contest's files from this directory onto the\n"
     "                       server of --store (refused when it has that contest)\n"
     "  --rebuild NAME       make the log, score and grid files again from NAME.DT5\n"
@@ -208,7 +211,8 @@ int main(int argc, char** argv) {
                     (args[0] == "--export" || args[0] == "--import" || args[0] == "--report");
   const bool help = std::find(args.begin(), args.end(), "--help") != args.end() ||
                     std::find(args.begin(), args.end(), "--version") != args.end();
-  if ((tool || !help) && !ConnectStore(store, backend)) return 1;
+  // A tool's help needs no server either.
+  if (!(tool ? kelvor::AsksForHelp(args) : help) && !ConnectStore(store, backend)) return 1;
   // The export, the report and the import run without a terminal and never touch the
   // screen.
   if (tool && args[0] == "--import")
@@ -232,11 +236,10 @@ int main(int argc, char** argv) {
       return args[++i];
     };
     if (a == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
+      return kelvor::WriteHelp(kUsage, std::cout, std::cerr);
     } else if (a == "--version") {
-      std::printf("kelvor %s\n", KELVOR_VERSION);
-      return 0;
+      return kelvor::WriteHelp(std::string("kelvor ") + KELVOR_VERSION + "\n", std::cout,
+                               std::cerr);
     } else if (a == "--keyer") {
       real.keyerDevice = value("--keyer");
     } else if (a == "--audio") {
@@ -300,6 +303,11 @@ int main(int argc, char** argv) {
     } else {
       legacy += (legacy.empty() ? "" : " ") + a;
     }
+  }
+  // Anything else is a mistake to be told, not a switch to be ignored.
+  if (const std::string unknown = kelvor::UnknownArgument(legacy); !unknown.empty()) {
+    std::fprintf(stderr, "kelvor: unknown argument %s (try --help)\n", unknown.c_str());
+    return 2;
   }
   options.commandLine = legacy;
   options.helpDirs = {ProgramDir(), KELVOR_DATADIR};

@@ -1,6 +1,7 @@
 // The legacy command line: colour scheme, keying port and default name,
 // each found by a plain search of the upper-cased text.
 #include <algorithm>
+#include <limits>
 
 #include "app/startup.h"
 #include "screens/ui/colour.h"
@@ -33,6 +34,35 @@ std::string DefaultNameFor(const std::string& commandLine) {
   while (i < s.size() && s[i] == ' ') ++i;
   size_t end = s.find_first_of("./ ", i);
   return s.substr(i, end == std::string::npos ? std::string::npos : end - i);
+}
+
+std::string UnknownArgument(const std::string& commandLine) {
+  std::string s = commandLine;
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < s.size() && s[i] == ' ') ++i;
+  };
+  for (skipBlanks(); i < s.size(); skipBlanks()) {
+    const size_t word = i;
+    const char what = s[i] == '/' && i + 1 < s.size() ? s[i + 1] : '\0';
+    if (what == 'N') {
+      i += 2;
+      skipBlanks();
+      // The name, and what follows it up to the next switch or blank (the
+      // ".X" of /NTEST.X).
+      i = std::min(s.size(), s.find_first_of("/ ", i));
+    } else if (what == 'M' || what == 'P' || what == '2' || what == '3' || what == '4') {
+      i += 2;
+    } else {
+      i = std::numeric_limits<size_t>::max();
+    }
+    // A switch ends at a blank or where the next one begins.
+    if (i > s.size() || (i < s.size() && s[i] != ' ' && s[i] != '/'))
+      return commandLine.substr(word, commandLine.find(' ', word) - word);
+  }
+  return {};
 }
 
 void ParseCommandLine(Program& p) {

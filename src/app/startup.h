@@ -27,6 +27,10 @@ std::string EndProgramLine();
 void ParseCommandLine(Program& p);
 int16_t KeyingPortFor(const std::string& commandLine);
 std::string DefaultNameFor(const std::string& commandLine);
+// The first word of the command line that is none of its switches (/M,
+// /P, /2, /3, /4, /N and the name after it, in either case, with or
+// without blanks between them); empty when every word is one.
+std::string UnknownArgument(const std::string& commandLine);
 
 // The grid test every grid field of the logging screen applies.
 bool GridTest(const std::string& grid);

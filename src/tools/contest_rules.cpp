@@ -21,8 +21,10 @@ constexpr int Hour(int day, int hour) { return (day * 24 + hour) * 60; }  // day
 
 const std::vector<ContestRules>& Contests() {
   using R = RoverScoring;
-  // CQ's July contest is two weekends: the one of SSB, CW and FM and the
-  // digital one, each its own CONTEST name; ADIF names both CQ-VHF.
+  // The CQ World-Wide VHF contest as its sponsor's rules of 2024 have it
+  // (www.cqww-vhf.com/rules.htm, the latest that say its hours): one
+  // weekend in July, 1800 UTC Saturday to 2100 UTC Sunday, every mode,
+  // 50 and 144 MHz.
   static const std::vector<ContestRules> kContests = {
       {"ARRL-VHF-JAN", "ARRL-VHF-JAN", kVhfJanuary, R::kGridsOncePlusActivated, true, 1, {}, "",
        Hour(0, 19), Hour(2, 4)},
@@ -32,10 +34,8 @@ const std::vector<ContestRules>& Contests() {
        "", Hour(0, 18), Hour(2, 3)},
       {"ARRL-UHF-AUG", "ARRL-UHF-AUG", kUhfAugust, R::kGridsOncePlusActivated, true, 0, {}, "",
        Hour(0, 18), Hour(1, 18)},
-      {"CQ-VHF-SSBCW", "CQ-VHF", kCqVhf, R::kAnewFromEachGrid, false, 0, {"CW", "PH", "FM"},
-       "SSB, CW and FM", Hour(0, 14), Hour(1, 14)},
-      {"CQ-VHF-DIGI", "CQ-VHF", kCqVhf, R::kAnewFromEachGrid, false, 0, {"DG", "RY"}, "digital",
-       Hour(0, 14), Hour(1, 14)},
+      {"CQ-VHF", "CQ-VHF", kCqVhf, R::kAnewFromEachGrid, false, 0, {}, "", Hour(0, 18),
+       Hour(1, 21)},
   };
   return kContests;
 }

@@ -45,7 +45,7 @@ const ContestRules* FindContest(const std::string& id);
 // The ARRL VHF contest held in a month (1..12), if any.
 const ContestRules* ContestOfMonth(int month);
 
-// "ARRL-VHF-JAN, ..., or CQ-VHF-DIGI"
+// "ARRL-VHF-JAN, ..., or CQ-VHF"
 std::string ContestChoices();
 
 // True when the contest counts contacts in this mode.

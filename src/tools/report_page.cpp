@@ -135,6 +135,10 @@ std::string Fact(const std::string& term, const std::string& html) {
 std::string Header(const ContestLog& log, const ReportFigures& f,
                    const std::optional<ReportClaim>& claimed) {
   std::string out = "<header><h1>" + Escaped(log.name) + "</h1><dl class=\"facts\">";
+  // With a contest named, its sponsor's score is the one that counts.
+  if (claimed)
+    out += Fact("Claimed score", "<span id=\"claimed\">" + IntText(claimed->score, true) +
+                                     "</span> for " + Escaped(claimed->contest));
   out += Fact("Station", Escaped(log.stationCall));
   std::string grids;
   for (const std::string& g : f.route.empty() ? std::vector<std::string>{log.stationGrid} : f.route)
@@ -152,11 +156,18 @@ std::string Header(const ContestLog& log, const ReportFigures& f,
                                std::to_string(f.hours.size()));
     out += Fact("Contacts", IntText(int64_t(log.qsos.size()), true));
   }
+  // The logging screen's own count, named for what it is where it is no
+  // sponsor's: a rover's ALL view adds up each station grid's squares.
   const ScoreSheet all = ScoreOf(CountersOf(f, kAllKey), kDefaultPoints);
-  out += Fact("Score", IntText(all.total.score, true));
-  if (claimed)
-    out += Fact("Claimed score", "<span id=\"claimed\">" + IntText(claimed->score, true) +
-                                     "</span> for " + Escaped(claimed->contest));
+  const std::string screen =
+      "<span id=\"screen-score\">" + IntText(all.total.score, true) + "</span>";
+  if (f.stationGrids.size() > 1)
+    out += Fact("Logging screen's count (ALL view)",
+                screen +
+                    ": the squares of each station grid counted apart, no multiplier for "
+                    "the grids operated from; no sponsor scores a rover so");
+  else
+    out += Fact(claimed ? "Logging screen's score" : "Score", screen);
   return out + "</dl></header>";
 }
 

@@ -80,9 +80,9 @@ std::string CheckContest(const std::string& v) {
   if (v == "ARRL-222" || v == "ARRL-10-GHZ")
     return "--contest " + v + " is not written: its points are distances between " +
            "six-character locators, and the log keeps four";
-  if (v == "CQ-VHF")
-    return "--contest CQ-VHF is two contests now: CQ-VHF-SSBCW (SSB, CW and FM) or CQ-VHF-DIGI "
-           "(digital)";
+  if (v == "CQ-VHF-SSBCW" || v == "CQ-VHF-DIGI")
+    return "--contest " + v + ": the CQ World-Wide VHF contest is one weekend of every mode, " +
+           "1800 UTC Saturday to 2100 UTC Sunday; give CQ-VHF";
   return FindContest(v) ? "" : "--contest must be " + ContestChoices();
 }
 
@@ -154,6 +154,34 @@ const std::vector<ExportOption>& ExportOptions() {
        }},
   };
   return kOptions;
+}
+
+std::string ExportHelp() {
+  return "Usage: kelvor --export cabrillo|adif NAME [-o FILE | --split-grids DIR] [OPTION]...\n"
+         "Writes contest NAME's log (its files in this directory, or with --store the\n"
+         "server's) as a Cabrillo 3.0 log or an ADIF 3.1 file. The contest is only read.\n"
+         "\n"
+         "  -o, --output FILE     write FILE (replaced whole), a FIFO or a device;\n"
+         "                        default: standard output\n"
+         "  --split-grids DIR     ADIF: DIR/NAME-GRID.adi for each station grid\n"
+         "  --contest ID          score by the rules of " + ContestChoices() + "\n"
+         "                        (default: the ARRL contest of the log's month)\n"
+         "  --other-band BAND     the band of the Other band's contacts: " +
+         OtherBandChoices() + "\n"
+         "  --location SECTION    the ARRL/RAC section, or DX\n"
+         "  --call CALL           the call sent, in place of the setup's station call\n"
+         "  --operators CALLS     the operators' calls\n"
+         "  --name TEXT, --email ADDRESS\n"
+         "                        the operator's name and e-mail address\n"
+         "  --power CLASS         HIGH, LOW or QRP\n"
+         "  --category-operator CLASS     SINGLE-OP, MULTI-OP or CHECKLOG\n"
+         "  --category-transmitter CLASS  ONE, TWO, LIMITED, UNLIMITED or SWL\n"
+         "  --category-station CLASS      FIXED, PORTABLE, ROVER, ROVER-LIMITED or\n"
+         "                                ROVER-UNLIMITED\n"
+         "  --digital-mode MODE   ADIF: the mode of DIG contacts typed by hand (FT8)\n"
+         "  --help                show this help and exit\n"
+         "\n"
+         "Each option is taken once; see man kelvor, EXPORT.\n";
 }
 
 bool ParseArgs(const std::vector<std::string>& args, ExportRequest& r, std::string& error) {
@@ -257,6 +285,7 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int RunExport(const std::vector<std::string>& args, std::shared_ptr<StoreBackend> store,
               std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) return WriteHelp(ExportHelp(), out, err);
   ExportRequest r;
   std::string error;
   if (!ParseArgs(args, r, error)) {

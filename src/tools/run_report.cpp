@@ -21,6 +21,20 @@ struct ReportRequest {
   ExportFields fields;  // --contest and --other-band, for the claimed score
 };
 
+std::string ReportHelp() {
+  return "Usage: kelvor --report NAME [-o FILE] [--contest ID] [--other-band BAND]\n"
+         "Writes contest NAME at a glance as one HTML page: the score per band, maps of\n"
+         "the squares worked, the contacts of every hour, the longest contacts. The\n"
+         "contest is only read (its files in this directory, or with --store the server).\n"
+         "\n"
+         "  -o, --output FILE     write FILE (replaced whole); default: standard output\n"
+         "  --contest ID          add the claimed score by the rules of\n"
+         "                        " + ContestChoices() + "\n"
+         "  --other-band BAND     the band of the Other band's contacts, for that score:\n"
+         "                        " + OtherBandChoices() + "\n"
+         "  --help                show this help and exit\n";
+}
+
 bool ParseArgs(const std::vector<std::string>& args, ReportRequest& r, std::string& error) {
   std::vector<ToolOption> options = {{{"-o", "--output"}, &r.outFile},
                                      {{"--contest"}, &r.fields.contest},
@@ -49,6 +63,7 @@ bool ParseArgs(const std::vector<std::string>& args, ReportRequest& r, std::stri
 
 int RunReport(const std::vector<std::string>& args, std::shared_ptr<StoreBackend> store,
               std::ostream& out, std::ostream& err) {
+  if (AsksForHelp(args)) return WriteHelp(ReportHelp(), out, err);
   ReportRequest r;
   std::string error;
   if (!ParseArgs(args, r, error)) {

@@ -1,5 +1,7 @@
 #include "tools/tool_args.h"
 
+#include <algorithm>
+
 #include "contest/core/contest_files.h"
 
 namespace kelvor {
@@ -63,6 +65,18 @@ bool ReadToolOptions(const std::vector<std::string>& args, const std::string& to
     *option->value = value;
   }
   return true;
+}
+
+int WriteHelp(const std::string& text, std::ostream& out, std::ostream& err) {
+  out << text;
+  out.flush();
+  if (out) return 0;
+  err << "kelvor: cannot write to standard output (closed, or a write failed)\n";
+  return 1;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  return std::find(args.begin(), args.end(), "--help") != args.end();
 }
 
 }  // namespace kelvor

@@ -33,4 +33,11 @@ bool ReadToolOptions(const std::vector<std::string>& args, const std::string& to
                      std::vector<ToolOption>& options, std::vector<std::string>& positional,
                      std::string& error);
 
+// Writes a help or version text to out and flushes it. The exit status:
+// 0, or 1 with one line on err where out does not take it (closed, full).
+int WriteHelp(const std::string& text, std::ostream& out, std::ostream& err);
+
+// True when the arguments ask for the tool's help.
+bool AsksForHelp(const std::vector<std::string>& args);
+
 }  // namespace kelvor

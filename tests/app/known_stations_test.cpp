@@ -63,7 +63,7 @@ TEST(KnownStations, ThePartialCheckFollowsEachKeyAndGivesTheMapBack) {
   h.Setup();
   h.Then([&] {
     EXPECT_EQ(h.Text(25, 1, 80),
-              "Skipped as malformed: 1 line of calls.csv." + std::string(38, ' '));
+              "Skipped as malformed: 1 line of calls.csv (line 5)." + std::string(29, ' '));
   });
   TypeContact(h, 'B', 0, "W1ABC", "FN41");
   TypeContact(h, 'B', 0, "K1ZZZ", "FN20");  // in neither list: the log knows it

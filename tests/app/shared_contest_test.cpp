@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,9 +16,11 @@
 #include "app/logging_script.h"
 #include "app/startup.h"
 #include "base/platform/real/real_clock.h"
+#include "base/storage/local_backend.h"
 #include "contest/core/contest_files.h"
 #include "storage/child_process.h"
 #include "support/station_program.h"
+#include "support/wrapped_store.h"
 
 namespace kelvor::test {
 namespace {
@@ -30,10 +31,12 @@ const std::string kRebuilt = "Score and grid files rebuilt from the log.";
 // so that its retries on a record held by the other one take real time.
 class LoggingStation {
  public:
-  // uri: the contest's server; empty for the files in dir.
-  explicit LoggingStation(const std::filesystem::path& dir, const std::string& uri = "") {
+  // uri: the contest's server; empty for the files in dir (or those of
+  // `store`, a test's own backend).
+  explicit LoggingStation(const std::filesystem::path& dir, const std::string& uri = "",
+                          std::shared_ptr<StoreBackend> store = nullptr) {
     h_.options.dataDir = dir;
-    if (!uri.empty()) h_.options.store = ConnectTo(uri);
+    h_.options.store = uri.empty() ? std::move(store) : ConnectTo(uri);
     Devices devices = h_.sim.devices();
     devices.clock = &clock_;
     p_ = OpenStation(devices, h_.options, "FM05");
@@ -134,16 +137,80 @@ TEST_P(SharedContestOn, StartingUpWhileAnotherStationLogsNeitherRebuildsNorMisco
                        std::string(5 - qsos.size(), ' ') + qsos + "    40");
 }
 
+// Counts the calls on one file that came back locked, its opening too:
+// each is one wait for the file's lock run out.
+class LockWaits final : public ForwardingStore {
+ public:
+  LockWaits(std::unique_ptr<RecordStore> inner, std::shared_ptr<int> waits)
+      : ForwardingStore(std::move(inner)), waits_(std::move(waits)) {}
+  int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) override {
+    return Counted(ForwardingStore::Find(key, how, indexKey, out));
+  }
+  int16_t Read(int64_t id, int key, StoredRecord& out) override {
+    return Counted(ForwardingStore::Read(id, key, out));
+  }
+  int16_t Insert(std::span<const uint8_t> record, const std::vector<std::string>& keys,
+                 int64_t& id) override {
+    return Counted(ForwardingStore::Insert(record, keys, id));
+  }
+  int16_t Update(int64_t id, std::span<const uint8_t> record,
+                 const std::vector<std::string>& keys) override {
+    return Counted(ForwardingStore::Update(id, record, keys));
+  }
+  int16_t Delete(int64_t id) override { return Counted(ForwardingStore::Delete(id)); }
+  int16_t IndexKeys(int64_t id, std::vector<std::string>& keys) override {
+    return Counted(ForwardingStore::IndexKeys(id, keys));
+  }
+
+ private:
+  int16_t Counted(int16_t st) {
+    if (st == status::kRecordLocked) ++*waits_;
+    return st;
+  }
+  std::shared_ptr<int> waits_;
+};
+
+class LockWaitsOn final : public StoreBackend {
+ public:
+  LockWaitsOn(const std::filesystem::path& dir, std::string file, std::shared_ptr<int> waits)
+      : inner_(dir), file_(std::move(file)), waits_(std::move(waits)) {}
+  bool Ready() const override { return inner_.Ready(); }
+  int16_t Create(const std::string& name, const FileLayout& layout,
+                 std::span<const uint8_t> raw) override {
+    return inner_.Create(name, layout, raw);
+  }
+  int16_t Open(const std::string& name, std::unique_ptr<RecordStore>& store,
+               std::shared_ptr<RecordLocks>& locks) override {
+    std::unique_ptr<RecordStore> opened;
+    const int16_t st = inner_.Open(name, opened, locks);
+    if (name != file_) {
+      store = std::move(opened);
+      return st;
+    }
+    if (st == status::kRecordLocked) ++*waits_;
+    if (st == status::kOk) store = std::make_unique<LockWaits>(std::move(opened), waits_);
+    return st;
+  }
+
+ private:
+  LocalBackend inner_;
+  std::string file_;
+  std::shared_ptr<int> waits_;
+};
+
 // Another workstation stalled while it writes the score file keeps that
 // file's own lock. A contact logged meanwhile is told about it after one
-// wait for the lock, and goes through once the writer is done.
+// wait for the lock (not one for each of the logging's tries), and goes
+// through once the writer is done.
 TEST(SharedContest, StalledWriterHoldsALoggingStationUpOnlyOnce) {
   LogHarness first;
   first.Setup();
   first.Exit();
   first.Run();
   first.program.reset();
-  LoggingStation station(first.dir.path());
+  auto waits = std::make_shared<int>(0);
+  auto counted = std::make_shared<LockWaitsOn>(first.dir.path(), "TEST.DT3", waits);
+  LoggingStation station(first.dir.path(), "", counted);
 
   sqlite3* writer = nullptr;
   ASSERT_EQ(sqlite3_open(first.File("TEST.DT3").c_str(), &writer), SQLITE_OK);
@@ -151,10 +218,8 @@ TEST(SharedContest, StalledWriterHoldsALoggingStationUpOnlyOnce) {
   station.Answer([](const TextScreen& screen) {
     EXPECT_EQ(screen.RowText(24, 1, 28), "84) Record in use by others.");
   });
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(station.Log("K1ABC", "FN31"), EntryOutcome::kKept);
-  // One wait for the file lock is a few seconds; ten of them a minute.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_EQ(*waits, 1);
   sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(writer);
 

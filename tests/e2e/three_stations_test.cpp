@@ -228,8 +228,9 @@ TEST(ThreeStations, OneContestOnTheServerThroughCrashAndRestart) {
   logOn(0, "C");
   logOn(2, "C");
 
-  // The server goes down hard and comes back: A is told, and its next
-  // Enter at the log prompt logs the contact once.
+  // The server goes down hard and comes back: A is told, and an Enter at
+  // the log prompt once its connection is made again logs the contact
+  // once.
   PgServer::Get().Stop(true);
   Contact during{"FM07", "D", Call(next), Grid(next)};
   ++next;
@@ -238,11 +239,23 @@ TEST(ThreeStations, OneContestOnTheServerThroughCrashAndRestart) {
   ASSERT_TRUE(a->pane().WaitForRow(24, "Database server")) << a->pane().Screen();
   EXPECT_NE(a->pane().Row(20).find(during.call), std::string::npos);  // the entry stays
   PgServer::Get().Start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  a->pane().Keys("Enter");
-  ASSERT_TRUE(a->pane().WaitForRow(25, "Log contact")) << a->pane().Screen();
-  a->Confirm();
-  ASSERT_TRUE(a->Logged(during)) << a->pane().Screen();
+  // A connection is tried again at most once a second, so a try soon after
+  // the start may find none yet: it is told like the first, and Enter and
+  // the log prompt try again, until the contact is logged (the deadline is
+  // one only a station that never reconnects misses).
+  const auto giveUp = Clock::now() + std::chrono::seconds(60);
+  bool logged = false;
+  while (!logged && Clock::now() < giveUp) {
+    a->pane().Keys("Enter");
+    ASSERT_TRUE(a->pane().WaitForRow(25, "Log contact")) << a->pane().Screen();
+    a->Confirm();
+    ASSERT_TRUE(a->pane().WaitFor([&](TmuxPane& p) {
+      return p.Row(24).find("Database server") != std::string::npos ||
+             p.Row(22).find(during.grid + " needs:") != std::string::npos;
+    })) << a->pane().Screen();
+    logged = a->pane().Row(24).find("Database server") == std::string::npos;
+  }
+  ASSERT_TRUE(logged && a->Logged(during)) << a->pane().Screen();
   const auto duringAt = Clock::now();
   confirmed.push_back(during);
   // C has not touched the server since it came back: its connection is

@@ -471,8 +471,8 @@ TEST_F(ExportTest, EachOptionIsTakenOnce) {
       {{"-o", "a.log", "-o", "b.log"}, "-o is given twice ('a.log' and 'b.log')"},
       {{"-o", "a.log", "--output", "b.log"}, "--output is given twice ('a.log' and 'b.log')"},
       {{"--split-grids", "split", "--split-grids=split"}, "--split-grids is given twice"},
-      {{"--contest", "ARRL-VHF-JAN", "--contest", "CQ-VHF-SSBCW"},
-       "--contest is given twice ('ARRL-VHF-JAN' and 'CQ-VHF-SSBCW')"},
+      {{"--contest", "ARRL-VHF-JAN", "--contest", "CQ-VHF"},
+       "--contest is given twice ('ARRL-VHF-JAN' and 'CQ-VHF')"},
       {{"--operators", "W4ABC", "--operators", "K4XYZ"}, "--operators is given twice"},
       {{"--name", "Al", "--name=Bob"}, "--name is given twice ('Al' and 'Bob')"},
       {{"--email", "a@example.org", "--email", "b@example.org"}, "--email is given twice"},
@@ -518,8 +518,11 @@ TEST_F(ExportTest, EachOptionRefusesWhatItCannotWrite) {
       {{"cabrillo", "JUNE", "--split-grids", "."}, 2, "goes with --export adif"},
       {{"adif", "JUNE", "--split-grids", ".", "-o", "x.adi"}, 2, "give one"},
       {{"cabrillo", "JUNE", "--contest", "CQ-WW"}, 2, "--contest must be"},
-      {{"cabrillo", "JUNE", "--contest", "ARRL-UHF"}, 2, "CQ-VHF-SSBCW or CQ-VHF-DIGI"},
-      {{"cabrillo", "JUNE", "--contest", "cq-vhf"}, 2, "CQ-VHF is two contests now"},
+      {{"cabrillo", "JUNE", "--contest", "ARRL-UHF"}, 2, "ARRL-UHF-AUG or CQ-VHF"},
+      {{"cabrillo", "JUNE", "--contest", "cq-vhf-ssbcw"}, 2,
+       "--contest CQ-VHF-SSBCW: the CQ World-Wide VHF contest is one weekend of every mode, 1800 "
+       "UTC Saturday to 2100 UTC Sunday; give CQ-VHF"},
+      {{"cabrillo", "JUNE", "--contest", "CQ-VHF-DIGI"}, 2, "one weekend of every mode"},
       {{"cabrillo", "JUNE", "--contest", "arrl-222"}, 2, "six-character"},
       {{"adif", "JUNE", "--contest", "ARRL-10-GHZ"}, 2, "six-character"},
       {{"cabrillo", "JUNE", "--operators", "W4ABC\tK4XYZ"}, 2, "--operators must be one line"},
@@ -618,12 +621,12 @@ struct ScoredLog {
   std::vector<std::string> args;
   const char* location;  // LOCATION written; "" for none
   // score and QSO lines for ARRL-VHF-JAN, -JUN, -SEP, ARRL-UHF-AUG,
-  // CQ-VHF-SSBCW; a score of -1: the export is refused
+  // CQ-VHF; a score of -1: the export is refused
   std::array<std::pair<int64_t, size_t>, 5> want;
 };
 
 const std::array<const char*, 5> kContests = {"ARRL-VHF-JAN", "ARRL-VHF-JUN", "ARRL-VHF-SEP",
-                                              "ARRL-UHF-AUG", "CQ-VHF-SSBCW"};
+                                              "ARRL-UHF-AUG", "CQ-VHF"};
 
 std::vector<ScoredLog> ScoredLogs() {
   const std::vector<QsoRecord> other = {
@@ -737,7 +740,7 @@ TEST_F(ExportTest, AdifCarriesEveryContactThatHasABand) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
       std::filesystem::remove(e.path());
     MakeContest("SCORE", c.qsos, c.grid, c.state);
-    std::vector<std::string> args = {"adif", "SCORE", "--contest", "CQ-VHF-SSBCW"};
+    std::vector<std::string> args = {"adif", "SCORE", "--contest", "CQ-VHF"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     Result r = Export(args);
     ASSERT_EQ(r.code, 0) << r.err;
@@ -775,11 +778,11 @@ TEST_F(ExportTest, WarningsSayWhatTheSponsorWillSee) {
         "--other-band", "light"},
        {},
        {{"CALLSIGN", "W4ABC/R"}, {"LOCATION", "VA"}, {"CATEGORY-POWER", "LOW"}}},
-      {{"cabrillo", "ROVE", "--contest", "CQ-VHF-SSBCW", "--other-band", "75G", "--power", "QRP"},
-       {"2 contacts on 75 GHz are left out of the Cabrillo file: CQ-VHF-SSBCW does not score that "
+      {{"cabrillo", "ROVE", "--contest", "CQ-VHF", "--other-band", "75G", "--power", "QRP"},
+       {"2 contacts on 75 GHz are left out of the Cabrillo file: CQ-VHF does not score that "
         "band",
         "lacks /R", "(NC to VA)"},
-       {{"CONTEST", "CQ-VHF-SSBCW"}}},
+       {{"CONTEST", "CQ-VHF"}}},
       {{"adif", "ROVE"}, {"2 contacts on the Other band left out of the ADIF file"}, {}},
       {{"adif", "ROVE", "--other-band", "LIGHT"}, {"2 contacts by light left out"}, {}},
       {{"adif", "ROVE", "--other-band", "241G"}, {}, {}},

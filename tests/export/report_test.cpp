@@ -262,6 +262,12 @@ TEST(Report, ClaimedScoreIsTheOneTheCabrilloExportClaims) {
   // Points 2 + 8 + 2 x 2 = 14; squares once per band (2 + 4 + 2) plus
   // the three grids activated: 14 x 11.
   EXPECT_NE(page.out.find("<span id=\"claimed\">154</span> for ARRL-VHF-JUN"), std::string::npos);
+  // The sponsor's score leads; the screen's count is named for what it is.
+  EXPECT_EQ(page.out.find("<dt>"), page.out.find("<dt>Claimed score</dt>"));
+  EXPECT_NE(page.out.find("<dt>Logging screen&#39;s count (ALL view)</dt><dd><span "
+                          "id=\"screen-score\">"),
+            std::string::npos)
+      << PlainText(Element(page.out, "<header>", "</header>"));
   std::ostringstream out, err;
   ASSERT_EQ(RunExport({"cabrillo", "ROVER", "--contest", "ARRL-VHF-JUN"}, out, err), 0)
       << err.str();
@@ -271,6 +277,20 @@ TEST(Report, ClaimedScoreIsTheOneTheCabrilloExportClaims) {
   ASSERT_EQ(plain.code, 0);
   EXPECT_EQ(plain.out.find("Claimed score"), std::string::npos)
       << "without --contest there is no contest to claim for";
+  EXPECT_NE(plain.out.find("count (ALL view)</dt>"), std::string::npos);
+
+  // A fixed station's page says whose score is whose once a contest is named.
+  Harness fixed;
+  LogFixture(fixed, FixedStation());
+  InDirectory there(fixed.dir.path());
+  for (const bool named : {false, true}) {
+    Ran r = Report(named ? std::vector<std::string>{"FIXED", "--contest", "ARRL-VHF-JUN"}
+                         : std::vector<std::string>{"FIXED"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string term = named ? "Logging screen&#39;s score" : "Score";
+    EXPECT_NE(r.out.find("<dt>" + term + "</dt><dd><span id=\"screen-score\">"), std::string::npos)
+        << PlainText(Element(r.out, "<header>", "</header>"));
+  }
 }
 
 // Every file of the directory with a digest of its bytes (directories

@@ -159,59 +159,37 @@ TEST_F(ExportTest, ContactsOutsideTheContestPeriodAreWrittenButNotScored) {
       << r.err;
 }
 
-// CQ's July contest is two: the SSB, CW and FM weekend and the digital
-// one, 1400 UTC Saturday to 1400 UTC Sunday each, only 50 and 144 MHz.
-TEST_F(ExportTest, TheTwoCqWeekendsEachCountTheirOwnModes) {
+// CQ's July contest: one weekend of every mode, 1800 UTC Saturday to 2100
+// UTC Sunday, only 50 and 144 MHz. A contact outside the period is
+// written and left out of the score with the warning the ARRL contests
+// give.
+TEST_F(ExportTest, TheCqWeekendCountsEveryModeWithinItsPeriod) {
   MakeContest("CQ",
-              {Qso("EM15", "OK", 'A', 3, "K5AA", "EM25", 70426, 1359),   // before the start
-               Qso("EM15", "OK", 'A', 4, "K5BB", "EM26", 70426, 1400),   // 50: 1 point
-               Qso("EM15", "OK", 'B', 2, "K5CC", "EM25", 70526, 1359),   // 144: 2 points
-               Qso("EM15", "OK", 'B', 3, "K5DD", "EM35", 70526, 1400),   // after the end
-               Qso("EM15", "OK", 'D', 4, "K5EE", "EM25", 70526, 1000),   // 432: not a CQ band
-               Qso("EM15", "OK", 'B', 5, "K5FF", "EM36", 70526, 1000)},  // DIG: 2 points
+              {Qso("EM15", "OK", 'A', 3, "K5AA", "EM25", 71826, 1759),   // before the start
+               Qso("EM15", "OK", 'A', 4, "K5BB", "EM26", 71826, 1800),   // 50: 1 point
+               Qso("EM15", "OK", 'B', 2, "K5CC", "EM25", 71926, 2059),   // 144: 2 points
+               Qso("EM15", "OK", 'B', 3, "K5DD", "EM35", 71926, 2100),   // after the end
+               Qso("EM15", "OK", 'D', 4, "K5EE", "EM25", 71926, 1000),   // 432: not a CQ band
+               Qso("EM15", "OK", 'B', 5, "K5FF", "EM36", 71926, 1000)},  // DIG: 2 points
               "EM15", "OK", "K5XYZ", DateToDay(70126));
-  struct Case {
-    const char* contest;
-    const char* score;
-    size_t lines;
-    std::vector<std::string> warnings;
-    std::map<std::string, std::set<std::string>> filed;  // by CONTEST_ID in ADIF
-  };
-  const std::vector<Case> cases = {
-      {"CQ-VHF-SSBCW",
-       "6",  // 3 points * 2 squares
-       4,
-       {"1 contact on 432 MHz is left out of the Cabrillo file: CQ-VHF-SSBCW does not score that "
-        "band",
-        "1 contact is left out of the Cabrillo file: CQ-VHF-SSBCW counts SSB, CW and FM contacts "
-        "only",
-        "2 contacts fall outside the CQ-VHF-SSBCW period, 1400 UTC Saturday 2026-07-04 to 1359 "
-        "UTC Sunday 2026-07-05"},
-       {{"CQ-VHF", {"K5BB", "K5CC"}}}},
-      {"CQ-VHF-DIGI",
-       "2",  // the DIG contact on 144 MHz: 2 points * 1 square
-       1,
-       {"1 contact on 432 MHz",
-        "4 contacts are left out of the Cabrillo file: CQ-VHF-DIGI counts "
-        "digital contacts only"},
-       {{"CQ-VHF", {"K5FF"}}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.contest);
-    Result r = Export({"cabrillo", "CQ", "--contest", c.contest, "--power", "QRP"});
-    ASSERT_EQ(r.code, 0) << r.err;
-    auto tags = Tags(Lines(r.out));
-    EXPECT_EQ(tags["CONTEST"], c.contest);
-    EXPECT_EQ(tags["CLAIMED-SCORE"], c.score);
-    EXPECT_EQ(QsoLines(Lines(r.out)).size(), c.lines);
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), ptrdiff_t(c.warnings.size())) << r.err;
-    for (const std::string& w : c.warnings)
-      EXPECT_NE(r.err.find(w), std::string::npos) << w << " not in " << r.err;
+  Result r = Export({"cabrillo", "CQ", "--contest", "CQ-VHF", "--power", "QRP"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto tags = Tags(Lines(r.out));
+  EXPECT_EQ(tags["CONTEST"], "CQ-VHF");
+  EXPECT_EQ(tags["CLAIMED-SCORE"], "15");  // 5 points * 3 squares (50: EM26; 144: EM25, EM36)
+  EXPECT_EQ(QsoLines(Lines(r.out)).size(), 5u);
+  const std::vector<std::string> warnings = {
+      "1 contact on 432 MHz is left out of the Cabrillo file: CQ-VHF does not score that band",
+      "2 contacts fall outside the CQ-VHF period, 1800 UTC Saturday 2026-07-18 to 2059 UTC "
+      "Sunday 2026-07-19: written, but left out of CLAIMED-SCORE"};
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), ptrdiff_t(warnings.size())) << r.err;
+  for (const std::string& w : warnings)
+    EXPECT_NE(r.err.find(w), std::string::npos) << w << " not in " << r.err;
 
-    r = Export({"adif", "CQ", "--contest", c.contest});
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(FiledCalls(r.out), c.filed);
-  }
+  r = Export({"adif", "CQ", "--contest", "CQ-VHF"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(FiledCalls(r.out),
+            (std::map<std::string, std::set<std::string>>{{"CQ-VHF", {"K5BB", "K5CC", "K5FF"}}}));
 }
 
 // Header values within what a Cabrillo header line holds, in ASCII.

@@ -20,7 +20,8 @@ struct Paths {
   TempDir dir;
   CpuSettingFiles cpus{dir / "cpu", "0"};
   LatencyFifo system{dir / "cpu_dma_latency"};
-  CpuLatencyPaths paths() const { return {cpus.path().string(), system.path().string()}; }
+  std::string notes = dir.path().string();  // the notes of a span, none of the user's
+  CpuLatencyPaths paths() const { return {cpus.path().string(), system.path().string(), notes}; }
 };
 
 TEST(KeyingCpu, PinsTheThreadToItsCpuAndAsksThatCpuAlone) {
@@ -74,7 +75,7 @@ TEST(KeyingCpu, FallsBackToTheSystemWideRequestThenToNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const size_t descriptors = OpenDescriptors();
-    KeyingCpu keying({c.cpuDirectory, c.systemDevice});
+    KeyingCpu keying({c.cpuDirectory, c.systemDevice, files.notes});
     keying.Set(true);
     EXPECT_EQ(keying.held(), c.held);
     EXPECT_EQ(keying.lastHeld(), c.held);

@@ -43,11 +43,12 @@ class CallHistoryText : public ::testing::TestWithParam<HistoryCase> {};
 TEST_P(CallHistoryText, StationsAndSkippedLines) {
   const HistoryCase& c = GetParam();
   KnownStationsBuilder builder;
-  size_t skipped = 99;
+  ListCount count{99, 99, {}};
   std::string error;
-  ASSERT_TRUE(ReadCallHistory(c.text, builder, skipped, error)) << error;
+  ASSERT_TRUE(ReadCallHistory(c.text, builder, count, error)) << error;
   EXPECT_EQ(All(*builder.Finish()), c.stations);
-  EXPECT_EQ(skipped, c.skipped);
+  EXPECT_EQ(count.skipped, c.skipped);
+  EXPECT_EQ(count.stations > 0, !c.stations.empty());
 }
 
 const HistoryCase kHistory[] = {
@@ -76,6 +77,23 @@ const HistoryCase kHistory[] = {
      "!!ORDER!!,call,LOC1\n"
      "W1AW,FN31\n",
      {{"W1AW", "FN31", ""}},
+     0},
+    {"comma_and_semicolon_lines_under_one_order_line",
+     "!!Order!!,Call,Loc1,UserText\n"
+     "W1AW,FN31,big gun; 1 kW\n"
+     "K1ABC;FN42;Bob, Jr\n"
+     "\"N1XYZ;\";FN43\n",  // the quoted field's semicolon is no separator
+     {{"K1ABC", "FN42", "Bob, Jr"}, {"W1AW", "FN31", "big gun; 1 kW"}},
+     1},
+    {"an_exchange_column_gives_grids_where_it_holds_one",
+     "!!Order!!;Call;Exch1;UserText\n"
+     "W1AW;FN31;HQ\n"
+     "K1ABC;599;Bob\n"
+     "K2ABC;fn42ab;\n"
+     "K3ABC;;\n"
+     "K4ABC;FN4;\n",
+     {{"K1ABC", "", "Bob"}, {"K2ABC", "FN42", ""}, {"K3ABC", "", ""}, {"K4ABC", "", ""},
+      {"W1AW", "FN31", "HQ"}},
      0},
     {"no_order_line_comma", "W1AW,FN31\nK1ABC\n", {{"K1ABC", "", ""}, {"W1AW", "FN31", ""}}, 0},
     {"no_order_line_semicolon", "W1AW;FN31;whatever\n", {{"W1AW", "FN31", ""}}, 0},
@@ -125,20 +143,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, CallHistoryText, ::testing::ValuesIn(kHistory),
 
 TEST(CallHistory, AnOrderLineWithoutACallColumnIsNoList) {
   KnownStationsBuilder builder;
-  size_t skipped = 0;
+  ListCount count;
   std::string error;
-  EXPECT_FALSE(ReadCallHistory("!!Order!!,Name,Loc1\nHiram,FN31\n", builder, skipped, error));
+  EXPECT_FALSE(ReadCallHistory("!!Order!!,Name,Loc1\nHiram,FN31\n", builder, count, error));
   EXPECT_EQ(error, "its !!Order!! line names no Call column");
 }
 
 TEST(CheckPartial, OneCallALine) {
   KnownStationsBuilder builder;
-  size_t skipped = 0;
+  ListCount count;
   ReadCheckPartial("# MASTER.SCP\n\nW1AW\r\n  k1abc  \nnot a call\nW1AW\nVE3/K1XYZ\n", builder,
-                   skipped);
+                   count);
   EXPECT_EQ(All(*builder.Finish()),
             (std::vector<Known>{{"K1ABC", "", ""}, {"VE3/K1XYZ", "", ""}, {"W1AW", "", ""}}));
-  EXPECT_EQ(skipped, 1u);
+  EXPECT_EQ(count.skipped, 1u);
+  EXPECT_EQ(count.firstSkipped, std::vector<size_t>{5});
 }
 
 class StationListFilesTest : public ::testing::Test {
@@ -161,7 +180,29 @@ TEST_F(StationListFilesTest, TheHistoryWinsOverTheCheckPartialList) {
   EXPECT_EQ(known->skippedHistory, 1u);
   EXPECT_EQ(known->skippedCheckPartial, 2u);
   EXPECT_EQ(known->skippedNote,
-            "Skipped as malformed: 1 line of calls.csv and 2 lines of MASTER.SCP.");
+            "Skipped as malformed: 1 line of calls.csv (line 2) and 2 lines of MASTER.SCP "
+            "(lines 3, 4).");
+}
+
+// The note names the first lines skipped, and a list that gives no station
+// at all (the wrong file, most likely) is said to hold none.
+TEST_F(StationListFilesTest, TheNoteNamesTheFirstLinesSkippedAndAListWithoutStations) {
+  struct Case {
+    StationListFiles files;
+    std::string note;
+  } cases[] = {
+      {{Write("some.csv", "W1AW,FN31\nbad\n# fine\n1,2\nK1ABC,FN42\nx,y\n-,-\n"), ""},
+       "Skipped as malformed: 4 lines of some.csv (lines 2, 4, 6 ...)."},
+      {{Write("wrong.csv", "Call Sign\tGrid\nW1 AW\tFN31\n"), Write("m.scp", "W1AW\n")},
+       "wrong.csv holds no station. Skipped as malformed: 2 lines of wrong.csv (lines 1, 2)."},
+      {{"", Write("empty.scp", "# nothing yet\n")}, "empty.scp holds no station."},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto known = ReadStationLists(c.files, error);
+    ASSERT_TRUE(known) << error;
+    EXPECT_EQ(known->skippedNote, c.note);
+  }
 }
 
 TEST_F(StationListFilesTest, NothingSkippedNothingSaid) {

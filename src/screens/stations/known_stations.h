@@ -24,7 +24,8 @@ class KnownStations {
   std::string_view TextOf(uint32_t id) const;
 
   // Lines of each list that were skipped as malformed, and the one line
-  // the start-up shows about them (empty when none were).
+  // the start-up shows about them and about a list that gave no station
+  // (empty when all is well).
   size_t skippedHistory = 0, skippedCheckPartial = 0;
   std::string skippedNote;
 

@@ -39,17 +39,23 @@ bool SameWord(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Calls one line after another; `use` gets each line without its end.
+// Calls one line after another; `use` gets each line without its end,
+// and its number from 1.
 template <typename Use>
 void EachLine(std::string_view text, Use&& use) {
   // A byte-order mark is no part of the first line.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  while (!text.empty()) {
+  for (size_t number = 1; !text.empty(); ++number) {
     const size_t end = text.find('\n');
-    use(text.substr(0, end));
+    use(text.substr(0, end), number);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
+}
+
+void Skip(ListCount& count, size_t line) {
+  ++count.skipped;
+  if (count.firstSkipped.size() < ListCount::kNamedLines) count.firstSkipped.push_back(line);
 }
 
 // A line that holds nothing: blank, or a comment.
@@ -169,11 +175,27 @@ bool SplitFields(std::string_view line, char sep, size_t wanted,
   return true;
 }
 
+// The separator of one line: its first comma or semicolon outside double
+// quotes. Files merged from several sources mix the two under one order
+// line.
+char SeparatorOf(std::string_view line) {
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"')
+      quoted = !quoted;
+    else if (!quoted && (c == ',' || c == ';'))
+      return c;
+  }
+  return ',';
+}
+
 struct Columns {
   size_t call = 0;
   size_t grid = 1;
   size_t text = SIZE_MAX;  // none
-  char sep = 0;            // 0: each line's first comma or semicolon
+  // The grid comes from an exchange column (Exch1), which holds other
+  // exchanges too: only a field that is a locator gives one.
+  bool gridWhereShaped = false;
   size_t Wanted() const {
     size_t w = std::max(call, grid) + 1;
     if (text != SIZE_MAX) w = std::max(w, text + 1);
@@ -188,22 +210,28 @@ bool ReadOrder(std::string_view line, Columns& c) {
   line = Trimmed(line);
   line.remove_prefix(kOrder.size());
   if (line.empty() || (line[0] != ',' && line[0] != ';')) return false;
-  c.sep = line[0];
+  const char sep = line[0];
   line.remove_prefix(1);
   std::vector<std::string_view> names;
   std::vector<std::string> scratch;
   size_t count = 0;
-  if (!SplitFields(line, c.sep, 256, names, scratch, count)) return false;
+  if (!SplitFields(line, sep, 256, names, scratch, count)) return false;
   c.call = c.grid = c.text = SIZE_MAX;
-  size_t name = SIZE_MAX;  // a Name column, when there is no UserText
+  size_t name = SIZE_MAX;      // a Name column, when there is no UserText
+  size_t exchange = SIZE_MAX;  // an Exch1 column, when there is no Loc1
   for (size_t i = 0; i < count; ++i) {
     const std::string_view n = Trimmed(names[i]);
     if (SameWord(n, "Call") && c.call == SIZE_MAX) c.call = i;
     if (SameWord(n, "Loc1") && c.grid == SIZE_MAX) c.grid = i;
     if (SameWord(n, "UserText") && c.text == SIZE_MAX) c.text = i;
     if (SameWord(n, "Name") && name == SIZE_MAX) name = i;
+    if (SameWord(n, "Exch1") && exchange == SIZE_MAX) exchange = i;
   }
   if (c.text == SIZE_MAX) c.text = name;
+  if (c.grid == SIZE_MAX && exchange != SIZE_MAX) {
+    c.grid = exchange;
+    c.gridWhereShaped = true;
+  }
   if (c.grid == SIZE_MAX) c.grid = c.call;  // no grid column: the call stands in, unused
   return c.call != SIZE_MAX;
 }
@@ -259,21 +287,28 @@ bool ReadListFile(const std::string& option, const std::string& path, std::strin
   return true;
 }
 
-std::string Lines(size_t n, const std::string& file) {
-  return std::to_string(n) + (n == 1 ? " line of " : " lines of ") + file;
+// "3 lines of calls.csv (lines 2, 5, 9)", with "..." after the numbers
+// when there are more.
+std::string SkippedLines(const ListCount& count, const std::string& file) {
+  const size_t n = count.skipped;
+  std::string text = std::to_string(n) + (n == 1 ? " line of " : " lines of ") + file +
+                     (n == 1 ? " (line " : " (lines ");
+  for (size_t i = 0; i < count.firstSkipped.size(); ++i)
+    text += (i ? ", " : "") + std::to_string(count.firstSkipped[i]);
+  return text + (n > count.firstSkipped.size() ? " ...)" : ")");
 }
 
 }  // namespace
 
-bool ReadCallHistory(std::string_view text, KnownStationsBuilder& into, size_t& skipped,
+bool ReadCallHistory(std::string_view text, KnownStationsBuilder& into, ListCount& count,
                      std::string& error) {
-  skipped = 0;
+  count = {};
   Columns columns;
   bool first = true, ok = true;
   std::vector<std::string_view> fields;
   std::vector<std::string> scratch;
   std::string square, shown;
-  EachLine(text, [&](std::string_view line) {
+  EachLine(text, [&](std::string_view line, size_t number) {
     if (!ok || Empty(line)) return;
     if (first && StartsWithOrder(line)) {
       first = false;
@@ -282,66 +317,72 @@ bool ReadCallHistory(std::string_view text, KnownStationsBuilder& into, size_t& 
       return;
     }
     first = false;
-    char sep = columns.sep;
-    if (!sep) {
-      const size_t at = line.find_first_of(",;");
-      sep = at == std::string_view::npos ? ',' : line[at];
-    }
-    size_t count = 0;
+    size_t found = 0;
     std::string call;
-    if (SplitFields(line, sep, columns.Wanted(), fields, scratch, count) && columns.call < count)
+    if (SplitFields(line, SeparatorOf(line), columns.Wanted(), fields, scratch, found) &&
+        columns.call < found)
       call = CallOf(fields[columns.call]);
-    const std::string_view grid = columns.grid < count && columns.grid != columns.call
+    const std::string_view grid = columns.grid < found && columns.grid != columns.call
                                       ? fields[columns.grid]
                                       : std::string_view();
-    if (call.empty() || !SquareOf(grid, square)) {
-      ++skipped;
+    if (call.empty() || (!SquareOf(grid, square) && !columns.gridWhereShaped)) {
+      Skip(count, number);
       return;
     }
     shown.clear();
-    if (columns.text < count) ScreenText(fields[columns.text], shown);
+    if (columns.text < found) ScreenText(fields[columns.text], shown);
     into.Add(call, square, shown);
+    ++count.stations;
   });
   return ok;
 }
 
-void ReadCheckPartial(std::string_view text, KnownStationsBuilder& into, size_t& skipped) {
-  skipped = 0;
-  EachLine(text, [&](std::string_view line) {
+void ReadCheckPartial(std::string_view text, KnownStationsBuilder& into, ListCount& count) {
+  count = {};
+  EachLine(text, [&](std::string_view line, size_t number) {
     if (Empty(line)) return;
     const std::string call = CallOf(line);
     if (call.empty()) {
-      ++skipped;
+      Skip(count, number);
       return;
     }
     into.Add(call, {}, {});
+    ++count.stations;
   });
 }
 
 std::shared_ptr<const KnownStations> ReadStationLists(const StationListFiles& files,
                                                       std::string& error) {
   KnownStationsBuilder builder;
-  size_t skippedHistory = 0, skippedPartial = 0;
+  ListCount history, partial;
   std::string bytes;
   if (!files.callHistory.empty()) {
     if (!ReadListFile("--call-history", files.callHistory, bytes, error)) return nullptr;
-    if (!ReadCallHistory(bytes, builder, skippedHistory, error)) {
+    if (!ReadCallHistory(bytes, builder, history, error)) {
       error = "--call-history " + files.callHistory + ": " + error;
       return nullptr;
     }
   }
   if (!files.checkPartial.empty()) {
     if (!ReadListFile("--scp", files.checkPartial, bytes, error)) return nullptr;
-    ReadCheckPartial(bytes, builder, skippedPartial);
+    ReadCheckPartial(bytes, builder, partial);
   }
   std::shared_ptr<KnownStations> known = builder.Finish();
-  known->skippedHistory = skippedHistory;
-  known->skippedCheckPartial = skippedPartial;
-  std::string note;
-  if (skippedHistory) note = Lines(skippedHistory, FileName(files.callHistory));
-  if (skippedPartial)
-    note += (note.empty() ? "" : " and ") + Lines(skippedPartial, FileName(files.checkPartial));
-  if (!note.empty()) known->skippedNote = "Skipped as malformed: " + note + ".";
+  known->skippedHistory = history.skipped;
+  known->skippedCheckPartial = partial.skipped;
+  // A list given and yielding nothing is most likely the wrong file: said
+  // first.
+  std::string empty, skipped;
+  for (const auto& [path, count] :
+       {std::pair{files.callHistory, history}, std::pair{files.checkPartial, partial}}) {
+    if (path.empty()) continue;
+    if (count.stations == 0) empty += FileName(path) + " holds no station. ";
+    if (count.skipped)
+      skipped += (skipped.empty() ? "" : " and ") + SkippedLines(count, FileName(path));
+  }
+  known->skippedNote = empty + (skipped.empty() ? "" : "Skipped as malformed: " + skipped + ".");
+  while (!known->skippedNote.empty() && known->skippedNote.back() == ' ')
+    known->skippedNote.pop_back();
   return known;
 }
 

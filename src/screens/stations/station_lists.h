@@ -1,13 +1,15 @@
 // Reading the lists of known stations: --call-history (the call-history
 // format VHF operators share: an optional "!!Order!!" line naming the
-// columns, comma or semicolon separated, "#" comments) and --scp (a
-// check-partial list, one call a line). A list is read whole before the
-// terminal is taken; a line that cannot be read is skipped and counted.
+// columns, "#" comments, fields separated by commas or semicolons, each
+// line by its own) and --scp (a check-partial list, one call a line). A
+// list is read whole before the terminal is taken; a line that cannot be
+// read is skipped, counted and, among the first few, named.
 #pragma once
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screens/stations/known_stations.h"
 
@@ -30,11 +32,18 @@ constexpr size_t kMaxListLines = 1'200'000;
 std::shared_ptr<const KnownStations> ReadStationLists(const StationListFiles& files,
                                                       std::string& error);
 
-// The two formats from text; the number of lines skipped comes back in
-// `skipped`. False (with why) when the history's order line names no call
-// column.
-bool ReadCallHistory(std::string_view text, KnownStationsBuilder& into, size_t& skipped,
+// What reading one list came to: the lines taken as stations, the lines
+// skipped as malformed, and the numbers (from 1) of the first of those.
+struct ListCount {
+  static constexpr size_t kNamedLines = 3;
+  size_t stations = 0, skipped = 0;
+  std::vector<size_t> firstSkipped;  // at most kNamedLines
+};
+
+// The two formats from text. False (with why) when the history's order
+// line names no call column.
+bool ReadCallHistory(std::string_view text, KnownStationsBuilder& into, ListCount& count,
                      std::string& error);
-void ReadCheckPartial(std::string_view text, KnownStationsBuilder& into, size_t& skipped);
+void ReadCheckPartial(std::string_view text, KnownStationsBuilder& into, ListCount& count);
 
 }  // namespace kelvor

@@ -20,16 +20,21 @@ constexpr const char* kNoLatency = "n/a";
 struct SignalRecord {
   char file[256] = {};
   char value[16] = {};
+  char note[256] = {};  // empty: none
   const void* owner = nullptr;
   volatile sig_atomic_t armed = 0;
 };
 SignalRecord shared;
 
-void Arm(const void* owner, const std::string& file, const std::string& value) {
+void Arm(const void* owner, const std::string& file, const std::string& value,
+         const std::string& note) {
   shared.armed = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (file.size() >= sizeof shared.file || value.size() + 1 >= sizeof shared.value) return;
+  if (file.size() >= sizeof shared.file || value.size() + 1 >= sizeof shared.value ||
+      note.size() >= sizeof shared.note)
+    return;
   std::memcpy(shared.file, file.c_str(), file.size() + 1);
+  std::memcpy(shared.note, note.c_str(), note.size() + 1);
   std::memcpy(shared.value, value.c_str(), value.size());
   shared.value[value.size()] = '\n';
   shared.value[value.size() + 1] = '\0';
@@ -64,9 +69,10 @@ bool WriteValue(const std::string& file, const std::string& value) {
   return ok;
 }
 
-// Only what the kernel shows and takes back alike: "n/a" or microseconds.
+}  // namespace
+
 // Anything else (another kernel's wording) is left untouched.
-bool CanPutBack(const std::string& value) {
+bool CanPutBackResumeLatency(const std::string& value) {
   if (value == kNoLatency) return true;
   if (value.empty() || value.size() > 10) return false;
   for (char c : value)
@@ -74,21 +80,29 @@ bool CanPutBack(const std::string& value) {
   return true;
 }
 
-}  // namespace
+void PutBackResumeLatency(const std::string& file, const std::string& value) {
+  std::string now;
+  if (ReadValue(file, now) && now == kNoLatency) WriteValue(file, value);
+}
 
 std::string ResumeLatencyFile(const std::string& directory, int cpu) {
   return directory + "/cpu" + std::to_string(cpu) + "/power/pm_qos_resume_latency_us";
 }
 
-bool CpuResumeLatency::Ask(const std::string& file) {
+bool CpuResumeLatency::Ask(const std::string& file, const LatencyNoteOf& note) {
   PutBack();
   std::string found;
-  if (!ReadValue(file, found) || !CanPutBack(found)) return false;
+  if (!ReadValue(file, found) || !CanPutBackResumeLatency(found)) return false;
   wrote_ = found != kNoLatency;
   if (wrote_) {
-    Arm(this, file, found);
+    if (!note.directory.empty() && !note_.Write(note.directory, note.cpu, found)) {
+      wrote_ = false;
+      return false;
+    }
+    Arm(this, file, found, note_.path());
     if (!WriteValue(file, kNoLatency)) {
       Disarm(this);
+      note_.Remove();
       wrote_ = false;
       return false;
     }
@@ -104,9 +118,9 @@ void CpuResumeLatency::PutBack() {
   held_ = false;
   if (!wrote_) return;
   wrote_ = false;
-  std::string now;
-  if (ReadValue(file_, now) && now == kNoLatency) WriteValue(file_, found_);
+  PutBackResumeLatency(file_, found_);
   Disarm(this);
+  note_.Remove();
 }
 
 void PutBackCpuResumeLatencyAtSignal() {
@@ -117,6 +131,7 @@ void PutBackCpuResumeLatencyAtSignal() {
   ssize_t w = write(fd, shared.value, strlen(shared.value));
   (void)w;  // nothing more can be done in a dying process
   close(fd);
+  if (shared.note[0]) unlink(shared.note);
 }
 
 }  // namespace kelvor

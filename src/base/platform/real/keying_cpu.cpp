@@ -4,6 +4,8 @@ namespace kelvor {
 
 // The CPU the thread runs on now: pinning there moves nothing.
 bool KeyingCpu::PinAndAsk() {
+  // "n/a" is written only where a note of it can be left.
+  if (paths_.noteDirectory.empty()) return false;
   if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) return false;
   const int cpu = sched_getcpu();
   if (cpu < 0 || cpu >= CPU_SETSIZE) return false;
@@ -11,7 +13,7 @@ bool KeyingCpu::PinAndAsk() {
   CPU_ZERO(&one);
   CPU_SET(cpu, &one);
   if (sched_setaffinity(0, sizeof one, &one) != 0) return false;
-  if (!oneCpu_.Ask(ResumeLatencyFile(paths_.cpuDirectory, cpu))) {
+  if (!oneCpu_.Ask(ResumeLatencyFile(paths_.cpuDirectory, cpu), {paths_.noteDirectory, cpu})) {
     sched_setaffinity(0, sizeof allowed_, &allowed_);
     return false;
   }
@@ -37,6 +39,7 @@ void KeyingCpu::Set(bool on) {
   }
   everyCpu_.Set(false);
   held_ = Held::kNothing;
+  PutBackLeftLatencies(paths_.cpuDirectory, paths_.noteDirectory);
 }
 
 }  // namespace kelvor

@@ -17,10 +17,12 @@
 
 namespace kelvor {
 
-// Where the two requests go (tests point them at files of their own).
+// Where the two requests go, and the notes of the first (tests point them
+// at files of their own).
 struct CpuLatencyPaths {
   std::string cpuDirectory = kCpuDirectory;  // cpuN/power/pm_qos_resume_latency_us below
   std::string systemDevice = kCpuLatencyDevice;
+  std::string noteDirectory = LatencyNoteDirectory();  // empty: no CPU's own setting is used
 };
 
 class KeyingCpu {
@@ -33,8 +35,9 @@ class KeyingCpu {
   KeyingCpu& operator=(const KeyingCpu&) = delete;
 
   // For the calling thread. On: the best of the three that can be had.
-  // Off: withdraws it and gives the thread back the CPUs it had. Either is
-  // a no-op when already so.
+  // Off: withdraws it and gives the thread back the CPUs it had, and puts
+  // back what the notes of runs killed while keying say. Either is a no-op
+  // when already so.
   void Set(bool on);
   Held held() const { return held_; }
   // What the last Set(true) could have (benchmarks report it).

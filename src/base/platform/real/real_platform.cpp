@@ -90,6 +90,9 @@ std::unique_ptr<RealPlatform> MakeRealPlatform(const RealOptions& options, std::
     why = Need(reason);
     return nullptr;
   }
+  // A run killed while keying left its CPU polling: put back first.
+  const CpuLatencyPaths latency;
+  PutBackLeftLatencies(latency.cpuDirectory, latency.noteDirectory);
   try {
     return std::make_unique<TerminalPlatform>(std::move(session), options);
   } catch (const std::exception& e) {
