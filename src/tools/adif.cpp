@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "contest/core/band_plan.h"
 #include "contest/core/zero_padded.h"
 #include "tools/band_names.h"
 #include "tools/contest_view.h"
@@ -75,17 +76,32 @@ AdifRecords Records(const ContestLog& log, const ExportFields& fields, std::time
     if (!stateKnown && std::find(badStates.begin(), badStates.end(), q.stationState) ==
                            badStates.end())
       badStates.push_back(q.stationState);
+    // Each detail the log keeps is written; without them the record is
+    // what it always was.
+    const ContactDetails& d = q.details;
+    auto either = [](const std::string& full, const std::string& square) {
+      return full.empty() ? square : full;
+    };
+    auto serial = [](int32_t n) { return n > 0 ? std::to_string(n) : std::string(); };
     std::string out;
     Field(out, "CALL", q.call);
     Field(out, "QSO_DATE",
           ZeroPadded(q.year, 4) + ZeroPadded(q.month, 2) + ZeroPadded(q.dayOfMonth, 2));
-    Field(out, "TIME_ON", ZeroPadded(q.hour, 2) + ZeroPadded(q.minute, 2));
+    Field(out, "TIME_ON",
+          ZeroPadded(q.hour, 2) + ZeroPadded(q.minute, 2) +
+              (d.seconds >= 0 ? ZeroPadded(d.seconds, 2) : ""));
     Field(out, "BAND", band->adif);
+    Field(out, "FREQ", d.hz > 0 ? ExactMegahertz(d.hz) : "");
     const DigitalMode exact = ExactMode(q, fields, typedDig);
     Field(out, "MODE", exact.Known() ? exact.mode : q.mode->adif);
     Field(out, "SUBMODE", exact.submode);
-    Field(out, "GRIDSQUARE", q.grid);
-    Field(out, "MY_GRIDSQUARE", q.stationGrid);
+    Field(out, "RST_SENT", d.reportSent);
+    Field(out, "RST_RCVD", d.reportReceived);
+    Field(out, "STX", serial(d.serialSent));
+    Field(out, "SRX", serial(d.serialReceived));
+    Field(out, "GRIDSQUARE", either(d.locator, q.grid));
+    Field(out, "MY_GRIDSQUARE", either(d.ownLocator, q.stationGrid));
+    Field(out, "OPERATOR", d.operatorCall);
     Field(out, "STATION_CALLSIGN", call);
     Field(out, "MY_STATE", stateKnown ? q.stationState : "");
     if (rules && view.standing[i] == Standing::kCounted) Field(out, "CONTEST_ID", rules->adifId);

@@ -153,6 +153,19 @@ std::vector<std::string> OperatorLines(const std::string& operators) {
   return lines;
 }
 
+// OPERATORS: those given; else the operators the contacts name, each
+// once, in the order they first logged.
+std::string Operators(const ExportFields& fields, const std::vector<Line>& lines) {
+  if (!fields.operators.empty()) return fields.operators;
+  std::set<std::string> seen;
+  std::string calls;
+  for (const Line& l : lines) {
+    const std::string& call = l.q->details.operatorCall;
+    if (!call.empty() && seen.insert(call).second) calls += (calls.empty() ? "" : " ") + call;
+  }
+  return calls;
+}
+
 }  // namespace
 
 bool RoversLog(const ContestLog& log, const std::string& call) {
@@ -198,11 +211,18 @@ const ContestRules* ContestOf(const ContestLog& log, const ExportFields& fields)
   return ContestOfMonth(m);
 }
 
-std::string CabrilloQsoLine(const std::string& ownCall, const char* band, const ExportQso& q) {
+std::string CabrilloFrequency(const ContestRules& rules, const char* designator,
+                              const ExportQso& q) {
+  if (rules.frequencyInKhz && q.details.hz > 0) return std::to_string(q.details.hz / 1000);
+  return designator;
+}
+
+std::string CabrilloQsoLine(const std::string& ownCall, const std::string& band,
+                            const ExportQso& q) {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "QSO: %5s %-2s %04d-%02d-%02d %02d%02d %-13s %-6s %-13s %s", band,
-                q.mode->cabrillo, q.year, q.month, q.dayOfMonth, q.hour, q.minute, ownCall.c_str(),
-                q.stationGrid.c_str(), q.call.c_str(), q.grid.c_str());
+  std::snprintf(buf, sizeof buf, "QSO: %5s %-2s %04d-%02d-%02d %02d%02d %-13s %-6s %-13s %s",
+                band.c_str(), q.mode->cabrillo, q.year, q.month, q.dayOfMonth, q.hour, q.minute,
+                ownCall.c_str(), q.stationGrid.c_str(), q.call.c_str(), q.grid.c_str());
   std::string line = buf;
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
@@ -250,11 +270,12 @@ bool WriteCabrillo(const ContestLog& log, const ExportFields& fields, std::strin
   tag("GRID-LOCATOR", grid);
   if (!location.empty()) tag("LOCATION", location);
   tag("CLAIMED-SCORE", std::to_string(Claimed(*rules, lines, station)));
-  for (const std::string& l : OperatorLines(fields.operators)) tag("OPERATORS", l);
+  for (const std::string& l : OperatorLines(Operators(fields, lines))) tag("OPERATORS", l);
   if (!fields.name.empty()) tag("NAME", fields.name);
   if (!fields.email.empty()) tag("EMAIL", fields.email);
   tag("CREATED-BY", std::string("KELVOR ") + KELVOR_VERSION);
-  for (const Line& l : lines) out += CabrilloQsoLine(call, l.band.cabrillo, *l.q) + "\r\n";
+  for (const Line& l : lines)
+    out += CabrilloQsoLine(call, CabrilloFrequency(*rules, l.band.cabrillo, *l.q), *l.q) + "\r\n";
   out += "END-OF-LOG:\r\n";
   text = std::move(out);
   return true;

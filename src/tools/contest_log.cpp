@@ -173,6 +173,24 @@ bool ToExportQso(const QsoRecord& q, ExportQso& out, std::string& why) {
 
 namespace {
 
+// The details the journal's lines give their contacts, by JournalKey: the
+// last ADD counts, a DEL forgets. Details that do not read are none.
+std::map<std::string, ContactDetails> DetailsOf(const std::vector<std::string>& journal) {
+  std::map<std::string, ContactDetails> details;
+  for (const std::string& whole : journal) {
+    std::string contact;
+    ContactDetails d;
+    bool detailsRead = false;
+    if (!SplitDetailedLine(whole, contact, d, detailsRead)) continue;
+    const std::string kind = contact.substr(std::min(contact.size(), size_t(42)));  // ADD, DEL
+    if (kind == " DEL" || !detailsRead || !d.Any())
+      details.erase(JournalKey(contact));
+    else if (kind == " ADD")
+      details[JournalKey(contact)] = d;
+  }
+  return details;
+}
+
 // A log the local log text file says has lost contacts gives no export:
 // the sponsor would get a short log without a word.
 bool LostNone(const std::filesystem::path& dir, const std::string& name,
@@ -211,12 +229,14 @@ bool ReadContestLogWith(RecordManager& records, const std::string& where, const 
   if (dir && !LostNone(*dir, name, contacts, error)) return false;
   log.qsos.clear();
   const std::map<std::string, DigitalMode> exact = DigitalModesOf(journal);
+  const std::map<std::string, ContactDetails> details = DetailsOf(journal);
   for (size_t i = 0; i < contacts.size(); ++i) {
     ExportQso e;
     std::string why;
     if (ToExportQso(contacts[i], e, why)) {
-      if (auto it = exact.find(JournalKey(FormatLogLine(contacts[i]))); it != exact.end())
-        e.digital = it->second;
+      const std::string key = JournalKey(FormatLogLine(contacts[i]));
+      if (auto it = exact.find(key); it != exact.end()) e.digital = it->second;
+      if (auto it = details.find(key); it != details.end()) e.details = it->second;
       log.qsos.push_back(std::move(e));
     } else {
       warnings << "kelvor: warning: record " << i + 1 << " of " << name

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/storage/store_backend.h"
+#include "contest/core/contact_details.h"
 #include "contest/core/digital_mode.h"
 #include "contest/core/modes.h"
 #include "contest/core/records.h"
@@ -23,6 +24,9 @@ struct ExportQso {
   int32_t day = 0;  // day number
   int year = 0, month = 0, dayOfMonth = 0;
   int hour = 0, minute = 0;
+  // What the log text's standing ADD line says beyond the record; none
+  // for a contest that keeps no details.
+  ContactDetails details;
 };
 
 struct ContestLog {
@@ -33,7 +37,7 @@ struct ContestLog {
 };
 
 // Reads name + ".DT0" and the log file name + ".DT2" in dir, and the DIG
-// contacts' exact modes from name + ".DT5". Records that cannot be
+// contacts' exact modes and every contact's details from name + ".DT5". Records that cannot be
 // contacts are left out with a warning. False with a one-line
 // reason in error when the contest cannot be read.
 bool ReadContestLog(const std::filesystem::path& dir, const std::string& name, ContestLog& log,

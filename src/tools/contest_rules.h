@@ -37,6 +37,9 @@ struct ContestRules {
   // contest weekend; periodEnd is the first minute after it. The sponsor
   // sets the weekend each year, the hours stay.
   int periodStart, periodEnd;
+  // The QSO line's frequency column in kHz where the contact's frequency
+  // is known; otherwise, and for the rest, the band designator.
+  bool frequencyInKhz = false;
 };
 
 // The rules of a CONTEST name; nullptr when it is not one written here.

@@ -62,7 +62,13 @@ struct AdifFile {
 std::map<std::string, AdifFile> WriteAdifByGrid(const ContestLog& log, const ExportFields& fields,
                                                 std::time_t created, std::ostream& warnings);
 
-// One QSO line, in the columns the sponsors' log checkers read.
-std::string CabrilloQsoLine(const std::string& ownCall, const char* band, const ExportQso& q);
+// One QSO line, in the columns the sponsors' log checkers read; `band`
+// is what its frequency column holds.
+std::string CabrilloQsoLine(const std::string& ownCall, const std::string& band,
+                            const ExportQso& q);
+// That column for a contact: its frequency in kHz where the rules want
+// it and the log knows it, else the band designator.
+std::string CabrilloFrequency(const ContestRules& rules, const char* designator,
+                              const ExportQso& q);
 
 }  // namespace kelvor

@@ -56,7 +56,10 @@ ReportFigures FigureReport(const ContestLog& log) {
     f.anyBand.insert(q.grid);
     if (!ValidGrid(q.stationGrid)) continue;
     LongestContact& longest = f.longest[size_t(q.band)];
-    const Course c = GridCourse(q.stationGrid, q.grid);
+    // Both ends' full locators, or both squares: never one of each.
+    const bool full = !q.details.locator.empty() && !q.details.ownLocator.empty();
+    const Course c = full ? GridCourse(q.details.ownLocator, q.details.locator)
+                          : GridCourse(q.stationGrid, q.grid);
     if (!longest.qso || c.miles > longest.course.miles) longest = {&q, c};
   }
   for (size_t i = 1; i < f.hours.size(); ++i)

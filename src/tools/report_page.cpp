@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/text/number_format.h"
+#include "contest/core/band_plan.h"
 #include "contest/core/score_rule.h"
 #include "tools/band_palette.h"
 #include "tools/report_chart.h"
@@ -102,11 +103,21 @@ std::string ModeTable(const ReportFigures& f) {
   return out + "</tr></tfoot></table>";
 }
 
+// A contact's square, or its full locator where the log knows it.
+const std::string& LocatorOf(const std::string& full, const std::string& square) {
+  return full.empty() ? square : full;
+}
+
 std::string LongestTable(const ReportFigures& f) {
+  // The frequency has a column only where a contact listed has one.
+  bool frequencies = false;
+  for (const LongestContact& l : f.longest)
+    frequencies = frequencies || (l.qso && l.qso->details.hz > 0);
   std::string out =
       "<table class=\"longest\" id=\"longest\"><thead><tr><th>Band</th><th>Call</th>"
       "<th>Grid</th><th>From</th><th>Miles</th><th>km</th><th>Bearing</th><th>Mode</th>"
-      "<th>UTC</th></tr></thead><tbody>";
+      "<th>UTC</th>" +
+      std::string(frequencies ? "<th>MHz</th>" : "") + "</tr></thead><tbody>";
   for (int b = 0; b < kBandCount; ++b) {
     const LongestContact& l = f.longest[size_t(b)];
     if (!l.qso) continue;
@@ -120,10 +131,14 @@ std::string LongestTable(const ReportFigures& f) {
     std::snprintf(when, sizeof when, "%02d:%02d", q.hour, q.minute);
     out += std::string("<tr data-band=\"") + kBands[b].code + "\"><th>" + BandName(b) +
            "</th><td class=\"text\">" + Escaped(q.call) + "</td><td class=\"text\">" +
-           Escaped(q.grid) + "</td><td class=\"text\">" + Escaped(q.stationGrid) + "</td><td>" +
-           miles + "</td><td>" + km + "</td><td>" + bearing + "</td><td class=\"text\">" +
-           Escaped(ModeName(*q.mode)) + "</td><td class=\"text\">" +
-           Escaped(DayText(q.day)) + " " + when + "</td></tr>";
+           Escaped(LocatorOf(q.details.locator, q.grid)) + "</td><td class=\"text\">" +
+           Escaped(LocatorOf(q.details.ownLocator, q.stationGrid)) + "</td><td>" + miles +
+           "</td><td>" + km + "</td><td>" + bearing + "</td><td class=\"text\">" +
+           Escaped(ModeName(*q.mode)) + "</td><td class=\"text\">" + Escaped(DayText(q.day)) + " " +
+           when + "</td>" +
+           (frequencies ? "<td>" + (q.details.hz > 0 ? ExactMegahertz(q.details.hz) : "") + "</td>"
+                        : "") +
+           "</tr>";
   }
   return out + "</tbody></table>";
 }

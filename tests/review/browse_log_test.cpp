@@ -130,15 +130,15 @@ TEST_F(Browser, LinesInKeyOrderWithBand9First) {
     EXPECT_EQ(h.Attr(4, 43), kHighlight);
     EXPECT_EQ(h.Attr(5, 43), kValue);
     EXPECT_EQ(h.Attr(3, 43), kLabel);
-    // Help, Edit and Del work here, and the bar says so.
-    EXPECT_EQ(h.Row(24).substr(0, 24), "1Help   2Edit   3Del    ");
+    // Help, Edit, Del and Detail work here, and the bar says so.
+    EXPECT_EQ(h.Row(24).substr(0, 32), "1Help   2Edit   3Del    4Detail ");
   });
   Ext(scan::Down);
   h.Then([&] {
     EXPECT_EQ(h.Attr(4, 43), kValue);
     EXPECT_EQ(h.Attr(5, 43), kHighlight);
   });
-  h.Key(FKey(4));
+  h.Key(FKey(5));
   h.Key(AltFKey(2));
   h.Esc();
   RunBrowser();

@@ -50,6 +50,9 @@ const char* const kAltTurnBar =
     "1Help   2Grid   3Prt    4Disk   5Fkeys  6Score  7Turn   8       9Clear  0DOS    ";
 const char* const kListBar =
     "1Help   2Edit   3Del    4       5       6       7       8       9       0       ";
+// The log browser's: the list's, and its details.
+const char* const kBrowserBar =
+    "1Help   2Edit   3Del    4Detail 5       6       7       8       9       0       ";
 const char* const kStartupBar =
     "1Help   2       3       4       5       6       7       8       9       0Exit   ";
 const char* const kEditBar =
@@ -76,8 +79,8 @@ TEST(KeyBar, EveryScreenShowsTheBarItAlwaysShowed) {
       {"logging, Ctrl", LoggingKeyBar(), true, false, false, kMessageBar},
       {"logging, Ctrl and Alt", LoggingKeyBar(), true, true, true, kMessageBar},
       {"start-up", StartupKeyBar(), false, false, false, kStartupBar},
-      {"log browser", BrowserKeyBar(), false, false, false, kListBar},
-      {"log browser, Alt", BrowserKeyBar(), false, true, false, kListBar},
+      {"log browser", BrowserKeyBar(), false, false, false, kBrowserBar},
+      {"log browser, Alt", BrowserKeyBar(), false, true, false, kBrowserBar},
       {"schedule list", ScheduleListKeyBar(), false, false, false, kListBar},
       {"schedule form", ScheduleFormKeyBar(), false, false, false, kEditBar},
       {"message editor", MessageEditorKeyBar(), true, false, false, kEditBar},
@@ -107,7 +110,7 @@ TEST(KeyBar, ScreenZeroRedrawsTheScreensOwnBar) {
     const char* withAlt;
   } cases[] = {
       {"logging", LoggingKeyBar(), bar::kLogging, kAltBar},
-      {"log browser", BrowserKeyBar(), bar::kList, kListBar},
+      {"log browser", BrowserKeyBar(), bar::kList, kBrowserBar},
       {"schedule form", ScheduleFormKeyBar(), bar::kEdit, kEditBar},
       {"map", MapKeyBar(), bar::kMap, kMapBar},
   };

@@ -29,8 +29,9 @@ struct End {
 };
 
 End EndAt(const std::string& grid) {
-  const double lat = GridLatitude(grid + "LL") * kRadiansPerDegree;
-  return {GridLongitude(grid + "LL") * kRadiansPerDegree, lat, std::sin(lat), std::cos(lat)};
+  const std::string grid6 = grid.size() >= 6 ? grid.substr(0, 6) : grid + "LL";
+  const double lat = GridLatitude(grid6) * kRadiansPerDegree;
+  return {GridLongitude(grid6) * kRadiansPerDegree, lat, std::sin(lat), std::cos(lat)};
 }
 
 // Cosine and sine of the central angle, reckoned from `from`.

@@ -11,8 +11,8 @@ struct Course {
   float miles = 0;    // statute miles on a sphere of radius 3956.09
 };
 
-// Both grids are 4-character squares; each is taken at the centre of its
-// subsquare LL.
+// A 4-character square is taken at the centre of its subsquare LL; a
+// full locator (6 or 8 characters) at the centre of its subsquare.
 Course GridCourse(const std::string& stationGrid, const std::string& targetGrid);
 
 // Degrees and minutes of a bearing: whole degrees, minutes rounded with

@@ -90,4 +90,12 @@ std::string MegahertzText(int64_t hz, size_t width) {
   return buf;
 }
 
+std::string ExactMegahertz(int64_t hz) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%06lld", (long long)(hz / kMHz), (long long)(hz % kMHz));
+  std::string out = text;
+  while (out.size() > out.find('.') + 4 && out.back() == '0') out.pop_back();
+  return out;
+}
+
 }  // namespace kelvor

@@ -55,4 +55,8 @@ AntennaFrequency AntennaFor(int64_t radioHz, const std::vector<Transverter>& tra
 // for the highest bands).
 std::string MegahertzText(int64_t hz, size_t width = 9);
 
+// MHz to the Hz, without the zeros that end the fraction but three:
+// "144.174", "50.3145", "10368.100001". ParseMegahertz reads it back.
+std::string ExactMegahertz(int64_t hz);
+
 }  // namespace kelvor

@@ -1,7 +1,8 @@
 // The log browser (F2): the contacts of the current station grid in key-0
 // order, twelve lines a page with one line of overlap, and a highlight.
 // F2 corrects the highlighted contact in the logging form's fields, F3
-// deletes it, both through the contest-log service.
+// deletes it, F4 shows its details and corrects them, all through the
+// contest-log service.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -11,8 +12,10 @@
 #include "contest/core/modes.h"
 #include "contest/core/wrappers.h"
 #include "contest/core/zero_padded.h"
+#include "contest/logbook/details_steps.h"
 #include "contest/logbook/logbook.h"
 #include "screens/review/contact_form.h"
+#include "screens/review/details_window.h"
 #include "screens/review/give_back_panel.h"
 #include "screens/review/log_review.h"
 #include "screens/review/main_screen.h"
@@ -322,6 +325,28 @@ class Browser {
     return After::kLeave;
   }
 
+  // The highlighted contact's details in a window over the page; Y after
+  // the last field replaces them (the record stays as it is).
+  After Details() {
+    const QsoRecord q = page_[highlight_];
+    ContactDetails was;
+    if (const int16_t st = ReadDetails(p_.logbook, q, was); st != status::kOk) {
+      ReportStorageFailure(p_, st);
+      return After::kStay;
+    }
+    ContactDetails now = was;
+    std::vector<std::string> covered;
+    ShowKeyBar(p_, bar::kHelpOnly);
+    const bool edited =
+        EditDetails(p_, q, now, covered) && Confirmed("Correct these details? (Y/N) ");
+    CloseDetailsWindow(p_, covered);
+    if (edited && !(now == was)) Shown(CorrectContact(p_.logbook, q, q, &now));
+    ShowKeyBar(p_, kBar);
+    if (ShowAgain(q, false, highlight_)) return After::kStay;
+    Alert(p_, Beep::kError);
+    return After::kLeave;
+  }
+
   // The highlighted contact out of the log; the browser stays on its
   // neighbour, or leaves with the error beep when none is left.
   After Delete() {
@@ -379,6 +404,7 @@ class Browser {
       {{exitcode::kF1, "Help", help::kLogBrowser}, &Browser::Help},
       {{exitcode::kF2, "Edit", help::kLogBrowser}, &Browser::Correct},
       {{exitcode::kF3, "Del", help::kLogBrowser}, &Browser::Delete},
+      {{exitcode::kF4, "Detail", help::kLogBrowser}, &Browser::Details},
   });
   static constexpr KeyBar kBar = BarOf<kCommands>(bar::kList);
 
