@@ -1,5 +1,6 @@
 // Where the lower floors' hooks lead: the minute's schedule check, the
-// second's turn of the digital-mode contacts that wait, the storage
+// second's turn of the digital-mode contacts that wait and of an alarm
+// window held back while the operator typed, the storage
 // message on row 24, and the printer and backup copies of each line the
 // log text gets; and the logging screen's key bar, which the screens it
 // opens put back.
@@ -17,7 +18,10 @@ void InstallHooks(Program& p) {
     int16_t mode = kMinuteCheck;
     CheckSchedules(q, mode);
   };
-  p.hooks.second = DigitalContactsTick;
+  p.hooks.second = [](Program& q) {
+    DigitalContactsTick(q);
+    ShowScheduleAlarm(q);
+  };
   p.hooks.storageError = ShowStorageError;
   p.hooks.copyLine = [](Program& q, const std::string& line) {
     PrintLogLine(q, line);

@@ -123,7 +123,7 @@ void AskStationCall(Program& p) {
   std::string call = Ask(p, pr, GetTrimmed(p.config.stationCall), [](std::string& t, int16_t code) {
     if (code != exitcode::kEnter) return false;
     CheckCall(t);
-    return t.size() >= 4;
+    return !t.empty();
   });
   SetText(p.config.stationCall, call);
   WriteAt(p, 1, 59, call);

@@ -122,12 +122,10 @@ std::string LongestTable(const ReportFigures& f) {
     const LongestContact& l = f.longest[size_t(b)];
     if (!l.qso) continue;
     const ExportQso& q = *l.qso;
-    int degrees = 0, minutes = 0;
-    DegreesMinutes(l.course.bearing, degrees, minutes);
     char miles[32], km[32], bearing[32], when[16];
     std::snprintf(miles, sizeof miles, "%.2f", double(l.course.miles));
     std::snprintf(km, sizeof km, "%.0f", double(l.course.miles) * 1.609344);
-    std::snprintf(bearing, sizeof bearing, "%d\xC2\xB0%02d\xE2\x80\xB2", degrees, minutes);
+    std::snprintf(bearing, sizeof bearing, "%d\xC2\xB0", WholeDegrees(l.course.bearing));
     std::snprintf(when, sizeof when, "%02d:%02d", q.hour, q.minute);
     out += std::string("<tr data-band=\"") + kBands[b].code + "\"><th>" + BandName(b) +
            "</th><td class=\"text\">" + Escaped(q.call) + "</td><td class=\"text\">" +

@@ -187,14 +187,19 @@ struct BearingCase {
   const char* station;
   const char* target;
   const char* shown;  // row 22 from column 22
+  const char* window;  // the F4 window's bearing, degrees and minutes
 };
 
-TEST(KnownStations, RowTwentyTwoHasTheBearingTheBearingDisplayGives) {
+// Row 22 points the antenna in whole degrees, rounded (never 360); the F4
+// window keeps the degrees and minutes, 60 minutes and all.
+TEST(KnownStations, RowTwentyTwoHasTheBearingTheBearingDisplayGivesInWholeDegrees) {
   const BearingCase cases[] = {
-      {"FM19", "FN20", "Az  56:14    126 mi"},
-      {"EM73", "FN42", "Az  46:38    981 mi"},
-      {"FN42", "JO01", "Az  52:57   3308 mi"},
-      {"FN42", "FN42", "Az   0:00      0 mi"},
+      {"FM19", "FN20", "Az  56\xF8      126 mi", "   56:14 Deg."},
+      {"EM73", "FN42", "Az  47\xF8      981 mi", "   46:38 Deg."},
+      {"FN42", "JO01", "Az  53\xF8     3308 mi", "   52:57 Deg."},
+      {"FN42", "FN42", "Az   0\xF8        0 mi", "    0:00 Deg."},
+      {"FM19", "AA18", "Az 191\xF8     9006 mi", "  190:60 Deg."},
+      {"FM19", "CR89", "Az   0\xF8     3463 mi", "  359:31 Deg."},
   };
   for (const BearingCase& c : cases) {
     SCOPED_TRACE(std::string(c.station) + " to " + c.target);
@@ -214,7 +219,7 @@ TEST(KnownStations, RowTwentyTwoHasTheBearingTheBearingDisplayGives) {
     h.Enter();  // the bearing display offers the grid just typed
     h.Then([&] {
       EXPECT_EQ(h.Text(19, 42, 27), std::string("Target station's Grid: ") + c.target);
-      EXPECT_EQ(row22.substr(3, 6), h.Text(20, 67, 6)) << "degrees and minutes";
+      EXPECT_EQ(h.Text(20, 65, 13), c.window);
       const double miles = std::atof(h.Text(22, 65, 8).c_str());
       EXPECT_EQ(std::atol(row22.substr(10, 6).c_str()), std::lround(miles));
     });

@@ -71,5 +71,25 @@ TEST(CheckCall, PlausibleAndImplausible) {
   }
 }
 
+// A 1x1 call (letter, digit, letter) is a call alone and with a portable
+// prefix or suffix; whatever else is shorter than four stays refused.
+TEST(CheckCall, OneByOneCallsAndTheirNeighbours) {
+  struct Case {
+    const char* call;
+    bool plausible;
+  } cases[] = {
+      {"K1A", true},      {"W0X", true},     {"K0X/P", true}, {"K1A/MM", true}, {"W/K1A", true},
+      {"VE3/K0X", true},  {"K1A/K1B", true}, {"K1", false},   {"1KA", false},   {"KA1", false},
+      {"K11", false},     {"KKA", false},    {"K1A/", false}, {"/K1A", false},  {"K1A/MOBL", false},
+      {"K1A/P/M", false}, {"K 1A", false},   {"K1A ", false}, {"k1a", false},   {"K1-", false},
+      {"W4/", false},
+  };
+  for (const auto& c : cases) {
+    std::string call = c.call;
+    CheckCall(call);
+    EXPECT_EQ(call, c.plausible ? std::string(c.call) : std::string()) << c.call;
+  }
+}
+
 }  // namespace
 }  // namespace kelvor

@@ -104,7 +104,8 @@ struct Case {
   std::string route;      // the header's station grid(s)
   std::string covered;    // the header's dates and hours
   std::string bestHour;   // the paragraph under the chart
-  std::map<std::string, std::vector<std::string>> longest;  // band -> call, grid, from, miles
+  // band -> call, grid, from, miles, km, bearing (whole degrees)
+  std::map<std::string, std::vector<std::string>> longest;
   std::map<uint8_t, int> byMode;  // mode number -> contacts
 };
 
@@ -117,8 +118,8 @@ std::vector<Case> Cases() {
   return {
       {FixedStation(),
        {{"0000",
-         {{"50 MHz", {"4", "4", "4", "16"}},      // FN31 FN20 FM19 FN42
-          {"144 MHz", {"5", "5", "4", "20"}},     // FN31 EM95 FM18 FN42
+         {{"50 MHz", {"4", "4", "4", "16"}},   // FN31 FN20 FM19 FN42
+          {"144 MHz", {"5", "5", "4", "20"}},  // FN31 EM95 FM18 FN42
           {"220 MHz", {"1", "2", "1", "2"}},
           {"432 MHz", {"2", "4", "2", "8"}},
           {"1296 MHz", {"1", "3", "1", "3"}},
@@ -126,7 +127,7 @@ std::vector<Case> Cases() {
        "FM19",
        "13 Jun 2026 18:05 to 13 Jun 2026 21:10 UTC: 4 hours, contacts in 3",
        "Best hour: 13 Jun 2026 19:00 UTC, 7 contacts",
-       {{"432 MHz", {"K2BB", "FN20", "FM19", "126.35"}}},  // the bearing display's example
+       {{"432 MHz", {"K2BB", "FN20", "FM19", "126.35", "203", "56\xC2\xB0"}}},  // F4's example
        {{mode::kAm, 0}, {mode::kFm, 2}, {mode::kCw, 3}, {mode::kSsb, 8}}},
       {Rover(),
        {{"0000",
@@ -150,7 +151,8 @@ std::vector<Case> Cases() {
        "EM73 \xE2\x86\x92 EM74 \xE2\x86\x92 EM84",
        "13 Jun 2026 18:00 to 14 Jun 2026 01:30 UTC: 8 hours, contacts in 3",
        "Best hour: 14 Jun 2026 01:00 UTC, 5 contacts",
-       {{"144 MHz", {"W1AW", "FN42", "EM73", "980.95"}},  // from EM73, not the nearer EM84
+       {{"144 MHz", {"W1AW", "FN42", "EM73", "980.95", "1579", "47\xC2\xB0"}},  // from EM73
+
         {"50 MHz", {"K4BB", "EM84", "EM74"}}},
        {{mode::kAm, 0}, {mode::kFm, 2}, {mode::kCw, 1}, {mode::kSsb, 9}}},
   };
@@ -205,7 +207,8 @@ TEST_P(ReportFigures, PageAgreesWithTheScoreTableAndTheFiguresWorkedByHand) {
 
   std::map<std::string, std::vector<std::string>> longest;
   for (const auto& row : Rows(page, "longest"))
-    if (row.size() == 9 && row[0] != "Band") longest[row[0]] = {row[1], row[2], row[3], row[4]};
+    if (row.size() == 9 && row[0] != "Band")
+      longest[row[0]] = {row[1], row[2], row[3], row[4], row[5], row[6]};
   for (const auto& [band, want] : c.longest) {
     ASSERT_TRUE(longest.count(band)) << band;
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(longest[band][i], want[i]) << band;

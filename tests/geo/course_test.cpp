@@ -157,5 +157,16 @@ TEST(MilesText, TwoDecimalsInEightPlaces) {
   EXPECT_EQ(MilesText(126.347f), "  126.35 Miles");
 }
 
+TEST(WholeDegrees, RoundedHalvesUpAndNeverThreeSixty) {
+  const struct {
+    float bearing;
+    int degrees;
+  } cases[] = {
+      {0, 0},          {0.499f, 0},     {0.5f, 1},   {56.234f, 56}, {46.633f, 47},
+      {190.999f, 191}, {359.499f, 359}, {359.5f, 0}, {359.999f, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WholeDegrees(c.bearing), c.degrees) << c.bearing;
+}
+
 }  // namespace
 }  // namespace kelvor

@@ -105,6 +105,23 @@ TEST_F(KeyboardSendTest, EscIsHonouredAtTheTypeAheadLimit) {
   EXPECT_EQ(Sent(), "");
 }
 
+TEST_F(KeyboardSendTest, EscBehindManyKeysStopsAfterTheElementBeingKeyed) {
+  // However many keys wait behind the limit of 80, the poll after the
+  // element takes them all, and so the Esc behind them.
+  for (int queued : {100, 200}) {
+    SCOPED_TRACE(queued);
+    h.sim.keyer.edges.clear();
+    const double t0 = Now();
+    h.sim.keyboard.TypeAhead(Keys("0"));  // five dashes
+    for (int i = 0; i < queued; ++i) h.sim.keyboard.TypeAt(t0 + 0.1, Key::Char('E'));
+    h.sim.keyboard.TypeAt(t0 + 0.1, Key::Char(kEsc));  // while the first dash is keyed
+    Run();
+    std::vector<Element> keyed = Keyed();
+    ASSERT_EQ(keyed.size(), 1u) << "only the dash under way goes out";
+    EXPECT_NEAR(keyed[0].up - keyed[0].down, 0.18, 1e-6) << "and it goes out whole";
+  }
+}
+
 TEST_F(KeyboardSendTest, TypingOnPastColumn80ScrollsTheLine) {
   std::string first(79, 'E');
   h.sim.keyboard.TypeAhead(Keys(first + "T"));

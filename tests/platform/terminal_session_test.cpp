@@ -252,6 +252,40 @@ TEST(TerminalSession, SmallTerminalShowsNoticeThenRedraws) {
   EXPECT_TRUE(p.WaitForText(2, "\u2554\u2550\u2550"));  // the frame's corner
 }
 
+// Nothing of the program shows on a terminal too small for it, so the
+// notice names the way out, and F10 or Ctrl-C ends the program in order
+// from wherever it waits: at the credits box, in a half-typed entry.
+TEST(TerminalSession, SmallTerminalIsLeftWithF10OrCtrlC) {
+  if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
+  const struct {
+    const char* name;
+    const char* key;
+    bool inTheForm;
+  } cases[] = {{"F10 at the credits box", "\x1b[21~", false},
+               {"Ctrl-C in the call field", "\x03", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    PtyProgram p(KELVOR_BINARY, dir.path().string(), "xterm-256color", PtyProgram::Answer::kLegacy);
+    if (c.inTheForm) {
+      AnswerSetup(p, false);
+      p.Type("B\r\rK1AB");
+      ASSERT_TRUE(p.WaitForText(20, "K1AB")) << p.vt.RowText(20);
+    } else {
+      ASSERT_TRUE(p.WaitForText(17, "Press any key"));
+    }
+    p.Resize(20, 70);
+    ASSERT_TRUE(p.WaitForText(1, "needs 80 x 25")) << p.vt.RowText(1);
+    EXPECT_TRUE(p.WaitForText(2, "F10 or Ctrl-C leaves KELVOR.")) << p.vt.RowText(2);
+    p.Type(c.key);
+    const int status = p.WaitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "as F10 and Y leave";
+    ExpectGivenBack(p);
+    EXPECT_EQ(std::filesystem::exists(dir / "TEST.DT2"), c.inTheForm);
+  }
+}
+
 TEST(TerminalSession, StopAndContinue) {
   if (!test::PtyAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
   test::TempDir dir;

@@ -122,7 +122,7 @@ TEST_F(ByCall, ListsTheCallFromThisStationGridByBandAndGrid) {
 
 TEST_F(ByCall, ShortCallsAndFunctionKeysAreRefused) {
   Log(Qso("FM05", 'B', "FN31", "W1AW"));
-  h.Type("K1A\r");  // three characters: blanked as implausible
+  h.Type("KA1\r");  // three characters and no 1x1 call: blanked as implausible
   h.Then([&] { EXPECT_EQ(h.Text(3, 55, 10), "__________"); });
   h.Type("W1AW");
   h.Key(FKey(2));  // only Enter looks it up

@@ -176,6 +176,7 @@ TEST(ScheduleAlarmTest, MissedCheckAtStartUpListsPastSchedulesAndKeepsThem) {
                                         Line("W1PAST", "MISSED! ", "144.2000"),
                                         Line("W1NOW", "MISSED! ", "144.2000")}));
   });
+  h.Pause(1);  // the operator reads it
   h.Type(" ");
   h.Then([&] {
     EXPECT_EQ(ScheduleCalls(*h.program),
@@ -224,6 +225,96 @@ TEST(ScheduleAlarmTest, WindowGivesBackAHalfTypedFormExactly) {
   h.Esc();
   h.Exit();
   h.Run();
+}
+
+// The keys of one contact on the logging form: band, mode, call, grid and
+// the Enter that logs it.
+std::string ContactKeys(const std::string& call) { return "B\r\r" + call + "\rFN31\r\r"; }
+
+// The calls of the log text's lines (46 characters and CR LF each).
+std::vector<std::string> LoggedCalls(const Harness& h) {
+  const std::string text = ReadFile(h.File("TEST.DT5"));
+  std::vector<std::string> calls;
+  for (size_t at = 0; at + 48 <= text.size(); at += 48)
+    calls.push_back(TrimRight(text.substr(at + 17, 10)));
+  return calls;
+}
+
+// Typing at 50 to 300 ms a key, with the minute of a schedule falling
+// between any two keys of the contact: every key reaches the form, the
+// contact is logged whole, and the window comes up once the typing stops.
+TEST(ScheduleAlarmTest, TypingAcrossTheMinuteLosesNoKey) {
+  const double kGaps[] = {0.05, 0.3, 0.12, 0.22, 0.08, 0.17};
+  const double kMinuteAt = 1010;  // 14:06:00 on the clock of a start at 14:05:50
+  for (const std::string call : {"K6ZHA", "W2ALRM/P"}) {
+    const std::string keys = ContactKeys(call);
+    for (size_t split = 1; split < keys.size(); ++split) {
+      SCOPED_TRACE(call + ", the minute before key " + std::to_string(split));
+      Harness h;
+      StartAt(h, {1991, 12, 1, 14, 5, 50});
+      h.Setup();
+      h.Key(FKey(5));
+      TypeSchedule(h, "144.2", "W1DUE", "", "1406");
+      h.Esc();
+      // Key `split` comes just after the minute, the others around it.
+      std::vector<double> at(keys.size());
+      at[split] = kMinuteAt + 0.02;
+      for (size_t i = split; i-- > 0;) at[i] = at[i + 1] - kGaps[i % 6];
+      for (size_t i = split + 1; i < keys.size(); ++i) at[i] = at[i - 1] + kGaps[i % 6];
+      h.Then([&] { ASSERT_LT(h.sim.clock.Seconds(), at[0]) << "the typing starts later"; });
+      for (size_t i = 0; i < keys.size(); ++i)
+        h.sim.keyboard.TypeAt(at[i], Key::Char(uint8_t(keys[i])));
+      h.Pause(3);
+      h.Then([&] {
+        EXPECT_EQ(AlarmWindowLines(h, 12, 1),
+                  (std::vector<std::string>{Line("W1DUE", "NOW!    ", "144.2000")}));
+      });
+      h.Type(" ");
+      h.Then([&] { EXPECT_TRUE(Schedules(*h.program).empty()); });
+      h.Exit();
+      h.Run();
+      EXPECT_EQ(LoggedCalls(h), std::vector<std::string>{call});
+      EXPECT_EQ(AlarmSounds(h), 1);
+    }
+  }
+}
+
+// A pause in the typing lets the window come up; a key typed at once after
+// it (the operator typing on, not answering) goes into the field, and the
+// window comes back at the next pause, sounding no second time.
+TEST(ScheduleAlarmTest, AKeyTypedAsTheWindowComesUpIsTheField) {
+  Harness h;
+  StartAt(h, {1991, 12, 1, 14, 5, 58});
+  h.Setup();
+  h.Key(FKey(5));
+  TypeSchedule(h, "144.2", "W1DUE", "", "1406");
+  h.Esc();
+  h.Type("B\r\rK6");
+  // The minute at 1002, a second without keys, the window up at about
+  // 1003: the next key comes 0.2 s after it.
+  h.Pause(3.2);
+  h.Then([&] {
+    ASSERT_LT(h.sim.clock.Seconds(), 1003.5) << "the window came up later than the script expects";
+    EXPECT_EQ(AlarmWindowLines(h, 12, 1),
+              (std::vector<std::string>{Line("W1DUE", "NOW!    ", "144.2000")}));
+  });
+  h.Type("Z");
+  h.Then([&] {
+    EXPECT_EQ(h.ScreenText().find("Scheduled Contacts"), std::string::npos);
+    EXPECT_EQ(h.Text(20, 8, 10), "K6Z_______");
+  });
+  h.Type("HA\rFN31\r\r");
+  h.Pause(3);
+  h.Then([&] {
+    EXPECT_EQ(AlarmWindowLines(h, 12, 1),
+              (std::vector<std::string>{Line("W1DUE", "NOW!    ", "144.2000")}));
+  });
+  h.Type(" ");
+  h.Then([&] { EXPECT_EQ(h.ScreenText().find("Scheduled Contacts"), std::string::npos); });
+  h.Exit();
+  h.Run();
+  EXPECT_EQ(LoggedCalls(h), std::vector<std::string>{"K6ZHA"});
+  EXPECT_EQ(AlarmSounds(h), 1);
 }
 
 }  // namespace

@@ -95,6 +95,11 @@ void DegreesMinutes(float value, int& degrees, int& minutes) {
   minutes = int(((thousandths % 1000) * 60 + 500) / 1000);
 }
 
+int WholeDegrees(float value) {
+  const long thousandths = std::lround(double(value) * 1000);
+  return int(((thousandths + 500) / 1000) % 360);
+}
+
 namespace {
 // "ddd:mm", the degrees in 3.
 std::string DegreesAndMinutes(float value) {
@@ -111,7 +116,8 @@ std::string BearingText(float value) { return "  " + DegreesAndMinutes(value) + 
 std::string MilesText(float miles) { return FormatFixed(miles, 8, 2) + " Miles"; }
 
 std::string CourseLine(const Course& course) {
-  return "Az " + DegreesAndMinutes(course.bearing) + " " +
+  // The miles stand where they stood when the minutes were shown too.
+  return "Az " + FormatInt(WholeDegrees(course.bearing), 3) + "\xF8   " +
          FormatInt(int32_t(std::lround(course.miles)), 6) + " mi";
 }
 

@@ -18,12 +18,15 @@ Course GridCourse(const std::string& stationGrid, const std::string& targetGrid)
 // Degrees and minutes of a bearing: whole degrees, minutes rounded with
 // halves up (a fraction that rounds to 60 stays 60).
 void DegreesMinutes(float value, int& degrees, int& minutes);
+// The bearing in whole degrees as an antenna is pointed: rounded, halves
+// up, 0..359 (359.5 and over is north again).
+int WholeDegrees(float value);
 // "   56:14 Deg.": two blanks, degrees in 3, ":", minutes in 2, " Deg.".
 std::string BearingText(float value);
 // " 3308.02 Miles".
 std::string MilesText(float miles);
-// "Az  56:14    126 mi": the bearing as BearingText has it and the whole
-// miles, 19 characters.
+// "Az  56\xF8      126 mi": the bearing in whole degrees (code page 437's
+// degree sign) and the whole miles, 19 characters.
 std::string CourseLine(const Course& course);
 
 }  // namespace kelvor

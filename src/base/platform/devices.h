@@ -40,6 +40,10 @@ class Keyboard {
   // Sleeps until input may be waiting, an outside source has news (see
   // EventSources) or `seconds` have passed.
   virtual void Wait(double seconds) = 0;
+  // True once the operator has asked to leave where the program cannot be
+  // seen (F10 or Ctrl-C on a terminal too small for it); the keys are
+  // taken, not delivered.
+  virtual bool TakeLeave() { return false; }
 };
 
 struct LocalTime {

@@ -1,6 +1,7 @@
 #include "contest/core/calendar.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace kelvor {
 
@@ -48,27 +49,49 @@ std::string FormatDateTime(int32_t value, const std::string& sep, int kind) {
   return {};
 }
 
-void CheckCall(std::string& call) {
-  auto implausible = [&] { call.clear(); };
-  if (call.size() < 4 || call.find(' ') != std::string::npos) return implausible();
-  size_t slash = call.find('/');
-  std::string base = call;
-  if (slash != std::string::npos) {
-    size_t s = slash + 1;  // 1-based position
-    std::string after = call.substr(slash + 1);
-    if (after.find('/') != std::string::npos) return implausible();
-    if (s <= 4) {
-      base = after;
-    } else {
-      if (after.size() > 3) return implausible();
-      base = call.substr(0, slash);
-    }
-  }
+namespace {
+
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A base call of four to six characters ending in a letter, with one or
+// two digits anywhere.
+bool PlausibleBase(std::string_view base) {
   int digits = 0;
-  for (char c : base) digits += (c >= '0' && c <= '9');
-  char last = base.empty() ? 0 : base.back();
-  if (base.size() < 4 || base.size() > 6 || last < 'A' || last > 'Z' || digits < 1 || digits > 2)
-    return implausible();
+  for (char c : base) digits += IsDigit(c);
+  return base.size() >= 4 && base.size() <= 6 && IsLetter(base.back()) && digits >= 1 &&
+         digits <= 2;
+}
+
+// One letter, one digit, one letter: the special-event calls (K1A, W0X),
+// shorter than every other call.
+bool OneByOne(std::string_view base) {
+  return base.size() == 3 && IsLetter(base[0]) && IsDigit(base[1]) && IsLetter(base[2]);
+}
+
+bool PortablePart(std::string_view part) { return !part.empty() && part.size() <= 3; }
+
+bool Plausible(std::string_view call) {
+  if (call.find(' ') != std::string_view::npos) return false;
+  const size_t slash = call.find('/');
+  if (slash == std::string_view::npos) return OneByOne(call) || PlausibleBase(call);
+  const std::string_view before = call.substr(0, slash), after = call.substr(slash + 1);
+  if (after.find('/') != std::string_view::npos) return false;
+  // K0X/P: the slash stands where a prefix's would, but the 1x1 call is
+  // before it.
+  if ((OneByOne(before) && PortablePart(after)) || (OneByOne(after) && PortablePart(before)))
+    return true;
+  if (call.size() < 4) return false;
+  // A slash at position 1..4 ends a portable prefix; from 5 on it begins a
+  // suffix of up to three characters.
+  if (slash + 1 <= 4) return PlausibleBase(after);
+  return after.size() <= 3 && PlausibleBase(before);
+}
+
+}  // namespace
+
+void CheckCall(std::string& call) {
+  if (!Plausible(call)) call.clear();
 }
 
 }  // namespace kelvor

@@ -15,6 +15,8 @@ constexpr int kHhmm = 3;    // hhmm as hh:mm
 }  // namespace datetime
 // Any other kind shows nothing.
 std::string FormatDateTime(int32_t value, const std::string& separator, int kind);
-// Empties an implausible call.
+// Empties an implausible call. A plausible one is a base call of 4..6
+// characters, or a 1x1 call (letter, digit, letter), with at most one
+// portable prefix or suffix; a caller tests for the empty text.
 void CheckCall(std::string& call);
 }  // namespace kelvor

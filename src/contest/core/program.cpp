@@ -2,6 +2,7 @@
 
 #include "base/storage/contest_server.h"
 #include "base/storage/local_backend.h"
+#include "contest/core/program_exit.h"
 
 namespace kelvor {
 
@@ -29,6 +30,11 @@ std::filesystem::path Program::ContestPath(const std::string& extension) const {
   return logbook.ContestPath(extension);
 }
 
-void Program::Present() { dev.display->Refresh(screen.cells); }
+void Program::Present() {
+  dev.display->Refresh(screen.cells);
+  // Every wait comes after this, so a terminal too small to show anything
+  // is left from wherever the program waits, as F10 would leave it.
+  if (dev.keyboard && dev.keyboard->TakeLeave()) ShutDown(*this);
+}
 
 }  // namespace kelvor

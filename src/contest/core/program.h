@@ -109,6 +109,10 @@ struct Screen {
   int16_t currentKeyBar = 1;
   // The bar that number shows now; null: the bar the number stands for.
   const KeyBar* keyBarShown = nullptr;
+  // A window that comes up of itself (the schedule alarm) waits here while
+  // the operator types: its title and lines, and whether it has sounded.
+  std::vector<std::string> alarmLines;
+  bool alarmSounded = false;
 };
 
 // The run's switches: from the command line, the calibration, and the

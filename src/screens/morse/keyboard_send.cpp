@@ -76,7 +76,9 @@ class KeyboardSender {
     ShowCursor(p_, true);
   }
 
-  // Takes every key waiting. True when Esc was read.
+  // Takes every key waiting, also those dropped at the type-ahead limit,
+  // so that an Esc typed behind any number of them is seen at once. True
+  // when Esc was read.
   bool Poll() {
     bool changed = false;
     bool esc = false;
@@ -88,7 +90,8 @@ class KeyboardSender {
       }
       if (typed_ == 80 && send_ == 1) {  // 80 waiting: the key is dropped
         esc = k->code == kEsc;
-        break;
+        if (esc) break;
+        continue;
       }
       uint8_t c = k->code;
       if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);

@@ -83,7 +83,7 @@ Taken TakeFormField(FormField f, std::string text, QsoRecord& q) {
       return Taken::kRefused;
     case FormField::kCall:
       CheckCall(text);
-      if (text.size() < 4) return Taken::kRefused;
+      if (text.empty()) return Taken::kRefused;
       SetText(q.call, text);
       return Taken::kYes;
     case FormField::kDate: {

@@ -33,7 +33,7 @@ bool AskCall(Program& p, std::string& call) {
     if (code == exitcode::kEnter) CheckCall(entry);
     p.form.lookupCall = entry;  // offered again, also when refused
     call = TrimRight(entry);
-    if (code == exitcode::kEnter && call.size() >= 4) return true;
+    if (code == exitcode::kEnter && !call.empty()) return true;
     Alert(p, Beep::kError);
   }
 }

@@ -10,6 +10,12 @@
 // take no lock, so that no workstation waits for another's at the minute.
 // Alone, the one due now is read under its lock and deleted at once; the
 // lock goes with the check.
+//
+// The window comes up in the middle of typing, so it never takes a key
+// meant for the field: it waits while a key is typed ahead or the operator
+// has typed within the last moment, and a key pressed within the first
+// moment after it came up was typed before the operator could have seen
+// it. Such a key stays for the field, and the window waits again.
 #include <vector>
 
 #include "contest/core/wrappers.h"
@@ -26,6 +32,11 @@ namespace kelvor {
 namespace {
 
 constexpr size_t kMaxLines = 16;
+// Typing that paused this long has stopped: the window may come up.
+constexpr double kQuietBefore = 1.0;
+// A key within this much of the window coming up is no answer to it: the
+// operator was still typing and had not seen it yet.
+constexpr double kUnseenFor = 0.5;
 
 struct Stage {
   int offset;  // minutes ahead
@@ -109,7 +120,7 @@ class AlarmSearch {
     }
   }
 
-  std::vector<std::string> lines{"Scheduled Contacts"};
+  std::vector<std::string> lines;
 
  private:
   const ScheduleRecord& Record() const { return p_.files.scheduleFile.record; }
@@ -127,9 +138,7 @@ class AlarmSearch {
     return RecordOp(p_, p_.files.scheduleFile, operation, length, key, 0, flags);
   }
 
-  void Add(const char* label) {
-    if (lines.size() - 1 < kMaxLines) lines.push_back(AlarmLine(Record(), label));
-  }
+  void Add(const char* label) { lines.push_back(AlarmLine(Record(), label)); }
 
   void KeepAnnounced(const ScheduleRecord& r) {
     for (const ScheduleRecord& kept : p_.outside.announcedDue)
@@ -141,7 +150,39 @@ class AlarmSearch {
   const bool shared_;
 };
 
+// Draws the waiting window and sounds the alarm (once for a window). True
+// once a key pressed after the first moment took it down; false when the
+// operator typed on, the key left for the field and the window waiting.
+bool ShowAlarmWindow(Program& p) {
+  std::vector<std::string> lines = p.screen.alarmLines;
+  const int n = int(lines.size()) - 1;
+  const KeptColour colour(p);
+  const CursorState cursor = p.screen.cells.cursor;
+  const int top = AlarmWindowTop(n);
+  p.screen.cells.cursor.visible = false;
+  DrawBox(p, top, 9, n, 60, lines);
+  if (!p.screen.alarmSounded) Alert(p, Beep::kScheduleAlarm);
+  p.screen.alarmSounded = true;
+  const bool seen = QuietFor(p, kUnseenFor);
+  if (seen) WaitKey(p);  // the answer, dropped
+  CloseBox(p, top, 9, lines);
+  p.screen.cells.cursor = cursor;
+  return seen;
+}
+
+void ShowWhenSeen(Program& p) {
+  if (p.screen.alarmLines.empty() || p.dev.keyboard->KeyWaiting()) return;
+  if (!ShowAlarmWindow(p)) return;
+  p.screen.alarmLines.clear();
+  p.screen.alarmSounded = false;
+}
+
 }  // namespace
+
+void ShowScheduleAlarm(Program& p) {
+  if (p.screen.alarmLines.empty() || !QuietFor(p, kQuietBefore)) return;
+  ShowWhenSeen(p);
+}
 
 void CheckSchedules(Program& p, int16_t& mode) {
   const bool missed = mode != kMinuteCheck;
@@ -157,20 +198,17 @@ void CheckSchedules(Program& p, int16_t& mode) {
   }
   p.files.scheduleFile = saved;
 
-  std::vector<std::string> lines = std::move(search.lines);
-  const int n = int(lines.size()) - 1;
-  if (n == 0) return;
-
-  const KeptColour colour(p);
-  const CursorState cursor = p.screen.cells.cursor;
-  const int top = AlarmWindowTop(n);
-  p.screen.cells.cursor.visible = false;
-  DrawBox(p, top, 9, n, 60, lines);
-  Alert(p, Beep::kScheduleAlarm);
-  DiscardTypedKeys(p);
-  WaitKey(p);
-  CloseBox(p, top, 9, lines);
-  p.screen.cells.cursor = cursor;
+  // A window still waiting to be seen takes the new lines below its own.
+  std::vector<std::string>& waiting = p.screen.alarmLines;
+  for (std::string& line : search.lines) {
+    if (waiting.empty()) waiting.push_back("Scheduled Contacts");
+    if (waiting.size() - 1 < kMaxLines) waiting.push_back(std::move(line));
+  }
+  // At the start the operator is not typing an entry yet.
+  if (missed)
+    ShowWhenSeen(p);
+  else
+    ShowScheduleAlarm(p);
 }
 
 }  // namespace kelvor

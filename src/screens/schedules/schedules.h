@@ -17,5 +17,9 @@ const KeyBar& ScheduleListKeyBar();
 // The two checks of CheckSchedules; mode comes back as kMinuteCheck.
 constexpr int16_t kMinuteCheck = 0;  // the alarms of the minute, and what is past due goes
 constexpr int16_t kMissedCheck = 1;  // the start-up's list of the schedules missed
+// The window it finds waits while the operator types (ShowScheduleAlarm).
 void CheckSchedules(Program& p, int16_t& mode);
+// The alarm's window, if one waits and the keyboard has been quiet for a
+// moment; called on each second of the idle tick.
+void ShowScheduleAlarm(Program& p);
 }  // namespace kelvor

@@ -17,4 +17,15 @@ Key WaitKey(Program& p) {
   }
 }
 
+bool QuietFor(Program& p, double seconds) {
+  const double end = p.dev.clock->Seconds() + seconds;
+  for (;;) {
+    if (p.dev.keyboard->KeyWaiting()) return false;
+    const double now = p.dev.clock->Seconds();
+    if (now >= end) return true;
+    p.Present();
+    p.dev.keyboard->Wait(end - now);
+  }
+}
+
 }  // namespace kelvor

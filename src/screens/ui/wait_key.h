@@ -8,4 +8,7 @@ class Program;
 void DiscardTypedKeys(Program& p);
 // Waits for the next key and returns it.
 Key WaitKey(Program& p);
+// Waits until a key is typed or `seconds` have passed, taking none: true
+// when none was typed.
+bool QuietFor(Program& p, double seconds);
 }  // namespace kelvor

@@ -32,7 +32,10 @@ void TerminalDisplay::RedrawAll() {
     std::string notice = "KELVOR needs 80 x 25; this terminal is " + std::to_string(size.cols) +
                          " x " + std::to_string(size.rows) + ".";
     if (notice.size() > size_t(size.cols)) notice = "80 x 25!";
-    session_.Write("\x1b[0m\x1b[2J\x1b[H\x1b[?25l" + notice.substr(0, size_t(size.cols)));
+    std::string out = "\x1b[0m\x1b[2J\x1b[H\x1b[?25l" + notice.substr(0, size_t(size.cols));
+    // What the keyboard still does here (TerminalKeyboard): the way out.
+    if (size.rows > 1) out += "\r\n" + std::string(kLeaveNotice).substr(0, size_t(size.cols));
+    session_.Write(out);
     return;
   }
   if (haveLast_) {

@@ -8,6 +8,9 @@
 
 namespace kelvor {
 
+// The second line of the notice a terminal too small for the program shows.
+constexpr const char* kLeaveNotice = "F10 or Ctrl-C leaves KELVOR.";
+
 class TerminalDisplay : public Display {
  public:
   explicit TerminalDisplay(TerminalSession& session);
@@ -20,6 +23,8 @@ class TerminalDisplay : public Display {
   // Draws everything again after a resize or a stop; called by the keyboard
   // while the program waits.
   void Service();
+  // The terminal is smaller than 80 x 25 and shows a notice instead.
+  bool TooSmall() const { return tooSmall_; }
 
  private:
   void RedrawAll();

@@ -33,6 +33,9 @@ int ConsoleModifiers() {
 // nothing when Ctrl or Alt alone is pressed.
 constexpr double kConsolePoll = 0.05;
 
+// Ctrl+C as the raw terminal sends it: a key, not a signal.
+constexpr uint8_t kCtrlC = 3;
+
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalSession& session, TerminalDisplay& display,
@@ -68,7 +71,23 @@ void TerminalKeyboard::Pump() {
     break;
   }
   decoder_.Expire(MonotonicSeconds());
-  while (auto e = decoder_.Next()) queue_.push_back(*e);
+  while (auto e = decoder_.Next()) {
+    // Nothing can be seen on a terminal too small for the program, so no
+    // question can be asked: F10 and Ctrl-C leave at once, whatever waits.
+    if (display_.TooSmall() && e->kind == KeyEvent::kKey &&
+        (e->key == FKey(10) || e->key == Key::Char(kCtrlC))) {
+      leave_ = true;
+      continue;
+    }
+    queue_.push_back(*e);
+  }
+}
+
+bool TerminalKeyboard::TakeLeave() {
+  Pump();
+  const bool leave = leave_;
+  leave_ = false;
+  return leave;
 }
 
 void TerminalKeyboard::ApplyLeadingShifts() {
@@ -107,7 +126,7 @@ void TerminalKeyboard::Wait(double seconds) {
   double end = MonotonicSeconds() + std::max(0.0, seconds);
   for (;;) {
     Pump();
-    if (!queue_.empty()) return;
+    if (!queue_.empty() || leave_) return;
     if (consoleShift_ && ConsoleShift() != lastConsole_) return;
     double now = MonotonicSeconds();
     if (now >= end) return;

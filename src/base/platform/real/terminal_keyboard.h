@@ -18,6 +18,7 @@ class TerminalKeyboard : public Keyboard {
   bool KeyWaiting() override;
   ShiftState Shift() override;
   void Wait(double seconds) override;
+  bool TakeLeave() override;
 
  private:
   // Reads what the terminal has sent, without waiting.
@@ -34,6 +35,7 @@ class TerminalKeyboard : public Keyboard {
   ShiftState shift_;
   bool consoleShift_ = false;     // the Linux console answers TIOCLINUX
   ShiftState lastConsole_;
+  bool leave_ = false;  // F10 or Ctrl-C while the terminal was too small
 };
 
 }  // namespace kelvor
