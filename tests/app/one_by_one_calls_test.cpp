@@ -39,14 +39,14 @@ TEST(OneByOneCalls, AreTheStationCallLoggedAndLookedUp) {
 
 TEST(OneByOneCalls, CountAsCallsInTheCheckPartialList) {
   KnownStationsBuilder builder;
-  size_t skipped = 0;
-  ReadCheckPartial("K1A\nW0X\nK0X/P\nDL/K1A\nK1\nKA1\n", builder, skipped);
+  ListCount count;
+  ReadCheckPartial("K1A\nW0X\nK0X/P\nDL/K1A\nK1\nKA1\n", builder, count);
   const std::shared_ptr<const KnownStations> known = builder.Finish();
   std::vector<std::string> calls;
   for (uint32_t id = 0; id < known->calls().size(); ++id)
     calls.emplace_back(known->calls().Call(id));
   EXPECT_EQ(calls, (std::vector<std::string>{"DL/K1A", "K0X/P", "K1A", "W0X"}));
-  EXPECT_EQ(skipped, 2u) << "K1 and KA1";
+  EXPECT_EQ(count.skipped, 2u) << "K1 and KA1";
 }
 
 }  // namespace
