@@ -246,6 +246,14 @@ void DeleteRecordOf(const std::filesystem::path& dir, const std::string& file,
   other.Call(op::kClose, pos, q, "");
 }
 
+// Rows 24 and 25 as the program shows them at its next wait.
+void TakeRows(LogHarness& h, Outcome& o) {
+  h.Then([&] {
+    o.row24 = h.Row(24);
+    o.row25 = h.Row(25);
+  });
+}
+
 // The start-up: the name, then whatever the case needs.
 Outcome StartUp(const std::filesystem::path& dir, bool refused) {
   Outcome o;
@@ -257,10 +265,7 @@ Outcome StartUp(const std::filesystem::path& dir, bool refused) {
   } else {
     h.Setup();
   }
-  h.Then([&] {
-    o.row24 = h.Row(24);
-    o.row25 = h.Row(25);
-  });
+  TakeRows(h, o);
   h.Enter();
   if (!refused) h.Exit();
   o.code = h.Run();
@@ -772,10 +777,7 @@ TEST_F(DamagedContest, AMissingConfigurationBesideALogOffersTheLogsStation) {
     h.sim.clock.SetLocal(kJune);
     h.options.dataDir = d;
     h.Type(" TEST\r");
-    h.Then([&] {
-      o.row24 = h.Row(24);
-      o.row25 = h.Row(25);
-    });
+    TakeRows(h, o);
     h.Enter();
     h.Type("0\r");
     h.Then([&] { o.out = h.Row(25); });
