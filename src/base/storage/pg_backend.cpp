@@ -65,8 +65,10 @@ class PgRecordStore final : public RecordStore {
     check_ = "SELECT count(*) FROM " + t + " WHERE length(data) <> $1";
     find_.resize(keys);
     read_.resize(keys);
+    all_.resize(keys);
     for (size_t k = 0; k < keys; ++k) {
       const std::string c = KeyColumn(k);
+      all_[k] = "SELECT " + c + " FROM " + t + " ORDER BY " + c;
       const std::string head = "SELECT id, data, " + c + " FROM " + t;
       read_[k] = head + " WHERE id = $1";
       find_[k][size_t(Seek::kEqual)] = head + " WHERE " + c + " = $1";
@@ -145,6 +147,15 @@ class PgRecordStore final : public RecordStore {
     return r.Rows() == 1 ? status::kOk : status::kKeyNotFound;
   }
 
+  int16_t AllKeys(int key, std::vector<std::string>& indexKeys) override {
+    Result r;
+    int16_t st = s_.Run(all_[size_t(key)], {}, &r, true);
+    if (st != status::kOk) return st;
+    indexKeys.clear();
+    for (int i = 0; i < r.Rows(); ++i) indexKeys.emplace_back(r.Bytes(i, 0));
+    return status::kOk;
+  }
+
   int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) override {
     const std::string n = std::to_string(id);
     Result r;
@@ -182,7 +193,7 @@ class PgRecordStore final : public RecordStore {
   FileLayout layout_;
   std::string insert_, update_, delete_, indexKeys_, check_;
   std::vector<std::array<std::string, kSeeks>> find_;
-  std::vector<std::string> read_;
+  std::vector<std::string> read_, all_;
 };
 
 }  // namespace

@@ -244,6 +244,7 @@ int16_t Session::SetUp() {
 }
 
 PGresult* Session::Await() {
+  ++roundTrips_;
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(statementTimeoutMs_ + kAnswerMarginMs);
   PGresult* kept = nullptr;
@@ -372,6 +373,7 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
         lengths.push_back(int(p.value.size()));
         formats.push_back(p.binary ? 1 : 0);
       }
+      ++statements_;
       PGresult* r = PQsendQueryPrepared(conn_, it->second.c_str(), int(params.size()),
                                         values.data(), lengths.data(), formats.data(), 1)
                         ? Await()
@@ -401,6 +403,7 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
 int16_t Session::RunScript(const std::string& sql) {
   int16_t st = EnsureConnected();
   if (st != status::kOk) return st;
+  ++statements_;
   PGresult* r = PQsendQuery(conn_, sql.c_str()) ? Await() : nullptr;
   TakeNotifications();
   const ExecStatusType rs = PQresultStatus(r);

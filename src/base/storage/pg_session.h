@@ -91,6 +91,10 @@ class Session {
   std::string Where() const;
   // Connections made since the first (tests).
   int Reconnects() const { return reconnects_; }
+  // Times this session waited for the server's answer, and statements it
+  // sent, since it was made (tests and benchmarks).
+  long RoundTrips() const { return roundTrips_; }
+  long Statements() const { return statements_; }
 
   static constexpr const char* kChannel = "kelvor";
 
@@ -133,6 +137,8 @@ class Session {
   long lockTimeoutMs_ = -1;
   long statementTimeoutMs_ = 0;
   int reconnects_ = 0;
+  long roundTrips_ = 0;
+  long statements_ = 0;
   bool inTransaction_ = false;
   int depth_ = 0;           // Begins not yet committed
   bool locksLost_ = false;  // dropped with nobody told yet

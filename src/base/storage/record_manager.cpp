@@ -323,6 +323,19 @@ RecordManager::~RecordManager() { impl_->CloseAll(); }
 
 bool RecordManager::Loaded() const { return impl_->loaded && impl_->backend->Ready(); }
 
+int16_t RecordManager::AllKeys(const PositionInfo& position, int16_t keyNumber,
+                               std::vector<std::string>& keys) {
+  if (!Loaded()) return status::kNotLoaded;
+  OpenFileState* f = impl_->Find(position);
+  if (!f) return status::kFileNotOpen;
+  const FileLayout& layout = f->store->Layout();
+  if (keyNumber < 0 || size_t(keyNumber) >= layout.keys.size()) return status::kInvalidKeyNumber;
+  const int16_t st = f->store->AllKeys(keyNumber, keys);
+  if (st != status::kOk) return st;
+  for (std::string& k : keys) k = KeyBufferOfIndexKey(layout.keys[size_t(keyNumber)], k);
+  return status::kOk;
+}
+
 ContestServer* RecordManager::Server() const { return impl_->backend->Server(); }
 
 void RecordManager::SetLoaded(bool loaded) { impl_->loaded = loaded; }

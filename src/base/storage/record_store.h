@@ -51,6 +51,9 @@ class RecordStore {
   // damage). Unless a store knows a cheaper way, every key is walked from
   // first to last (ReadEveryKey).
   [[nodiscard]] virtual int16_t Check();
+  // The index bytes of every record on `key`, in key order, at one moment:
+  // 0 or the status. Unless a store knows a cheaper way, the key is walked.
+  [[nodiscard]] virtual int16_t AllKeys(int key, std::vector<std::string>& indexKeys);
 };
 
 // Every record along every key; the keys must all hold the same number of

@@ -65,7 +65,8 @@ LogReport Change(LogbookContext& book, const QsoRecord& old, const QsoRecord* no
   }
   status = t.Commit();
   if (status != status::kOk) return BrokeOff(book, status);
-  if (now) book.calls.Add(GetTrimmed(now->call));
+  book.calls.Unlogged(old);
+  if (now) book.calls.Logged(*now);
   return Done(book, r);
 }
 

@@ -42,7 +42,7 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode
     r.lines = {line};
     r.newSquare = true;
     r.squareMask = StoredMask(book, q);
-    book.calls.Add(GetTrimmed(q.call));
+    book.calls.Logged(q);
     return Done(book, r);
   }
 
@@ -70,7 +70,7 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode
   r.squareMask = (*masks)[size_t(SquareNumber(q))];
   status = t.Commit();
   if (status != status::kOk) return BrokeOff(book, status);
-  book.calls.Add(GetTrimmed(q.call));
+  book.calls.Logged(q);
   return Done(book, r);
 }
 
