@@ -3,11 +3,14 @@
 // workstations' news, and a contact costs a few round trips.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "app/logging_script.h"
 #include "app/workstation.h"
 #include "base/storage/pg_backend.h"
+#include "contest/logbook/logbook.h"
 #include "screens/stations/station_lists.h"
 
 namespace kelvor::test {
@@ -86,6 +89,52 @@ TEST(ServerRoundTrips, MarksAndDuplicateCheckFollowAnotherWorkstationsContacts) 
   h.Type("\x1b");
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
+}
+
+}  // namespace
+}  // namespace kelvor::test
+
+namespace kelvor::test {
+namespace {
+
+long RoundTripsOf(Program& p, const std::function<void()>& change) {
+  pg::Session& s = dynamic_cast<PgBackend&>(*p.files.records.Server()).Session();
+  const long before = s.RoundTrips();
+  change();
+  return s.RoundTrips() - before;
+}
+
+// Each change of the log on a contest that has contacts already (its
+// score records made): the log record, the counts and the log text in
+// three round trips at most, whether the worked-grid record is there or
+// comes into being.
+TEST(ServerRoundTrips, AContactIsLoggedCorrectedOrDeletedInThreeRoundTrips) {
+  LogHarness h;
+  h.OnServer();
+  OtherWorkstation station(h.storeUri, "FM05");
+  LogbookContext& book = station.program().logbook;
+  const QsoRecord first = MakeQso("FM05", 'B', "FN31", "W1AW", 33570, 1405, 4, "NC");
+  const QsoRecord sameSquare = MakeQso("FM05", 'B', "FN31", "K1ABC", 33570, 1406, 4, "NC");
+  const QsoRecord newSquare = MakeQso("FM05", 'B', "EM12", "K5XYZ", 33570, 1407, 4, "NC");
+  QsoRecord corrected = newSquare;
+  std::memcpy(corrected.grid, "EM13", 4);
+  ASSERT_EQ(LogContact(book, first).outcome, LogOutcome::kLogged);
+  struct Case {
+    const char* what;
+    std::function<LogReport()> change;
+  };
+  const Case cases[] = {
+      {"a contact in a square worked", [&] { return LogContact(book, sameSquare); }},
+      {"a contact in a new square", [&] { return LogContact(book, newSquare); }},
+      {"a correction", [&] { return CorrectContact(book, newSquare, corrected); }},
+      {"a deletion", [&] { return DeleteContact(book, corrected); }},
+  };
+  for (const Case& c : cases) {
+    LogOutcome outcome = LogOutcome::kFailed;
+    const long trips = RoundTripsOf(station.program(), [&] { outcome = c.change().outcome; });
+    EXPECT_EQ(outcome, LogOutcome::kLogged) << c.what;
+    EXPECT_LE(trips, 3) << c.what;
+  }
 }
 
 }  // namespace

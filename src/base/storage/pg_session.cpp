@@ -20,13 +20,6 @@ namespace {
 // A statement that waits for a row another session is writing waits this
 // long at most; a wait lock sets its own time.
 constexpr long kDefaultLockTimeoutMs = 5000;
-// Every statement ends within this long on the server (a lock wait gets
-// its own time and a second more), and the answer is waited for two
-// seconds beyond it: a server that has not answered by then (its process
-// stopped, a network that swallows everything) is given up as lost, so
-// that no station freezes for as long as its server hangs.
-constexpr long kStatementTimeoutMs = 6000;
-constexpr long kAnswerMarginMs = 2000;
 // A server that would not answer is not tried again for this long, so a
 // screenful of reads fails at once rather than once per read.
 constexpr auto kRetryPause = std::chrono::milliseconds(1000);
@@ -172,6 +165,7 @@ void Session::StopReturning() {
 }
 
 bool Session::Replace(PGconn* conn) {
+  FailPending();
   PQfinish(conn_);
   conn_ = conn;
   broken_ = false;
@@ -240,7 +234,9 @@ int16_t Session::SetUp() {
   const int version = PQserverVersion(conn_);
   if (version >= 120000) sql += "SET tcp_user_timeout = 10000; ";
   if (version >= 140000) sql += "SET client_connection_check_interval = 5000; ";
-  return RunScript(sql + "SET client_min_messages = warning; LISTEN kelvor");
+  const int16_t st = RunScript(sql + "SET client_min_messages = warning; LISTEN kelvor");
+  EnterPipeline();
+  return Lost() ? status::kNotLoaded : st;
 }
 
 PGresult* Session::Await() {
@@ -288,6 +284,7 @@ int16_t Session::EnsureConnected() {
     const auto now = std::chrono::steady_clock::now();
     if (now < nextAttempt_) return status::kNotLoaded;
     nextAttempt_ = now + kRetryPause;
+    FailPending();
     PQreset(conn_);
     broken_ = false;
     if (Lost() || SetUp() != status::kOk) return status::kNotLoaded;
@@ -305,6 +302,8 @@ int16_t Session::EnsureConnected() {
 void Session::Dropped(bool told) {
   if (!locks_.empty() && !told) locksLost_ = true;
   locks_.clear();
+  taken_.clear();
+  FailPending();
   inTransaction_ = false;
   if (Lost() && !lossTold_) {
     lossTold_ = true;
@@ -324,7 +323,9 @@ int16_t Session::Failure(PGresult* r) {
   const std::string code = state ? state : "";
   // An error without a state is libpq's own: the connection failed (the
   // server closed it, perhaps before libpq noticed).
-  if (code.empty()) broken_ = true;
+  // The server's word that it ends the session (shutting down, a broken
+  // link) counts at once, not when libpq next reads the closed socket.
+  if (code.empty() || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) broken_ = true;
   if (Lost()) return status::kNotLoaded;
   if (code == "23505") return status::kDuplicateKey;
   if (code == "55P03" || code == "40P01" || code == "40001") return status::kRecordLocked;
@@ -351,44 +352,11 @@ void Session::TakeNotifications() {
 int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, Result* out,
                      bool rerun) {
   for (int attempt = 0;; ++attempt) {
-    int16_t st = EnsureConnected();
-    if (st != status::kOk) return st;
-    auto it = prepared_.find(sql);
-    if (it == prepared_.end()) {
-      std::string name = "k" + std::to_string(prepared_.size() + 1);
-      PGresult* r = PQsendPrepare(conn_, name.c_str(), sql.c_str(), int(params.size()), nullptr)
-                        ? Await()
-                        : nullptr;
-      const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-      st = ok ? status::kOk : Failure(r);
-      PQclear(r);
-      if (ok) it = prepared_.emplace(sql, name).first;
-    }
+    std::shared_ptr<Answer> a = Send(sql, params);
+    const int16_t st = Wait(*a);
     if (st == status::kOk) {
-      std::vector<const char*> values;
-      std::vector<int> lengths, formats;
-      for (const Param& p : params) {
-        // An empty value must still be a value, never SQL's null.
-        values.push_back(p.value.empty() ? "" : p.value.data());
-        lengths.push_back(int(p.value.size()));
-        formats.push_back(p.binary ? 1 : 0);
-      }
-      ++statements_;
-      PGresult* r = PQsendQueryPrepared(conn_, it->second.c_str(), int(params.size()),
-                                        values.data(), lengths.data(), formats.data(), 1)
-                        ? Await()
-                        : nullptr;
-      TakeNotifications();
-      const ExecStatusType rs = PQresultStatus(r);
-      if (rs == PGRES_TUPLES_OK || rs == PGRES_COMMAND_OK) {
-        if (out)
-          out->Reset(r);
-        else
-          PQclear(r);
-        return status::kOk;
-      }
-      st = Failure(r);
-      PQclear(r);
+      if (out) out->Swap(a->result);
+      return st;
     }
     if (st != status::kNotLoaded || !Lost()) return st;
     // A connection found gone: a read runs again on a new one, unless the
@@ -403,9 +371,17 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
 int16_t Session::RunScript(const std::string& sql) {
   int16_t st = EnsureConnected();
   if (st != status::kOk) return st;
+  // Several statements in one string do not go into a pipeline.
+  const bool piped = PQpipelineStatus(conn_) != PQ_PIPELINE_OFF;
+  if (piped && !LeavePipeline()) {
+    Dropped(true);
+    return status::kNotLoaded;
+  }
   ++statements_;
+  ++roundTrips_;
   PGresult* r = PQsendQuery(conn_, sql.c_str()) ? Await() : nullptr;
   TakeNotifications();
+  if (piped && r) EnterPipeline();
   const ExecStatusType rs = PQresultStatus(r);
   st = rs == PGRES_COMMAND_OK || rs == PGRES_TUPLES_OK ? status::kOk : Failure(r);
   PQclear(r);
@@ -418,49 +394,64 @@ int16_t Session::Begin() {
     ++depth_;
     return inTransaction_ ? status::kOk : status::kNotLoaded;
   }
-  int16_t st = RunScript("BEGIN");
+  const int16_t st = EnsureConnected();
   if (st != status::kOk) return st;
+  // Goes with the transaction's first statement that waits.
+  SendStatement("BEGIN", {}, false, false);
   inTransaction_ = true;
+  deferred_ = 0;
+  wroteInTransaction_ = false;
   depth_ = 1;
-  return st;
+  return status::kOk;
 }
 
 int16_t Session::Commit() {
   if (depth_ == 0) return status::kOk;
   if (--depth_ > 0) return inTransaction_ ? status::kOk : status::kNotLoaded;
   if (!inTransaction_) return status::kNotLoaded;  // lost with the connection
-  int16_t st = RunScript("COMMIT");
+  int16_t st = deferred_;
+  if (st == status::kOk) {
+    std::shared_ptr<Answer> a = SendStatement("COMMIT", {}, false, true);
+    st = Wait(*a);
+  }
   inTransaction_ = false;
+  deferred_ = 0;
+  // A commit that failed or never ran leaves the transaction to undo.
+  if (st != status::kOk && !Lost()) {
+    SendStatement("ROLLBACK", {}, false, false);
+    lockTimeoutMs_ = -1;
+  }
+  ReleaseUntaken();
+  Sync();
+  if (!Lost()) PQflush(conn_);
+  if (st == status::kNotLoaded && Lost()) Dropped(true);
   return st;
 }
 
 void Session::Rollback() {
   if (depth_ == 0) return;
-  if (inTransaction_ && !Lost()) RunScript("ROLLBACK");
+  if (inTransaction_ && !Lost()) {
+    SendStatement("ROLLBACK", {}, false, false);
+    lockTimeoutMs_ = -1;  // what the transaction set is undone
+  }
   inTransaction_ = false;
+  deferred_ = 0;
+  ReleaseUntaken();
+  // Nothing waits for the answer: it comes with the next one.
+  Sync();
+  if (!Lost()) PQflush(conn_);
   // The outer transaction is gone too: its own Commit fails.
   --depth_;
-}
-
-// A lock wait longer than a statement may take gets the time it needs.
-int16_t Session::SetLockTimeout(std::chrono::milliseconds wait) {
-  if (wait.count() == lockTimeoutMs_) return status::kOk;
-  const long statement = std::max(kStatementTimeoutMs, long(wait.count()) + 1000);
-  const std::string ms = std::to_string(wait.count()), limit = std::to_string(statement);
-  int16_t st = Run(
-      "SELECT set_config('lock_timeout', $1, false), set_config('statement_timeout', $2, false)",
-      {Text(ms), Text(limit)});
-  if (st == status::kOk) {
-    lockTimeoutMs_ = long(wait.count());
-    statementTimeoutMs_ = statement;
-  }
-  return st;
 }
 
 int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait) {
   auto held = locks_.find({space, id});
   if (held != locks_.end()) {
     ++held->second;
+    return status::kOk;
+  }
+  if (taken_.erase({space, id})) {
+    locks_[{space, id}] = 1;
     return status::kOk;
   }
   const std::string a = std::to_string(space), b = std::to_string(id);
@@ -470,9 +461,8 @@ int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait)
     st = Run("SELECT pg_try_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
     if (st == status::kOk && (r.Rows() != 1 || r.Int(0, 0) == 0)) return status::kRecordLocked;
   } else {
-    st = SetLockTimeout(wait);
-    if (st == status::kOk)
-      st = Run("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+    SendLockTimeout(wait);
+    st = Run("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
   }
   if (st != status::kOk) return st;
   locks_[{space, id}] = 1;
@@ -486,13 +476,20 @@ void Session::Unlock(int32_t space, int64_t id) {
   locks_.erase(held);
   if (Lost()) return;  // the server has let go of it already
   const std::string a = std::to_string(space), b = std::to_string(id);
-  Run("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)});
+  // Nobody waits for the answer: it comes with the next one, or is read
+  // with the news.
+  SendStatement("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)}, true, false);
+  if (inTransaction_) return;
+  Sync();
+  if (!Lost()) PQflush(conn_);
 }
 
 bool Session::ReadNews(std::vector<std::string>& payloads) {
   // Lost: a connection made in the background meanwhile is taken over.
   if (Lost()) return Adopt() && !Lost();
   bool ok = PQconsumeInput(conn_) == 1;
+  // Answers of what was sent without waiting, as far as they are here.
+  while (ok && !pending_.empty() && !PQisBusy(conn_)) TakeResult();
   readingNews_ = true;
   if (ok) TakeNotifications();
   readingNews_ = false;

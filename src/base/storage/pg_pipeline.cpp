@@ -1,0 +1,246 @@
+// The session's pipeline: statements sent without waiting, their answers
+// taken in order when something waits for one. A sync after each batch
+// that is waited for marks where a failure stops skipping statements.
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "base/storage/pg_session.h"
+#include "base/storage/record_manager.h"
+
+namespace kelvor::pg {
+namespace {
+
+void Fail(const std::shared_ptr<Answer>& a, int16_t st) {
+  if (!a || a->done) return;
+  a->done = true;
+  a->status = st;
+}
+
+}  // namespace
+
+std::shared_ptr<Answer> Session::SendStatement(const std::string& sql,
+                                               const std::vector<Param>& params, bool prepare,
+                                               bool answered) {
+  auto a = answered ? std::make_shared<Answer>() : nullptr;
+  const int16_t st = EnsureConnected();
+  if (st != status::kOk) {
+    Fail(a, st);
+    if (inTransaction_ && deferred_ == 0) deferred_ = st;
+    return a;
+  }
+  const char* name = "";
+  if (prepare) {
+    auto it = prepared_.find(sql);
+    if (it == prepared_.end()) {
+      std::string made = "k" + std::to_string(++prepares_);
+      if (!PQsendPrepare(conn_, made.c_str(), sql.c_str(), int(params.size()), nullptr)) {
+        broken_ = true;
+        FailPending();
+        Fail(a, status::kNotLoaded);
+        return a;
+      }
+      pending_.push_back({Pending::Kind::kPrepare, nullptr, sql});
+      it = prepared_.emplace(sql, std::move(made)).first;
+    }
+    name = it->second.c_str();
+  }
+  std::vector<const char*> values;
+  std::vector<int> lengths, formats;
+  for (const Param& p : params) {
+    // An empty value must still be a value, never SQL's null.
+    values.push_back(p.value.empty() ? "" : p.value.data());
+    lengths.push_back(int(p.value.size()));
+    formats.push_back(p.binary ? 1 : 0);
+  }
+  ++statements_;
+  const int sent =
+      prepare ? PQsendQueryPrepared(conn_, name, int(params.size()), values.data(), lengths.data(),
+                                    formats.data(), 1)
+              : PQsendQueryParams(conn_, sql.c_str(), int(params.size()), nullptr, values.data(),
+                                  lengths.data(), formats.data(), 1);
+  if (!sent) {
+    broken_ = true;
+    FailPending();
+    Fail(a, status::kNotLoaded);
+    return a;
+  }
+  pending_.push_back({Pending::Kind::kStatement, a, ""});
+  unsynced_ = true;
+  return a;
+}
+
+std::shared_ptr<Answer> Session::Send(const std::string& sql, const std::vector<Param>& params) {
+  return SendStatement(sql, params, true, true);
+}
+
+int16_t Session::Write(const std::string& sql, const std::vector<Param>& params) {
+  if (!inTransaction_) return Run(sql, params);
+  wroteInTransaction_ = true;
+  SendStatement(sql, params, true, false);
+  return deferred_;
+}
+
+void Session::Sync() {
+  if (!unsynced_ || Lost()) return;
+  if (!PQpipelineSync(conn_)) {
+    broken_ = true;
+    FailPending();
+    return;
+  }
+  pending_.push_back({Pending::Kind::kSync, nullptr, ""});
+  unsynced_ = false;
+}
+
+int16_t Session::Wait(Answer& answer) {
+  if (!answer.done) {
+    Sync();
+    Drain(&answer);
+  }
+  if (!answer.done) return status::kNotLoaded;
+  // A statement skipped after a failure inside a transaction reports that
+  // failure.
+  if (answer.status != status::kOk && deferred_ != 0) return deferred_;
+  return answer.status;
+}
+
+bool Session::Drain(const Answer* until) {
+  if (pending_.empty()) return true;
+  ++roundTrips_;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(statementTimeoutMs_ + kAnswerMarginMs);
+  while (!pending_.empty() && !(until && until->done)) {
+    const int unsent = PQflush(conn_);
+    if (unsent < 0) break;
+    if (unsent == 0 && !PQisBusy(conn_)) {
+      TakeResult();
+      continue;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd pfd{PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
+    const int n = poll(&pfd, 1, int(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || PQconsumeInput(conn_) == 0) break;
+  }
+  TakeNotifications();
+  if (pending_.empty() || (until && until->done)) return true;
+  // No answer in time, or the connection failed: this connection is done
+  // with (the next call makes another).
+  broken_ = true;
+  FailPending();
+  return false;
+}
+
+void Session::TakeResult() {
+  Pending& front = pending_.front();
+  PGresult* r = PQgetResult(conn_);
+  if (front.kind == Pending::Kind::kSync) {
+    if (r && PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+      pending_.pop_front();
+      segmentFailure_ = 0;
+    } else if (!r && Lost()) {
+      FailPending();
+    }
+    PQclear(r);
+    return;
+  }
+  if (r) {
+    // Of several results the first stands.
+    if (current_)
+      PQclear(r);
+    else
+      current_ = r;
+    return;
+  }
+  Pending done = std::move(front);
+  pending_.pop_front();
+  PGresult* answer = current_;
+  current_ = nullptr;
+  Complete(done, answer);
+}
+
+void Session::Complete(Pending& done, PGresult* r) {
+  const ExecStatusType rs = PQresultStatus(r);
+  int16_t st = status::kOk;
+  if (rs == PGRES_PIPELINE_ABORTED) {
+    st = segmentFailure_ != 0 ? segmentFailure_ : status::kIoError;
+  } else if (rs != PGRES_TUPLES_OK && rs != PGRES_COMMAND_OK) {
+    st = Failure(r);
+    if (segmentFailure_ == 0) segmentFailure_ = st;
+    if (inTransaction_ && deferred_ == 0) {
+      // A lock another workstation holds, met before anything was
+      // written: the transaction starts again (the session's locks stay)
+      // and the caller tries again. Any other failure fails it.
+      if (st == status::kRecordLocked && !wroteInTransaction_) {
+        SendStatement("ROLLBACK", {}, false, false);
+        SendStatement("BEGIN", {}, false, false);
+        lockTimeoutMs_ = -1;  // set inside what was rolled back
+      } else {
+        deferred_ = st;
+      }
+    }
+  }
+  if (done.kind == Pending::Kind::kPrepare && st != status::kOk) prepared_.erase(done.sql);
+  if (done.answer) {
+    done.answer->done = true;
+    done.answer->status = st;
+    done.answer->result.Reset(st == status::kOk ? r : nullptr);
+    if (st != status::kOk) PQclear(r);
+  } else {
+    PQclear(r);
+  }
+}
+
+void Session::FailPending() {
+  PQclear(current_);
+  current_ = nullptr;
+  for (Pending& p : pending_) Fail(p.answer, status::kNotLoaded);
+  pending_.clear();
+  unsynced_ = false;
+  segmentFailure_ = 0;
+  if (inTransaction_ && deferred_ == 0) deferred_ = status::kNotLoaded;
+}
+
+bool Session::LeavePipeline() {
+  Sync();
+  if (!Drain(nullptr)) return false;
+  return PQexitPipelineMode(conn_) == 1;
+}
+
+void Session::EnterPipeline() {
+  if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && !PQenterPipelineMode(conn_)) broken_ = true;
+}
+
+void Session::LockTaken(int32_t space, int64_t id) {
+  if (locks_.count({space, id}) || !taken_.insert({space, id}).second) {
+    // Held already: the server counts the lock twice now.
+    const std::string a = std::to_string(space), b = std::to_string(id);
+    SendStatement("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)}, true,
+                  false);
+  }
+}
+
+void Session::ReleaseUntaken() {
+  for (const auto& [space, id] : taken_) {
+    const std::string a = std::to_string(space), b = std::to_string(id);
+    SendStatement("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)}, true,
+                  false);
+  }
+  taken_.clear();
+}
+
+void Session::SendLockTimeout(std::chrono::milliseconds wait) {
+  if (wait.count() == lockTimeoutMs_) return;
+  const long statement = std::max(kStatementTimeoutMs, long(wait.count()) + 1000);
+  const std::string ms = std::to_string(wait.count()), limit = std::to_string(statement);
+  SendStatement(
+      "SELECT set_config('lock_timeout', $1, false), set_config('statement_timeout', $2, false)",
+      {Text(ms), Text(limit)}, true, false);
+  lockTimeoutMs_ = long(wait.count());
+  statementTimeoutMs_ = statement;
+}
+
+}  // namespace kelvor::pg
