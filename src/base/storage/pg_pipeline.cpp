@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "base/storage/pg_session.h"
 #include "base/storage/record_manager.h"
@@ -68,6 +69,7 @@ std::shared_ptr<Answer> Session::SendStatement(const std::string& sql,
   }
   pending_.push_back({Pending::Kind::kStatement, a, ""});
   unsynced_ = true;
+  sentSinceWait_ = true;
   return a;
 }
 
@@ -75,11 +77,21 @@ std::shared_ptr<Answer> Session::Send(const std::string& sql, const std::vector<
   return SendStatement(sql, params, true, true);
 }
 
-int16_t Session::Write(const std::string& sql, const std::vector<Param>& params) {
-  if (!inTransaction_) return Run(sql, params);
-  wroteInTransaction_ = true;
-  SendStatement(sql, params, true, false);
-  return deferred_;
+std::shared_ptr<Answer> Session::SendWrite(const std::string& sql, const std::vector<Param>& params,
+                                           std::function<int16_t(const Result&)> check) {
+  if (inTransaction_) wroteInTransaction_ = true;
+  std::shared_ptr<Answer> a = SendStatement(sql, params, true, true);
+  if (!a->done) a->check = std::move(check);
+  return a;
+}
+
+int16_t Session::Write(const std::string& sql, const std::vector<Param>& params,
+                       std::function<int16_t(const Result&)> check) {
+  std::shared_ptr<Answer> a = SendWrite(sql, params, std::move(check));
+  if (inTransaction_) return deferred_;
+  int16_t st = Wait(*a);
+  if (st == status::kNotLoaded && Lost()) Dropped(true);
+  return st;
 }
 
 void Session::Sync() {
@@ -107,7 +119,10 @@ int16_t Session::Wait(Answer& answer) {
 
 bool Session::Drain(const Answer* until) {
   if (pending_.empty()) return true;
-  ++roundTrips_;
+  // Answers to statements sent in an earlier flush are on their way
+  // already: waiting for them is no further round trip.
+  if (sentSinceWait_) ++roundTrips_;
+  sentSinceWait_ = false;
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(statementTimeoutMs_ + kAnswerMarginMs);
   while (!pending_.empty() && !(until && until->done)) {
@@ -167,9 +182,15 @@ void Session::Complete(Pending& done, PGresult* r) {
   int16_t st = status::kOk;
   if (rs == PGRES_PIPELINE_ABORTED) {
     st = segmentFailure_ != 0 ? segmentFailure_ : status::kIoError;
+    if (done.answer) done.answer->skipped = true;
   } else if (rs != PGRES_TUPLES_OK && rs != PGRES_COMMAND_OK) {
     st = Failure(r);
+    // Its statement's preparation was skipped: it never ran either.
+    const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    if (done.answer && state && std::strcmp(state, "26000") == 0) done.answer->skipped = true;
     if (segmentFailure_ == 0) segmentFailure_ = st;
+    // Outside a transaction the batch was one, undone with what it set.
+    if (!inTransaction_) lockTimeoutMs_ = -1;
     if (inTransaction_ && deferred_ == 0) {
       // A lock another workstation holds, met before anything was
       // written: the transaction starts again (the session's locks stay)
@@ -183,12 +204,22 @@ void Session::Complete(Pending& done, PGresult* r) {
       }
     }
   }
+  if (st == status::kOk && done.answer && done.answer->check) {
+    Result seen;
+    seen.Reset(r);
+    st = done.answer->check(seen);
+    seen.Swap(done.answer->result);
+    r = nullptr;
+    if (st != status::kOk && inTransaction_ && deferred_ == 0) deferred_ = st;
+  }
   if (done.kind == Pending::Kind::kPrepare && st != status::kOk) prepared_.erase(done.sql);
   if (done.answer) {
     done.answer->done = true;
     done.answer->status = st;
-    done.answer->result.Reset(st == status::kOk ? r : nullptr);
-    if (st != status::kOk) PQclear(r);
+    if (r) {
+      done.answer->result.Reset(st == status::kOk ? r : nullptr);
+      if (st != status::kOk) PQclear(r);
+    }
   } else {
     PQclear(r);
   }
@@ -241,6 +272,10 @@ void Session::SendLockTimeout(std::chrono::milliseconds wait) {
       {Text(ms), Text(limit)}, true, false);
   lockTimeoutMs_ = long(wait.count());
   statementTimeoutMs_ = statement;
+}
+
+void Session::SendDefaultLockTimeout() {
+  SendLockTimeout(std::chrono::milliseconds(kDefaultLockTimeoutMs));
 }
 
 }  // namespace kelvor::pg

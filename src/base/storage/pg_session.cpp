@@ -17,9 +17,6 @@
 namespace kelvor::pg {
 namespace {
 
-// A statement that waits for a row another session is writing waits this
-// long at most; a wait lock sets its own time.
-constexpr long kDefaultLockTimeoutMs = 5000;
 // A server that would not answer is not tried again for this long, so a
 // screenful of reads fails at once rather than once per read.
 constexpr auto kRetryPause = std::chrono::milliseconds(1000);
@@ -285,7 +282,10 @@ int16_t Session::EnsureConnected() {
     if (now < nextAttempt_) return status::kNotLoaded;
     nextAttempt_ = now + kRetryPause;
     FailPending();
-    PQreset(conn_);
+    // A new connection rather than a reset: the old one may have been
+    // left in the middle of a pipeline.
+    PQfinish(conn_);
+    conn_ = Open(conninfo_, false);
     broken_ = false;
     if (Lost() || SetUp() != status::kOk) return status::kNotLoaded;
     Reconnected();
@@ -358,6 +358,9 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
       if (out) out->Swap(a->result);
       return st;
     }
+    // Skipped for what failed before it in the same batch, outside a
+    // transaction that failure was not this statement's.
+    if (a->skipped && !inTransaction_ && attempt < 2) continue;
     if (st != status::kNotLoaded || !Lost()) return st;
     // A connection found gone: a read runs again on a new one, unless the
     // old one held locks or a transaction the statement belonged to.
@@ -378,7 +381,6 @@ int16_t Session::RunScript(const std::string& sql) {
     return status::kNotLoaded;
   }
   ++statements_;
-  ++roundTrips_;
   PGresult* r = PQsendQuery(conn_, sql.c_str()) ? Await() : nullptr;
   TakeNotifications();
   if (piped && r) EnterPipeline();
@@ -398,6 +400,7 @@ int16_t Session::Begin() {
   if (st != status::kOk) return st;
   // Goes with the transaction's first statement that waits.
   SendStatement("BEGIN", {}, false, false);
+  ++transactions_;
   inTransaction_ = true;
   deferred_ = 0;
   wroteInTransaction_ = false;
@@ -455,6 +458,16 @@ int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait)
     return status::kOk;
   }
   const std::string a = std::to_string(space), b = std::to_string(id);
+  if (inTransaction_ && wait.count() > 0) {
+    // The lock a write takes goes ahead of the write: one that cannot be
+    // had fails the transaction, as the write would.
+    wroteInTransaction_ = true;
+    SendLockTimeout(wait);
+    SendStatement("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, true, false);
+    SendDefaultLockTimeout();
+    locks_[{space, id}] = 1;
+    return deferred_;
+  }
   Result r;
   int16_t st;
   if (wait.count() <= 0) {

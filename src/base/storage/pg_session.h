@@ -46,6 +46,7 @@ class Result {
   }
   // An integer column of 2, 4 or 8 bytes, or a boolean.
   int64_t Int(int row, int col) const;
+  bool Empty() const { return r_ == nullptr; }
   void Swap(Result& other) { std::swap(r_, other.r_); }
 
  private:
@@ -57,6 +58,11 @@ struct Answer {
   bool done = false;
   int16_t status = 0;
   Result result;
+  // What an answer without a failure still says (a write that found no
+  // row): its status.
+  std::function<int16_t(const Result&)> check;
+  // Skipped on the server after an earlier statement failed.
+  bool skipped = false;
 };
 
 // Statements go to the server in a pipeline: a write inside a transaction
@@ -86,7 +92,14 @@ class Session {
   int16_t Wait(Answer& answer);
   // A write: inside a transaction sent ahead (0, or the failure of one
   // sent before), outside one run at once.
-  int16_t Write(const std::string& sql, const std::vector<Param>& params);
+  int16_t Write(const std::string& sql, const std::vector<Param>& params,
+                std::function<int16_t(const Result&)> check = nullptr);
+  // A write whose answer is wanted later (a new record's identity).
+  std::shared_ptr<Answer> SendWrite(const std::string& sql, const std::vector<Param>& params,
+                                    std::function<int16_t(const Result&)> check);
+  // Counts the transactions begun: what was read in one is known to be of
+  // the same one.
+  long TransactionSerial() const { return transactions_; }
   // A statement sent ahead took the lock on (space, id) on the server: the
   // next Lock of it takes it over without a statement. One not taken over
   // by the end of the transaction is let go.
@@ -94,7 +107,10 @@ class Session {
   // The lock wait that statements sent ahead wait, set first when it is
   // another (sent ahead too).
   void SendLockTimeout(std::chrono::milliseconds wait);
+  void SendDefaultLockTimeout();
   bool InTransaction() const { return inTransaction_; }
+  // The first failure of the transaction under way: 0 while none.
+  int16_t Failed() const { return deferred_; }
   // A transaction of several Runs: Begin, then Commit or Rollback. A
   // transaction begun inside another is part of it: only the outermost
   // reaches the server, and a rollback anywhere undoes all of it.
@@ -134,6 +150,9 @@ class Session {
   // that no station freezes for as long as its server hangs.
   static constexpr long kStatementTimeoutMs = 6000;
   static constexpr long kAnswerMarginMs = 2000;
+  // A statement that waits for a row another session is writing waits this
+  // long at most; a wait lock sets its own time.
+  static constexpr long kDefaultLockTimeoutMs = 5000;
 
  private:
   Session(PGconn* conn, std::string conninfo) : conn_(conn), conninfo_(std::move(conninfo)) {}
@@ -189,10 +208,12 @@ class Session {
   std::deque<Pending> pending_;
   PGresult* current_ = nullptr;  // the answer of the front, its end not yet read
   bool unsynced_ = false;        // sent since the last sync
+  bool sentSinceWait_ = false;   // sent since answers were last waited for
   int16_t segmentFailure_ = 0;   // the first failure since the last sync
   int16_t deferred_ = 0;         // the first failure in this transaction
   bool wroteInTransaction_ = false;
   int prepares_ = 0;
+  long transactions_ = 0;
   std::deque<std::string> news_;
   std::function<void()> waiting_;
   std::function<void(bool)> changed_;  // lost (false) or made again (true)

@@ -39,7 +39,12 @@ LogReport Change(LogbookContext& book, const QsoRecord& old, const QsoRecord* no
 
   LogTransaction t(book);
   SquareMasks *oldMasks = nullptr, *newMasks = nullptr;
-  status = t.Begin(GetText(old.stationGrid));
+  std::vector<std::string> grids{WorkedGridKey(old)}, contacts{LogKey0(old)};
+  if (now) {
+    grids.push_back(WorkedGridKey(*now));
+    contacts.push_back(LogKey0(*now));
+  }
+  status = t.Begin(GetText(old.stationGrid), grids, contacts);
   if (status == status::kOk) status = PositionOn(book, old);
   if (status != status::kOk) return NotDone(book, status);
   if (now && LogKey0(*now) != LogKey0(old) && FindContact(book, *now, r.stored) == status::kOk) {

@@ -23,6 +23,15 @@ int16_t StoredMask(LogbookContext& book, const QsoRecord& q) {
   return status == status::kOk ? book.files.grids.record.bandMasks[SquareNumber(q)] : 0;
 }
 
+// Another contact of the log has the key: nothing changed.
+LogReport Duplicate(LogbookContext& book, LogTransaction& t, const QsoRecord& q) {
+  t.Release();
+  LogReport r;
+  r.outcome = LogOutcome::kDuplicate;
+  [[maybe_unused]] const int16_t found = FindContact(book, q, r.stored);
+  return r;
+}
+
 }  // namespace
 
 LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode& exact) {
@@ -48,17 +57,12 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode
 
   LogTransaction t(book);
   SquareMasks* masks = nullptr;
-  status = t.Begin(GetText(q.stationGrid));
+  status = t.Begin(GetText(q.stationGrid), {WorkedGridKey(q)});
   if (status == status::kOk) status = t.Masks(WorkedGridKey(q), masks);
   if (status != status::kOk) return NotDone(book, status);  // e.g. held by another workstation
 
   status = InsertLogRecord(book, q);
-  if (status == status::kDuplicateKey) {
-    t.Release();
-    r.outcome = LogOutcome::kDuplicate;
-    [[maybe_unused]] const int16_t found = FindContact(book, q, r.stored);
-    return r;
-  }
+  if (status == status::kDuplicateKey) return Duplicate(book, t, q);
   // Lost on the way: the contact may be in the log or not.
   if (ServerLost(book, status)) return BrokeOff(book, status);
   if (status != status::kOk) return NotDone(book, status);  // e.g. a full disk: nothing is counted
@@ -69,6 +73,9 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const DigitalMode
   r.newSquare = CountContact(t.station, t.all, *masks, q);
   r.squareMask = (*masks)[size_t(SquareNumber(q))];
   status = t.Commit();
+  // On a server the insert's answer may come only with the commit, which
+  // then changed nothing.
+  if (status == status::kDuplicateKey && book.records.Server()) return Duplicate(book, t, q);
   if (status != status::kOk) return BrokeOff(book, status);
   book.calls.Logged(q);
   return Done(book, r);
