@@ -1,10 +1,7 @@
 // The session's pipeline: statements sent without waiting, their answers
 // taken in order when something waits for one. A sync after each batch
 // that is waited for marks where a failure stops skipping statements.
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "base/storage/pg_session.h"
@@ -132,13 +129,7 @@ bool Session::Drain(const Answer* until) {
       TakeResult();
       continue;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd pfd{PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
-    const int n = poll(&pfd, 1, int(left.count()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || PQconsumeInput(conn_) == 0) break;
+    if (!AwaitSocket(deadline, unsent != 0)) break;
   }
   TakeNotifications();
   if (pending_.empty() || (until && until->done)) return true;

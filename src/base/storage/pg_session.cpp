@@ -236,6 +236,18 @@ int16_t Session::SetUp() {
   return Lost() ? status::kNotLoaded : st;
 }
 
+bool Session::AwaitSocket(std::chrono::steady_clock::time_point deadline, bool unsent) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd pfd{PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
+    const int n = poll(&pfd, 1, int(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0 && PQconsumeInput(conn_) != 0;
+  }
+}
+
 PGresult* Session::Await() {
   ++roundTrips_;
   const auto deadline = std::chrono::steady_clock::now() +
@@ -261,13 +273,7 @@ PGresult* Session::Await() {
       }
       continue;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd pfd{PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
-    const int n = poll(&pfd, 1, int(left.count()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || PQconsumeInput(conn_) == 0) break;
+    if (!AwaitSocket(deadline, unsent != 0)) break;
   }
   // No answer in time, or the connection failed: this connection is done
   // with (the next call makes another).

@@ -169,6 +169,9 @@ class Session {
   // The answer to what was sent, waited for no longer than the statement
   // may take and a margin; null (and the connection broken) when none came.
   PGresult* Await();
+  // Until the socket has input (or takes output, while `unsent`), and
+  // that input is read: false when the connection failed or time is up.
+  bool AwaitSocket(std::chrono::steady_clock::time_point deadline, bool unsent);
   void TakeNotifications();
   // The pipeline: what was sent and waits for its answer, in order.
   struct Pending {
