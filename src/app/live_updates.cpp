@@ -3,7 +3,8 @@
 // score table for news of the score file and the map panel, when it shows
 // the map, for news of the worked-grid file; news of the contest's record
 // (another workstation moved the station) goes into the header at once and
-// waits for the logging form's next entry. A lost server is marked on the
+// waits for the logging form's next entry; news of the log hands the
+// partial check the log's calls and keys again. A lost server is marked on the
 // frame until it is back. The field being typed, the cursor and rows 24
 // and 25 are not touched, and a read that fails says nothing (the next
 // news or the operator's own logging tries again).
@@ -15,6 +16,7 @@
 #include "contest/core/config_file.h"
 #include "screens/review/grid_map.h"
 #include "screens/review/main_screen.h"
+#include "screens/stations/partial_check.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/screen_io.h"
 
@@ -71,12 +73,13 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   Program& p = f->p;
   std::vector<std::string> files;
   const bool up = f->server.ReadNews(files);
-  bool score = f->everything, grids = f->everything, station = f->everything;
+  bool score = f->everything, grids = f->everything, station = f->everything, log = f->everything;
   f->everything = false;
   for (const std::string& name : files) {
     score = score || name == p.logbook.contestName + ".DT3";
     grids = grids || name == p.logbook.contestName + ".DT4";
     station = station || name == p.logbook.contestName + ".DT0";
+    log = log || name == p.logbook.contestName + ".DT2";
   }
   if (!up) {
     // The connection is gone: its descriptor would wake every wait. The
@@ -90,6 +93,10 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   }
   if (!up) return;
   if (station) LookAtStation(p);
+  // A log that does not read keeps the calls and marks it had.
+  if (log && KnownStationsOn(p)) {
+    [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
+  }
   if (score || grids) RedrawCounts(p, score, grids);
 }
 

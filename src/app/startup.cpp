@@ -122,7 +122,11 @@ void StartUp(Program& p) {
   PositionInfo none;
   p.files.records.BtrieveCall(op::kReset, status, none, {}, len, key, 0);
   OpenContestFiles(p);
-  if (KnownStationsOn(p)) CollectLoggedCalls(p);
+  // Should the log not read, the partial check goes without its calls and
+  // asks the log for each mark.
+  if (KnownStationsOn(p)) {
+    [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
+  }
   FollowOtherStations(p);
 }
 

@@ -151,7 +151,8 @@ TEST_F(PgStore, NewsOfAWriteReachesTheOtherWorkstationsOnly) {
   // A write that fails tells nobody.
   g.record = f.record;
   EXPECT_EQ(Call(r, op::kInsert, g), status::kDuplicateKey);
-  EXPECT_FALSE(Readable(ws.NewsDescriptor(), 200));
+  own.clear();
+  EXPECT_FALSE(Readable(ws.NewsDescriptor(), 200) && ws.ReadNews(own) && !own.empty());
 }
 
 // The start-up's whole-file check on the server: one look at every record

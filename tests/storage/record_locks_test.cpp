@@ -131,7 +131,9 @@ TEST_P(LockTest, AnotherProcessGetsRecordInUse) {
   EXPECT_EQ(Read(rm, f, kLockedGetEqual, "EM95"), 0);
   child.Tell(1);
   ASSERT_EQ(child.Receive(), 0);
-  EXPECT_EQ(Read(rm, f, kLockedGetEqual, "FM05"), 0);
+  // The holder lives on: its unlock let go (a server's unlock is on its
+  // way when the call returns, so the read waits for it).
+  EXPECT_EQ(Read(rm, f, kWaitGetEqual, "FM05"), 0);
 }
 
 TEST_P(LockTest, WaitLockWaitsUntilTheHolderLetsGo) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/storage/key_codec.h"
 #include "base/storage/record_manager.h"
 
 namespace kelvor {
@@ -47,7 +48,7 @@ class PgLocks final : public RecordLocks {
 class PgRecordStore final : public RecordStore {
  public:
   PgRecordStore(pg::Session& s, int32_t file, std::string name, FileLayout layout)
-      : s_(s), name_(std::move(name)), layout_(std::move(layout)) {
+      : s_(s), file_(file), name_(std::move(name)), layout_(std::move(layout)) {
     const std::string t = Table(file);
     const size_t keys = layout_.keys.size();
     std::string cols, params, sets;
@@ -64,9 +65,12 @@ class PgRecordStore final : public RecordStore {
     indexKeys_ = "SELECT " + cols.substr(2) + " FROM " + t + " WHERE id = $1";
     check_ = "SELECT count(*) FROM " + t + " WHERE length(data) <> $1";
     find_.resize(keys);
+    lockFind_.resize(keys);
     read_.resize(keys);
+    all_.resize(keys);
     for (size_t k = 0; k < keys; ++k) {
       const std::string c = KeyColumn(k);
+      all_[k] = "SELECT " + c + " FROM " + t + " ORDER BY " + c;
       const std::string head = "SELECT id, data, " + c + " FROM " + t;
       read_[k] = head + " WHERE id = $1";
       find_[k][size_t(Seek::kEqual)] = head + " WHERE " + c + " = $1";
@@ -79,7 +83,43 @@ class PgRecordStore final : public RecordStore {
           head + " WHERE " + c + " <= $1 ORDER BY " + c + " DESC LIMIT 1";
       find_[k][size_t(Seek::kFirst)] = head + " ORDER BY " + c + " LIMIT 1";
       find_[k][size_t(Seek::kLast)] = head + " ORDER BY " + c + " DESC LIMIT 1";
+      // The record found, locked on the way: the lock is taken on what the
+      // search found (so on one record only), its wait as the session's
+      // lock timeout says, and a lock not had fails the statement.
+      for (size_t how = 0; how < kSeeks; ++how) {
+        const bool sought = how != size_t(Seek::kFirst) && how != size_t(Seek::kLast);
+        lockFind_[k][how] = "SELECT s.id, s.data, s." + c + ", pg_advisory_lock(" +
+                            Placeholder(sought ? 2 : 1) + "::int4, s.id) FROM (" + find_[k][how] +
+                            ") s";
+      }
     }
+  }
+
+  void Ahead(const AheadRead& read) override {
+    Reading();  // what another transaction asked is gone
+    for (auto it = asked_.begin(); it != asked_.end(); ++it) {
+      if (!Same(it->read, read) || !it->find) continue;
+      if (!it->find->skipped) return;  // on its way, or here
+      asked_.erase(it);
+      break;
+    }
+    Asked a{read, nullptr, nullptr, 0};
+    std::vector<Param> params = SoughtParams(read.how, read.indexKey);
+    if (read.lock) {
+      // No wait at all is a wait too short to matter.
+      s_.SendLockTimeout(std::max(read.wait, std::chrono::milliseconds(1)));
+      std::vector<Param> locked = params;
+      const std::string file = std::to_string(file_);
+      locked.push_back(Text(file));
+      a.find = s_.Send(lockFind_[size_t(read.key)][size_t(read.how)], locked);
+      s_.SendDefaultLockTimeout();
+      // Read again once the lock is had: what its holder wrote before
+      // letting go.
+      a.reread = s_.Send(find_[size_t(read.key)][size_t(read.how)], params);
+    } else {
+      a.find = s_.Send(find_[size_t(read.key)][size_t(read.how)], params);
+    }
+    asked_.push_back(std::move(a));
   }
 
   const FileLayout& Layout() const override { return layout_; }
@@ -97,18 +137,63 @@ class PgRecordStore final : public RecordStore {
   }
 
   int16_t Find(int key, Seek how, std::string_view indexKey, StoredRecord& out) override {
-    std::vector<Param> params;
-    if (how != Seek::kFirst && how != Seek::kLast) params.push_back(Bytes(indexKey));
+    const int16_t none = how == Seek::kEqual ? status::kKeyNotFound : status::kEndOfFile;
+    for (size_t i = 0; i < asked_.size(); ++i) {
+      Asked& a = asked_[i];
+      if (!a.find || a.read.key != key || a.read.how != how || a.read.indexKey != indexKey)
+        continue;
+      std::shared_ptr<pg::Answer> answer = std::move(a.find);
+      const bool locked = a.read.lock;
+      int16_t st = s_.Wait(*answer);
+      if (answer->skipped) {
+        // Never ran (something before it failed): asked again now, once,
+        // unless that failure failed the transaction too.
+        const AheadRead again = a.read;
+        asked_.erase(asked_.begin() + long(i));
+        if (!locked) break;
+        if (s_.Failed() != status::kOk || askedAgain_) return st;
+        askedAgain_ = true;
+        Ahead(again);
+        st = Find(key, how, indexKey, out);
+        askedAgain_ = false;
+        return st;
+      }
+      if (st == status::kOk) st = Fetch(answer->result, none, out);
+      if (st == status::kOk && locked) {
+        s_.LockTaken(file_, out.id);
+        asked_[i].found = out.id;
+      } else {
+        asked_.erase(asked_.begin() + long(i));
+      }
+      return st;
+    }
+    if (how == Seek::kEqual && Known(key, indexKey, out)) return status::kOk;
     Result r;
-    int16_t st = s_.Run(find_[size_t(key)][size_t(how)], params, &r, true);
+    int16_t st = s_.Run(find_[size_t(key)][size_t(how)], SoughtParams(how, indexKey), &r, true);
     if (st != status::kOk) return st;
-    return Fetch(r, how == Seek::kEqual ? status::kKeyNotFound : status::kEndOfFile, out);
+    return Fetch(r, none, out);
   }
 
   int16_t Read(int64_t id, int key, StoredRecord& out) override {
+    int16_t st = Resolve(id);
+    if (st != status::kOk) return st;
+    for (size_t i = 0; i < asked_.size(); ++i) {
+      Asked& a = asked_[i];
+      if (a.found != id || a.read.key != key || !a.reread) continue;
+      std::shared_ptr<pg::Answer> answer = std::move(a.reread);
+      asked_.erase(asked_.begin() + long(i));
+      st = s_.Wait(*answer);
+      if (answer->skipped) break;  // never ran: read now
+      if (st != status::kOk) return st;
+      // Another record by now: read by its identity after all.
+      if (answer->result.Rows() == 1 && answer->result.Int(0, 0) == id)
+        return Fetch(answer->result, status::kKeyNotFound, out);
+      break;
+    }
+    if (Known(id, key, out)) return status::kOk;
     const std::string n = std::to_string(id);
     Result r;
-    int16_t st = s_.Run(read_[size_t(key)], {Text(n)}, &r, true);
+    st = s_.Run(read_[size_t(key)], {Text(n)}, &r, true);
     if (st != status::kOk) return st;
     return Fetch(r, status::kKeyNotFound, out);
   }
@@ -117,38 +202,65 @@ class PgRecordStore final : public RecordStore {
                  int64_t& id) override {
     std::vector<Param> params = RecordParams(record, indexKeys);
     params.push_back(Text(name_));
-    Result r;
-    int16_t st = s_.Run(insert_, params, &r);
+    std::shared_ptr<pg::Answer> a = s_.SendWrite(insert_, params, OneRow(status::kIoError));
+    if (Reading()) {
+      // Its identity comes with the next answer waited for.
+      id = nextInsert_--;
+      inserting_[id] = a;
+      return s_.Failed();
+    }
+    const int16_t st = s_.Wait(*a);
     if (st != status::kOk) return st;
-    if (r.Rows() != 1) return status::kIoError;
-    id = r.Int(0, 0);
+    id = a->result.Int(0, 0);
     return status::kOk;
   }
 
   int16_t Update(int64_t id, std::span<const uint8_t> record,
                  const std::vector<std::string>& indexKeys) override {
+    int16_t st = Resolve(id);
+    if (st != status::kOk) return st;
     const std::string n = std::to_string(id);
     std::vector<Param> params = RecordParams(record, indexKeys);
     params.push_back(Text(n));
     params.push_back(Text(name_));
-    Result r;
-    int16_t st = s_.Run(update_, params, &r);
-    if (st != status::kOk) return st;
-    return r.Rows() == 1 ? status::kOk : status::kKeyNotFound;
+    st = s_.Write(update_, params, OneRow(status::kKeyNotFound));
+    // The transaction's own write holds the row until it ends.
+    if (st == status::kOk && Reading())
+      seen_[id].assign(reinterpret_cast<const char*>(record.data()), size_t(layout_.recordLength));
+    return st;
   }
 
   int16_t Delete(int64_t id) override {
-    const std::string n = std::to_string(id);
-    Result r;
-    int16_t st = s_.Run(delete_, {Text(n), Text(name_)}, &r);
+    int16_t st = Resolve(id);
     if (st != status::kOk) return st;
-    return r.Rows() == 1 ? status::kOk : status::kKeyNotFound;
+    const std::string n = std::to_string(id);
+    seen_.erase(id);
+    return s_.Write(delete_, {Text(n), Text(name_)}, OneRow(status::kKeyNotFound));
+  }
+
+  int16_t AllKeys(int key, std::vector<std::string>& indexKeys) override {
+    Result r;
+    int16_t st = s_.Run(all_[size_t(key)], {}, &r, true);
+    if (st != status::kOk) return st;
+    indexKeys.clear();
+    for (int i = 0; i < r.Rows(); ++i) indexKeys.emplace_back(r.Bytes(i, 0));
+    return status::kOk;
   }
 
   int16_t IndexKeys(int64_t id, std::vector<std::string>& indexKeys) override {
+    int16_t st = Resolve(id);
+    if (st != status::kOk) return st;
+    if (Reading()) {
+      auto known = seen_.find(id);
+      if (known != seen_.end()) {
+        indexKeys.clear();
+        for (const KeyDef& k : layout_.keys) indexKeys.push_back(IndexKeyOf(k, known->second));
+        return status::kOk;
+      }
+    }
     const std::string n = std::to_string(id);
     Result r;
-    int16_t st = s_.Run(indexKeys_, {Text(n)}, &r, true);
+    st = s_.Run(indexKeys_, {Text(n)}, &r, true);
     if (st != status::kOk) return st;
     if (r.Rows() == 0) return status::kKeyNotFound;
     indexKeys.clear();
@@ -159,6 +271,73 @@ class PgRecordStore final : public RecordStore {
  private:
   static constexpr size_t kSeeks = size_t(Seek::kLast) + 1;
 
+  // A read asked ahead, and the answers not yet taken.
+  struct Asked {
+    AheadRead read;
+    std::shared_ptr<pg::Answer> find, reread;
+    int64_t found = 0;  // the record the locked find found
+  };
+  static bool Same(const AheadRead& a, const AheadRead& b) {
+    return a.key == b.key && a.how == b.how && a.indexKey == b.indexKey && a.lock == b.lock &&
+           a.wait == b.wait;
+  }
+  static std::vector<Param> SoughtParams(Seek how, std::string_view indexKey) {
+    if (how == Seek::kFirst || how == Seek::kLast) return {};
+    return {Bytes(indexKey)};
+  }
+  static std::function<int16_t(const Result&)> OneRow(int16_t otherwise) {
+    return [otherwise](const Result& r) { return r.Rows() == 1 ? status::kOk : otherwise; };
+  }
+  static std::string IndexKeyOf(const KeyDef& k, const std::string& data) {
+    return IndexKeyOfRecord(k, {reinterpret_cast<const uint8_t*>(data.data()), data.size()});
+  }
+
+  // What this transaction read of the file stands for the rest of it (a
+  // record read twice in a change is read once; its own writes are
+  // followed); outside a transaction every read goes to the server.
+  bool Reading() {
+    if (!s_.InTransaction()) return false;
+    if (seenIn_ != s_.TransactionSerial()) {
+      seen_.clear();
+      inserting_.clear();
+      asked_.clear();
+      seenIn_ = s_.TransactionSerial();
+    }
+    return true;
+  }
+  bool Known(int key, std::string_view indexKey, StoredRecord& out) {
+    if (!Reading()) return false;
+    const KeyDef& k = layout_.keys[size_t(key)];
+    for (const auto& [id, data] : seen_) {
+      if (IndexKeyOf(k, data) != indexKey) continue;
+      out.id = id;
+      out.data = data;
+      out.indexKey.assign(indexKey);
+      return true;
+    }
+    return false;
+  }
+  bool Known(int64_t id, int key, StoredRecord& out) {
+    if (!Reading()) return false;
+    auto it = seen_.find(id);
+    if (it == seen_.end()) return false;
+    out.id = id;
+    out.data = it->second;
+    out.indexKey = IndexKeyOf(layout_.keys[size_t(key)], it->second);
+    return true;
+  }
+  // A record inserted in this transaction gets its identity from the
+  // server's answer.
+  int16_t Resolve(int64_t& id) {
+    if (id >= 0) return status::kOk;
+    auto it = inserting_.find(id);
+    if (it == inserting_.end()) return status::kKeyNotFound;
+    const int16_t st = s_.Wait(*it->second);
+    if (st != status::kOk) return st;
+    id = it->second->result.Int(0, 0);
+    return status::kOk;
+  }
+
   std::vector<Param> RecordParams(std::span<const uint8_t> record,
                                   const std::vector<std::string>& indexKeys) const {
     std::vector<Param> params{Bytes(View(record.first(size_t(layout_.recordLength))))};
@@ -166,7 +345,7 @@ class PgRecordStore final : public RecordStore {
     return params;
   }
 
-  int16_t Fetch(const Result& r, int16_t none, StoredRecord& out) const {
+  int16_t Fetch(const Result& r, int16_t none, StoredRecord& out) {
     if (r.Rows() == 0) return none;
     std::string_view data = r.Bytes(0, 1);
     // A record of another length is damage, not something to hand out.
@@ -174,15 +353,23 @@ class PgRecordStore final : public RecordStore {
     out.id = r.Int(0, 0);
     out.data.assign(data);
     out.indexKey.assign(r.Bytes(0, 2));
+    if (Reading()) seen_[out.id] = out.data;
     return status::kOk;
   }
 
   pg::Session& s_;
+  int32_t file_;
   std::string name_;
   FileLayout layout_;
   std::string insert_, update_, delete_, indexKeys_, check_;
-  std::vector<std::array<std::string, kSeeks>> find_;
-  std::vector<std::string> read_;
+  std::vector<std::array<std::string, kSeeks>> find_, lockFind_;
+  std::vector<Asked> asked_;
+  std::map<int64_t, std::string> seen_;  // record data by identity
+  std::map<int64_t, std::shared_ptr<pg::Answer>> inserting_;
+  int64_t nextInsert_ = -1;
+  long seenIn_ = -1;
+  bool askedAgain_ = false;
+  std::vector<std::string> read_, all_;
 };
 
 }  // namespace
@@ -319,8 +506,8 @@ int16_t PgBackend::AppendLine(const std::string& contest, const std::string& lin
   int16_t st = EnsureSchema();
   if (st != status::kOk) return st;
   const std::string news = contest + ".DT5";
-  return session_->Run(WithNews("INSERT INTO kelvor_log_text (contest, line) VALUES ($1, $2)", 3),
-                       {Text(contest), Bytes(line), Text(news)});
+  return session_->Write(WithNews("INSERT INTO kelvor_log_text (contest, line) VALUES ($1, $2)", 3),
+                         {Text(contest), Bytes(line), Text(news)});
 }
 
 int16_t PgBackend::ReadLines(const std::string& contest, std::vector<std::string>& lines) {

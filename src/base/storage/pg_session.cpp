@@ -17,16 +17,6 @@
 namespace kelvor::pg {
 namespace {
 
-// A statement that waits for a row another session is writing waits this
-// long at most; a wait lock sets its own time.
-constexpr long kDefaultLockTimeoutMs = 5000;
-// Every statement ends within this long on the server (a lock wait gets
-// its own time and a second more), and the answer is waited for two
-// seconds beyond it: a server that has not answered by then (its process
-// stopped, a network that swallows everything) is given up as lost, so
-// that no station freezes for as long as its server hangs.
-constexpr long kStatementTimeoutMs = 6000;
-constexpr long kAnswerMarginMs = 2000;
 // A server that would not answer is not tried again for this long, so a
 // screenful of reads fails at once rather than once per read.
 constexpr auto kRetryPause = std::chrono::milliseconds(1000);
@@ -173,6 +163,7 @@ void Session::StopReturning() {
 }
 
 bool Session::Replace(PGconn* conn) {
+  FailPending();
   Pq().PQfinish(conn_);
   conn_ = conn;
   broken_ = false;
@@ -241,10 +232,25 @@ int16_t Session::SetUp() {
   const int version = Pq().PQserverVersion(conn_);
   if (version >= 120000) sql += "SET tcp_user_timeout = 10000; ";
   if (version >= 140000) sql += "SET client_connection_check_interval = 5000; ";
-  return RunScript(sql + "SET client_min_messages = warning; LISTEN kelvor");
+  const int16_t st = RunScript(sql + "SET client_min_messages = warning; LISTEN kelvor");
+  EnterPipeline();
+  return Lost() ? status::kNotLoaded : st;
+}
+
+bool Session::AwaitSocket(std::chrono::steady_clock::time_point deadline, bool unsent) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd pfd{Pq().PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
+    const int n = poll(&pfd, 1, int(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0 && Pq().PQconsumeInput(conn_) != 0;
+  }
 }
 
 PGresult* Session::Await() {
+  ++roundTrips_;
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(statementTimeoutMs_ + kAnswerMarginMs);
   PGresult* kept = nullptr;
@@ -268,13 +274,7 @@ PGresult* Session::Await() {
       }
       continue;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd pfd{Pq().PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
-    const int n = poll(&pfd, 1, int(left.count()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || Pq().PQconsumeInput(conn_) == 0) break;
+    if (!AwaitSocket(deadline, unsent != 0)) break;
   }
   // No answer in time, or the connection failed: this connection is done
   // with (the next call makes another).
@@ -288,7 +288,11 @@ int16_t Session::EnsureConnected() {
     const auto now = std::chrono::steady_clock::now();
     if (now < nextAttempt_) return status::kNotLoaded;
     nextAttempt_ = now + kRetryPause;
-    Pq().PQreset(conn_);
+    FailPending();
+    // A new connection rather than a reset: the old one may have been
+    // left in the middle of a pipeline.
+    Pq().PQfinish(conn_);
+    conn_ = Open(conninfo_, false);
     broken_ = false;
     if (Lost() || SetUp() != status::kOk) return status::kNotLoaded;
     Reconnected();
@@ -305,6 +309,8 @@ int16_t Session::EnsureConnected() {
 void Session::Dropped(bool told) {
   if (!locks_.empty() && !told) locksLost_ = true;
   locks_.clear();
+  taken_.clear();
+  FailPending();
   inTransaction_ = false;
   if (Lost() && !lossTold_) {
     lossTold_ = true;
@@ -324,7 +330,9 @@ int16_t Session::Failure(PGresult* r) {
   const std::string code = state ? state : "";
   // An error without a state is libpq's own: the connection failed (the
   // server closed it, perhaps before libpq noticed).
-  if (code.empty()) broken_ = true;
+  // The server's word that it ends the session (shutting down, a broken
+  // link) counts at once, not when libpq next reads the closed socket.
+  if (code.empty() || code.rfind("08", 0) == 0 || code.rfind("57P", 0) == 0) broken_ = true;
   if (Lost()) return status::kNotLoaded;
   if (code == "23505") return status::kDuplicateKey;
   if (code == "55P03" || code == "40P01" || code == "40001") return status::kRecordLocked;
@@ -351,45 +359,15 @@ void Session::TakeNotifications() {
 int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, Result* out,
                      bool rerun) {
   for (int attempt = 0;; ++attempt) {
-    int16_t st = EnsureConnected();
-    if (st != status::kOk) return st;
-    auto it = prepared_.find(sql);
-    if (it == prepared_.end()) {
-      std::string name = "k" + std::to_string(prepared_.size() + 1);
-      PGresult* r =
-          Pq().PQsendPrepare(conn_, name.c_str(), sql.c_str(), int(params.size()), nullptr)
-              ? Await()
-              : nullptr;
-      const bool ok = Pq().PQresultStatus(r) == PGRES_COMMAND_OK;
-      st = ok ? status::kOk : Failure(r);
-      Pq().PQclear(r);
-      if (ok) it = prepared_.emplace(sql, name).first;
-    }
+    std::shared_ptr<Answer> a = Send(sql, params);
+    const int16_t st = Wait(*a);
     if (st == status::kOk) {
-      std::vector<const char*> values;
-      std::vector<int> lengths, formats;
-      for (const Param& p : params) {
-        // An empty value must still be a value, never SQL's null.
-        values.push_back(p.value.empty() ? "" : p.value.data());
-        lengths.push_back(int(p.value.size()));
-        formats.push_back(p.binary ? 1 : 0);
-      }
-      PGresult* r = Pq().PQsendQueryPrepared(conn_, it->second.c_str(), int(params.size()),
-                                             values.data(), lengths.data(), formats.data(), 1)
-                        ? Await()
-                        : nullptr;
-      TakeNotifications();
-      const ExecStatusType rs = Pq().PQresultStatus(r);
-      if (rs == PGRES_TUPLES_OK || rs == PGRES_COMMAND_OK) {
-        if (out)
-          out->Reset(r);
-        else
-          Pq().PQclear(r);
-        return status::kOk;
-      }
-      st = Failure(r);
-      Pq().PQclear(r);
+      if (out) out->Swap(a->result);
+      return st;
     }
+    // Skipped for what failed before it in the same batch, outside a
+    // transaction that failure was not this statement's.
+    if (a->skipped && !inTransaction_ && attempt < 2) continue;
     if (st != status::kNotLoaded || !Lost()) return st;
     // A connection found gone: a read runs again on a new one, unless the
     // old one held locks or a transaction the statement belonged to.
@@ -403,8 +381,16 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
 int16_t Session::RunScript(const std::string& sql) {
   int16_t st = EnsureConnected();
   if (st != status::kOk) return st;
+  // Several statements in one string do not go into a pipeline.
+  const bool piped = Pq().PQpipelineStatus(conn_) != PQ_PIPELINE_OFF;
+  if (piped && !LeavePipeline()) {
+    Dropped(true);
+    return status::kNotLoaded;
+  }
+  ++statements_;
   PGresult* r = Pq().PQsendQuery(conn_, sql.c_str()) ? Await() : nullptr;
   TakeNotifications();
+  if (piped && r) EnterPipeline();
   const ExecStatusType rs = Pq().PQresultStatus(r);
   st = rs == PGRES_COMMAND_OK || rs == PGRES_TUPLES_OK ? status::kOk : Failure(r);
   Pq().PQclear(r);
@@ -417,43 +403,55 @@ int16_t Session::Begin() {
     ++depth_;
     return inTransaction_ ? status::kOk : status::kNotLoaded;
   }
-  int16_t st = RunScript("BEGIN");
+  const int16_t st = EnsureConnected();
   if (st != status::kOk) return st;
+  // Goes with the transaction's first statement that waits.
+  SendStatement("BEGIN", {}, false, false);
+  ++transactions_;
   inTransaction_ = true;
+  deferred_ = 0;
+  wroteInTransaction_ = false;
   depth_ = 1;
-  return st;
+  return status::kOk;
 }
 
 int16_t Session::Commit() {
   if (depth_ == 0) return status::kOk;
   if (--depth_ > 0) return inTransaction_ ? status::kOk : status::kNotLoaded;
   if (!inTransaction_) return status::kNotLoaded;  // lost with the connection
-  int16_t st = RunScript("COMMIT");
+  int16_t st = deferred_;
+  if (st == status::kOk) {
+    std::shared_ptr<Answer> a = SendStatement("COMMIT", {}, false, true);
+    st = Wait(*a);
+  }
   inTransaction_ = false;
+  deferred_ = 0;
+  // A commit that failed or never ran leaves the transaction to undo.
+  if (st != status::kOk && !Lost()) {
+    SendStatement("ROLLBACK", {}, false, false);
+    lockTimeoutMs_ = -1;
+  }
+  ReleaseUntaken();
+  Sync();
+  if (!Lost()) Pq().PQflush(conn_);
+  if (st == status::kNotLoaded && Lost()) Dropped(true);
   return st;
 }
 
 void Session::Rollback() {
   if (depth_ == 0) return;
-  if (inTransaction_ && !Lost()) RunScript("ROLLBACK");
+  if (inTransaction_ && !Lost()) {
+    SendStatement("ROLLBACK", {}, false, false);
+    lockTimeoutMs_ = -1;  // what the transaction set is undone
+  }
   inTransaction_ = false;
+  deferred_ = 0;
+  ReleaseUntaken();
+  // Nothing waits for the answer: it comes with the next one.
+  Sync();
+  if (!Lost()) Pq().PQflush(conn_);
   // The outer transaction is gone too: its own Commit fails.
   --depth_;
-}
-
-// A lock wait longer than a statement may take gets the time it needs.
-int16_t Session::SetLockTimeout(std::chrono::milliseconds wait) {
-  if (wait.count() == lockTimeoutMs_) return status::kOk;
-  const long statement = std::max(kStatementTimeoutMs, long(wait.count()) + 1000);
-  const std::string ms = std::to_string(wait.count()), limit = std::to_string(statement);
-  int16_t st = Run(
-      "SELECT set_config('lock_timeout', $1, false), set_config('statement_timeout', $2, false)",
-      {Text(ms), Text(limit)});
-  if (st == status::kOk) {
-    lockTimeoutMs_ = long(wait.count());
-    statementTimeoutMs_ = statement;
-  }
-  return st;
 }
 
 int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait) {
@@ -462,16 +460,29 @@ int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait)
     ++held->second;
     return status::kOk;
   }
+  if (taken_.erase({space, id})) {
+    locks_[{space, id}] = 1;
+    return status::kOk;
+  }
   const std::string a = std::to_string(space), b = std::to_string(id);
+  if (inTransaction_ && wait.count() > 0) {
+    // The lock a write takes goes ahead of the write: one that cannot be
+    // had fails the transaction, as the write would.
+    wroteInTransaction_ = true;
+    SendLockTimeout(wait);
+    SendStatement("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, true, false);
+    SendDefaultLockTimeout();
+    locks_[{space, id}] = 1;
+    return deferred_;
+  }
   Result r;
   int16_t st;
   if (wait.count() <= 0) {
     st = Run("SELECT pg_try_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
     if (st == status::kOk && (r.Rows() != 1 || r.Int(0, 0) == 0)) return status::kRecordLocked;
   } else {
-    st = SetLockTimeout(wait);
-    if (st == status::kOk)
-      st = Run("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+    SendLockTimeout(wait);
+    st = Run("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
   }
   if (st != status::kOk) return st;
   locks_[{space, id}] = 1;
@@ -485,13 +496,20 @@ void Session::Unlock(int32_t space, int64_t id) {
   locks_.erase(held);
   if (Lost()) return;  // the server has let go of it already
   const std::string a = std::to_string(space), b = std::to_string(id);
-  Run("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)});
+  // Nobody waits for the answer: it comes with the next one, or is read
+  // with the news.
+  SendStatement("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)}, true, false);
+  if (inTransaction_) return;
+  Sync();
+  if (!Lost()) Pq().PQflush(conn_);
 }
 
 bool Session::ReadNews(std::vector<std::string>& payloads) {
   // Lost: a connection made in the background meanwhile is taken over.
   if (Lost()) return Adopt() && !Lost();
   bool ok = Pq().PQconsumeInput(conn_) == 1;
+  // Answers of what was sent without waiting, as far as they are here.
+  while (ok && !pending_.empty() && !Pq().PQisBusy(conn_)) TakeResult();
   readingNews_ = true;
   if (ok) TakeNotifications();
   readingNews_ = false;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,11 +46,29 @@ class Result {
   }
   // An integer column of 2, 4 or 8 bytes, or a boolean.
   int64_t Int(int row, int col) const;
+  bool Empty() const { return r_ == nullptr; }
+  void Swap(Result& other) { std::swap(r_, other.r_); }
 
  private:
   PGresult* r_ = nullptr;
 };
 
+// The answer to a statement sent ahead: filled in when it comes.
+struct Answer {
+  bool done = false;
+  int16_t status = 0;
+  Result result;
+  // What an answer without a failure still says (a write that found no
+  // row): its status.
+  std::function<int16_t(const Result&)> check;
+  // Skipped on the server after an earlier statement failed.
+  bool skipped = false;
+};
+
+// Statements go to the server in a pipeline: a write inside a transaction
+// is sent with whatever next waits for an answer (a read, the commit), an
+// unlock without waiting at all, so a change of the log costs a round trip
+// for each answer it needs rather than for each statement.
 class Session {
  public:
   // Connects. On failure: null, and in error the server (host, port,
@@ -63,8 +82,35 @@ class Session {
   // on a connection made anew when the old one turned out to be gone.
   int16_t Run(const std::string& sql, const std::vector<Param>& params, Result* out = nullptr,
               bool rerun = false);
-  // Statements without parameters (the schema, transaction control).
+  // Statements without parameters (the schema).
   int16_t RunScript(const std::string& sql);
+  // Sends a statement and goes on; its answer comes with whatever waits
+  // next (Wait). Inside a transaction a failure fails the transaction: the
+  // next answer waited for, or the commit, reports it.
+  std::shared_ptr<Answer> Send(const std::string& sql, const std::vector<Param>& params);
+  // Waits for the answer (and for everything sent before it): its status.
+  int16_t Wait(Answer& answer);
+  // A write: inside a transaction sent ahead (0, or the failure of one
+  // sent before), outside one run at once.
+  int16_t Write(const std::string& sql, const std::vector<Param>& params,
+                std::function<int16_t(const Result&)> check = nullptr);
+  // A write whose answer is wanted later (a new record's identity).
+  std::shared_ptr<Answer> SendWrite(const std::string& sql, const std::vector<Param>& params,
+                                    std::function<int16_t(const Result&)> check);
+  // Counts the transactions begun: what was read in one is known to be of
+  // the same one.
+  long TransactionSerial() const { return transactions_; }
+  // A statement sent ahead took the lock on (space, id) on the server: the
+  // next Lock of it takes it over without a statement. One not taken over
+  // by the end of the transaction is let go.
+  void LockTaken(int32_t space, int64_t id);
+  // The lock wait that statements sent ahead wait, set first when it is
+  // another (sent ahead too).
+  void SendLockTimeout(std::chrono::milliseconds wait);
+  void SendDefaultLockTimeout();
+  bool InTransaction() const { return inTransaction_; }
+  // The first failure of the transaction under way: 0 while none.
+  int16_t Failed() const { return deferred_; }
   // A transaction of several Runs: Begin, then Commit or Rollback. A
   // transaction begun inside another is part of it: only the outermost
   // reaches the server, and a rollback anywhere undoes all of it.
@@ -91,8 +137,22 @@ class Session {
   std::string Where() const;
   // Connections made since the first (tests).
   int Reconnects() const { return reconnects_; }
+  // Times this session waited for the server's answer, and statements it
+  // sent, since it was made (tests and benchmarks).
+  long RoundTrips() const { return roundTrips_; }
+  long Statements() const { return statements_; }
 
   static constexpr const char* kChannel = "kelvor";
+  // Every statement ends within this long on the server (a lock wait gets
+  // its own time and a second more), and the answer is waited for two
+  // seconds beyond it: a server that has not answered by then (its process
+  // stopped, a network that swallows everything) is given up as lost, so
+  // that no station freezes for as long as its server hangs.
+  static constexpr long kStatementTimeoutMs = 6000;
+  static constexpr long kAnswerMarginMs = 2000;
+  // A statement that waits for a row another session is writing waits this
+  // long at most; a wait lock sets its own time.
+  static constexpr long kDefaultLockTimeoutMs = 5000;
 
  private:
   Session(PGconn* conn, std::string conninfo) : conn_(conn), conninfo_(std::move(conninfo)) {}
@@ -106,11 +166,32 @@ class Session {
   void Dropped(bool told);
   // Made again: the listener hears of the new descriptor.
   void Reconnected();
-  int16_t SetLockTimeout(std::chrono::milliseconds wait);
   // The answer to what was sent, waited for no longer than the statement
   // may take and a margin; null (and the connection broken) when none came.
   PGresult* Await();
+  // Until the socket has input (or takes output, while `unsent`), and
+  // that input is read: false when the connection failed or time is up.
+  bool AwaitSocket(std::chrono::steady_clock::time_point deadline, bool unsent);
   void TakeNotifications();
+  // The pipeline: what was sent and waits for its answer, in order.
+  struct Pending {
+    enum class Kind { kPrepare, kStatement, kSync } kind;
+    std::shared_ptr<Answer> answer;  // none: nobody waits for it
+    std::string sql;                 // of a prepare
+  };
+  std::shared_ptr<Answer> SendStatement(const std::string& sql, const std::vector<Param>& params,
+                                        bool prepare, bool answered);
+  void Sync();
+  // Takes answers until `until` is answered (null: all of them); false
+  // (and every answer a failure) when the connection failed.
+  bool Drain(const Answer* until);
+  void TakeResult();
+  void Complete(Pending& done, PGresult* r);
+  void FailPending();
+  // Leaves and enters pipeline mode around a script.
+  bool LeavePipeline();
+  void EnterPipeline();
+  void ReleaseUntaken();
   // Connecting again in the background while the program waits.
   struct Return;
   void StartReturning();
@@ -126,6 +207,16 @@ class Session {
   std::thread returning_;
   std::map<std::string, std::string> prepared_;  // SQL -> statement name
   std::map<std::pair<int32_t, int64_t>, int> locks_;
+  std::set<std::pair<int32_t, int64_t>> taken_;  // locked ahead, not yet Lock()ed
+  std::deque<Pending> pending_;
+  PGresult* current_ = nullptr;  // the answer of the front, its end not yet read
+  bool unsynced_ = false;        // sent since the last sync
+  bool sentSinceWait_ = false;   // sent since answers were last waited for
+  int16_t segmentFailure_ = 0;   // the first failure since the last sync
+  int16_t deferred_ = 0;         // the first failure in this transaction
+  bool wroteInTransaction_ = false;
+  int prepares_ = 0;
+  long transactions_ = 0;
   std::deque<std::string> news_;
   std::function<void()> waiting_;
   std::function<void(bool)> changed_;  // lost (false) or made again (true)
@@ -133,6 +224,8 @@ class Session {
   long lockTimeoutMs_ = -1;
   long statementTimeoutMs_ = 0;
   int reconnects_ = 0;
+  long roundTrips_ = 0;
+  long statements_ = 0;
   bool inTransaction_ = false;
   int depth_ = 0;           // Begins not yet committed
   bool locksLost_ = false;  // dropped with nobody told yet

@@ -28,6 +28,11 @@ void Bind(SharedLibrary& lib, PqLibrary& t) {
   KELVOR_BIND_ENTRY(lib, t, PQisBusy);
   KELVOR_BIND_ENTRY(lib, t, PQgetResult);
   KELVOR_BIND_ENTRY(lib, t, PQnotifies);
+  KELVOR_BIND_ENTRY(lib, t, PQsendQueryParams);
+  KELVOR_BIND_ENTRY(lib, t, PQenterPipelineMode);
+  KELVOR_BIND_ENTRY(lib, t, PQexitPipelineMode);
+  KELVOR_BIND_ENTRY(lib, t, PQpipelineSync);
+  KELVOR_BIND_ENTRY(lib, t, PQpipelineStatus);
   KELVOR_BIND_ENTRY(lib, t, PQresultStatus);
   KELVOR_BIND_ENTRY(lib, t, PQresultErrorField);
   KELVOR_BIND_ENTRY(lib, t, PQntuples);

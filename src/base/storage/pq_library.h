@@ -39,6 +39,14 @@ struct PqLibrary {
   int (*PQisBusy)(PGconn* conn);
   PGresult* (*PQgetResult)(PGconn* conn);
   PGnotify* (*PQnotifies)(PGconn* conn);
+  int (*PQsendQueryParams)(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
+                           const char* const* paramValues, const int* paramLengths,
+                           const int* paramFormats, int resultFormat);
+  // The pipeline: statements sent one after another, answered in order.
+  int (*PQenterPipelineMode)(PGconn* conn);
+  int (*PQexitPipelineMode)(PGconn* conn);
+  int (*PQpipelineSync)(PGconn* conn);
+  PGpipelineStatus (*PQpipelineStatus)(const PGconn* conn);
   // Answers.
   ExecStatusType (*PQresultStatus)(const PGresult* res);
   char* (*PQresultErrorField)(const PGresult* res, int fieldcode);

@@ -135,17 +135,15 @@ struct RecordManager::Impl {
     return backend->Create(name, layout, raw);
   }
 
-  int16_t Read(OpenFileState& f, int code, LockKind lock, bool wait, PositionInfo& pos,
-               std::span<uint8_t> data, int16_t& dataLength, std::string& keyBuffer,
-               int16_t keyNumber) {
+  // The search a read makes: its key, the index bytes sought and how.
+  int16_t Search(const OpenFileState& f, int code, const PositionInfo& pos,
+                 const std::string& keyBuffer, int16_t keyNumber, int& key, std::string& sought,
+                 Seek& how) {
     const FileLayout& layout = f.store->Layout();
-    if (dataLength < layout.recordLength || data.size() < size_t(layout.recordLength))
-      return status::kDataLength;
     // Next and previous go on along the key of the last positioning read,
     // from that record's key, which outlives the record's delete.
-    int key = keyNumber;
-    std::string sought;
-    Seek how = Seek::kEqual;
+    key = keyNumber;
+    how = Seek::kEqual;
     if (code == op::kGetNext || code == op::kGetPrevious) {
       if (pos.keyBytes.empty() && pos.recordId == 0) return status::kInvalidPositioning;
       key = pos.keyNumber;
@@ -179,6 +177,23 @@ struct RecordManager::Impl {
       }
     }
     if (key < 0 || size_t(key) >= layout.keys.size()) return status::kInvalidKeyNumber;
+    return status::kOk;
+  }
+
+  int16_t Read(OpenFileState& f, int code, LockKind lock, bool wait, PositionInfo& pos,
+               std::span<uint8_t> data, int16_t& dataLength, std::string& keyBuffer,
+               int16_t keyNumber) {
+    const FileLayout& layout = f.store->Layout();
+    if (dataLength < layout.recordLength || data.size() < size_t(layout.recordLength))
+      return status::kDataLength;
+    int key = 0;
+    std::string sought;
+    Seek how = Seek::kEqual;
+    int16_t searched = Search(f, code, pos, keyBuffer, keyNumber, key, sought, how);
+    if (searched != status::kOk) return searched;
+    // The search, the lock and the read after it go to the store at once.
+    if (lock != LockKind::kNone)
+      f.store->Ahead({key, how, sought, true, wait ? lockWait : std::chrono::milliseconds(0)});
 
     StoredRecord rec;
     for (int attempt = 0;; ++attempt) {
@@ -322,6 +337,35 @@ RecordManager::RecordManager(std::shared_ptr<StoreBackend> backend)
 RecordManager::~RecordManager() { impl_->CloseAll(); }
 
 bool RecordManager::Loaded() const { return impl_->loaded && impl_->backend->Ready(); }
+
+void RecordManager::ReadAhead(int16_t operation, const PositionInfo& position,
+                              const std::string& keyBuffer, int16_t keyNumber) {
+  if (!Loaded()) return;
+  OpenFileState* f = impl_->Find(position);
+  const int code = operation % 100, bias = operation / 100;
+  if (!f || operation < 0 || bias > 4 || !IsRead(code)) return;
+  int key = 0;
+  std::string sought;
+  Seek how = Seek::kEqual;
+  if (impl_->Search(*f, code, position, keyBuffer, keyNumber, key, sought, how) != status::kOk)
+    return;
+  const bool waits = bias == 1 || bias == 3;
+  f->store->Ahead(
+      {key, how, sought, bias != 0, waits ? impl_->lockWait : std::chrono::milliseconds(0)});
+}
+
+int16_t RecordManager::AllKeys(const PositionInfo& position, int16_t keyNumber,
+                               std::vector<std::string>& keys) {
+  if (!Loaded()) return status::kNotLoaded;
+  OpenFileState* f = impl_->Find(position);
+  if (!f) return status::kFileNotOpen;
+  const FileLayout& layout = f->store->Layout();
+  if (keyNumber < 0 || size_t(keyNumber) >= layout.keys.size()) return status::kInvalidKeyNumber;
+  const int16_t st = f->store->AllKeys(keyNumber, keys);
+  if (st != status::kOk) return st;
+  for (std::string& k : keys) k = KeyBufferOfIndexKey(layout.keys[size_t(keyNumber)], k);
+  return status::kOk;
+}
 
 ContestServer* RecordManager::Server() const { return impl_->backend->Server(); }
 

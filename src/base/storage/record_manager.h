@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kelvor {
 
@@ -109,6 +110,18 @@ class RecordManager {
   void BtrieveCall(int16_t operation, int16_t& status, PositionInfo& position,
                    std::span<uint8_t> data, int16_t& dataLength, std::string& keyBuffer,
                    int16_t keyNumber);
+
+  // A read (operation, key buffer, key number as for BtrieveCall) that
+  // will come: a store across a network sends it now with the others
+  // asked ahead, so that a change needs one round trip for its reads.
+  // Nothing is read into the file's block until the read itself comes.
+  void ReadAhead(int16_t operation, const PositionInfo& position, const std::string& keyBuffer,
+                 int16_t keyNumber);
+
+  // The key buffers of every record of an open file on one key, in key
+  // order, read at one moment: 0 or the status. The position stays.
+  [[nodiscard]] int16_t AllKeys(const PositionInfo& position, int16_t keyNumber,
+                                std::vector<std::string>& keys);
 
   bool Loaded() const;
   // Tests: behave as if the record manager were absent (status 20).

@@ -5,6 +5,7 @@
 // workstations) can stand beside this one without touching them.
 // Every call returns a record-manager status.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,9 +27,25 @@ struct StoredRecord {
   std::string indexKey;  // index bytes of the key searched on
 };
 
+// A read asked for ahead: locked (waiting so long for another holder) or
+// not.
+struct AheadRead {
+  int key = 0;
+  Seek how = Seek::kEqual;
+  std::string indexKey;
+  bool lock = false;
+  std::chrono::milliseconds wait{0};
+};
+
 class RecordStore {
  public:
   virtual ~RecordStore() = default;
+
+  // A Find (with the lock, then the Read of the record found) that will
+  // come: a store across a network sends it now, with whatever else is
+  // asked ahead, and answers the Find and the Read from what came back.
+  // A locked one takes its lock on the way. Local stores ignore it.
+  virtual void Ahead(const AheadRead&) {}
 
   virtual const FileLayout& Layout() const = 0;
   // The record whose key `key` stands in relation `how` to indexKey
@@ -51,6 +68,9 @@ class RecordStore {
   // damage, a file that would refuse every write among it). Unless a store knows a cheaper way,
   // every key is walked from first to last (ReadEveryKey).
   [[nodiscard]] virtual int16_t Check();
+  // The index bytes of every record on `key`, in key order, at one moment:
+  // 0 or the status. Unless a store knows a cheaper way, the key is walked.
+  [[nodiscard]] virtual int16_t AllKeys(int key, std::vector<std::string>& indexKeys);
 };
 
 // Every record along every key; the keys must all hold the same number of

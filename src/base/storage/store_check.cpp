@@ -7,6 +7,15 @@ namespace kelvor {
 
 int16_t RecordStore::Check() { return ReadEveryKey(*this); }
 
+int16_t RecordStore::AllKeys(int key, std::vector<std::string>& indexKeys) {
+  indexKeys.clear();
+  StoredRecord rec;
+  int16_t st = Find(key, Seek::kFirst, {}, rec);
+  for (; st == status::kOk; st = Find(key, Seek::kGreater, indexKeys.back(), rec))
+    indexKeys.push_back(rec.indexKey);
+  return st == status::kEndOfFile ? status::kOk : st;
+}
+
 int16_t ReadEveryKey(RecordStore& store) {
   const FileLayout& layout = store.Layout();
   long expected = -1;

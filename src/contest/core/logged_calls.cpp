@@ -1,6 +1,7 @@
 #include "contest/core/logged_calls.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kelvor {
 
@@ -8,6 +9,48 @@ void LoggedCalls::Add(std::string_view call) {
   if (call.empty() || atStart_.Find(call)) return;
   auto it = std::lower_bound(added_.begin(), added_.end(), call);
   if (it == added_.end() || *it != call) added_.insert(it, std::string(call));
+}
+
+namespace {
+
+template <class Key>
+Key KeyOf(std::string_view bytes) {
+  Key k;
+  k.fill(' ');
+  std::memcpy(k.data(), bytes.data(), std::min(bytes.size(), k.size()));
+  return k;
+}
+
+}  // namespace
+
+void LoggedCalls::Logged(const QsoRecord& q) {
+  Add(GetTrimmed(q.call));
+  if (!keeping_) return;
+  const Key1 k = KeyOf<Key1>(LogKey1(q));
+  auto it = std::lower_bound(keys1_.begin(), keys1_.end(), k);
+  if (it == keys1_.end() || *it != k) keys1_.insert(it, k);
+}
+
+void LoggedCalls::Unlogged(const QsoRecord& q) {
+  if (!keeping_) return;
+  const Key1 k = KeyOf<Key1>(LogKey1(q));
+  auto it = std::lower_bound(keys1_.begin(), keys1_.end(), k);
+  if (it != keys1_.end() && *it == k) keys1_.erase(it);
+}
+
+void LoggedCalls::KeepKeys(const std::vector<std::string>& keys1) {
+  keys1_.clear();
+  keys1_.reserve(keys1.size());
+  for (const std::string& k : keys1) keys1_.push_back(KeyOf<Key1>(k));
+  std::sort(keys1_.begin(), keys1_.end());
+  keeping_ = true;
+}
+
+bool LoggedCalls::Worked(std::string_view stationCallBand) const {
+  const Key1 from = KeyOf<Key1>(stationCallBand);
+  auto it = std::lower_bound(keys1_.begin(), keys1_.end(), from);
+  return it != keys1_.end() &&
+         std::string_view(it->data(), stationCallBand.size()) == stationCallBand;
 }
 
 void LoggedCalls::Containing(std::string_view piece, size_t limit,

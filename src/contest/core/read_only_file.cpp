@@ -14,6 +14,11 @@ int16_t ReadOnlyFile<R>::Get(Program& p, int16_t operation, std::string& key, in
 }
 
 template <class R>
+int16_t ReadOnlyFile<R>::AllKeys(Program& p, int16_t keyNumber, std::vector<std::string>& keys) {
+  return p.files.records.AllKeys(block_.position, keyNumber, keys);
+}
+
+template <class R>
 int16_t ReadOnlyFile<R>::Open(Program& p, const std::string& contestName,
                               const std::string& extension, const std::string& fileSpec,
                               int16_t flags) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/storage/record_manager.h"
 
@@ -29,6 +30,9 @@ class ReadOnlyFile {
   // a failure.
   [[nodiscard]] int16_t Get(Program& p, int16_t operation, std::string& key, int16_t keyNumber,
                             int16_t flags = 0);
+  // The key buffers of every record on one key, in key order, read at one
+  // moment (a server answers in one statement); the place stays.
+  [[nodiscard]] int16_t AllKeys(Program& p, int16_t keyNumber, std::vector<std::string>& keys);
   // Opens the contest's file as OpenFile does (storeflag::kCreateIfMissing
   // makes a missing one, empty).
   [[nodiscard]] int16_t Open(Program& p, const std::string& contestName,

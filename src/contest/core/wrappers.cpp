@@ -89,6 +89,11 @@ int16_t RecordOp(RecordManager& records, FileRef file, int16_t operation, int16_
   return st;
 }
 
+void ReadAhead(RecordManager& records, FileRef file, int16_t operation,
+               const std::string& keyBuffer, int16_t keyNumber) {
+  records.ReadAhead(operation, file.position, keyBuffer, keyNumber);
+}
+
 int16_t RecordOp(Program& p, FileRef file, int16_t operation, int16_t& dataLength,
                  std::string& keyBuffer, int16_t keyNumber, int16_t flags) {
   return Reported(

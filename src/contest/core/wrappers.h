@@ -31,6 +31,10 @@ constexpr int16_t kReport = 0x0008;           // show a non-zero status (program
 [[nodiscard]] int16_t RecordOp(RecordManager& records, FileRef file, int16_t operation,
                                int16_t& dataLength, std::string& keyBuffer, int16_t keyNumber,
                                int16_t flags);
+// A read (as RecordOp's, no flags) that will come: on a server it goes
+// with the others asked ahead, so that their answers need one round trip.
+void ReadAhead(RecordManager& records, FileRef file, int16_t operation,
+               const std::string& keyBuffer, int16_t keyNumber);
 // Insert, update or this record manager's replace of the current record.
 [[nodiscard]] int16_t KeyOp(RecordManager& records, FileRef file, int16_t operation,
                             int16_t& dataLength, std::string& keyBuffer, int16_t keyNumber);

@@ -44,20 +44,26 @@ LogReport Change(LogbookContext& book, const QsoRecord& old, const QsoRecord* no
   }
   int16_t status = ReadyToChange(book);
   if (status != status::kOk) return NotDone(book, status);
+  LogTransaction t(book);
+  SquareMasks *oldMasks = nullptr, *newMasks = nullptr;
+  std::vector<std::string> grids{WorkedGridKey(old)}, contacts{LogKey0(old)};
+  if (now) {
+    grids.push_back(WorkedGridKey(*now));
+    contacts.push_back(LogKey0(*now));
+  }
+  status = t.Begin(GetText(old.stationGrid), grids, contacts, contacts);
+  if (status == status::kOk) status = PositionOn(book, old);
+  if (status != status::kOk) return NotDone(book, status);
+  // The old contact's row, read once: its details kept, the row moved.
+  std::string oldText;
+  status = ReadDetailsText(book, old, oldText);
+  if (status != status::kOk) return NotDone(book, status);
   ContactDetails details;
   if (now && given) {
     details = *given;
   } else if (now) {
-    status = ReadDetails(book, old, details);
-    if (status != status::kOk) return NotDone(book, status);
-    details = Kept(old, *now, details);
+    details = Kept(old, *now, DetailsOf(book, old, oldText));
   }
-
-  LogTransaction t(book);
-  SquareMasks *oldMasks = nullptr, *newMasks = nullptr;
-  status = t.Begin(GetText(old.stationGrid));
-  if (status == status::kOk) status = PositionOn(book, old);
-  if (status != status::kOk) return NotDone(book, status);
   if (now && LogKey0(*now) != LogKey0(old) && FindContact(book, *now, r.stored) == status::kOk) {
     r.outcome = LogOutcome::kDuplicate;
     return r;
@@ -73,21 +79,22 @@ LogReport Change(LogbookContext& book, const QsoRecord& old, const QsoRecord* no
   status = PositionOn(book, old);
   if (status == status::kOk) status = now ? ReplaceLogRecord(book, *now) : DeleteLogRecord(book);
   if (status != status::kOk) return BrokeOff(book, status);
+  const bool stillWorked = SquareStillWorked(book, old);
   // The details follow the record: a run that ends before they do leaves
   // the journal's line, which the start-up's mend takes them from.
-  if (!now || LogKey0(*now) != LogKey0(old)) status = PutDetailsText(book, old, "");
-  if (status == status::kOk && now)
-    status = PutDetailsText(book, *now, DetailsTail(FormatLogLine(*now), details));
+  status = MoveDetails(book, old, oldText, now,
+                       now ? DetailsTail(FormatLogLine(*now), details) : std::string());
   if (status != status::kOk) return BrokeOff(book, status);
 
-  UncountContact(t.station, t.all, *oldMasks, old, SquareStillWorked(book, old));
+  UncountContact(t.station, t.all, *oldMasks, old, stillWorked);
   if (now) {
     r.newSquare = CountContact(t.station, t.all, *newMasks, *now);
     r.squareMask = (*newMasks)[size_t(SquareNumber(*now))];
   }
   status = t.Commit();
   if (status != status::kOk) return BrokeOff(book, status);
-  if (now) book.calls.Add(GetTrimmed(now->call));
+  book.calls.Unlogged(old);
+  if (now) book.calls.Logged(*now);
   return Done(book, r);
 }
 

@@ -30,20 +30,23 @@ int16_t ReadDetailsText(LogbookContext& book, const QsoRecord& q, std::string& t
   return status::kOk;
 }
 
-int16_t ReadDetails(LogbookContext& book, const QsoRecord& q, ContactDetails& d) {
-  d = {};
-  std::string text;
-  const int16_t st = ReadDetailsText(book, q, text);
-  if (st != status::kOk) return st;
+ContactDetails DetailsOf(const LogbookContext& book, const QsoRecord& q, const std::string& text) {
+  ContactDetails d;
   if (text.empty()) {
     d.exact = LoggedDigitalMode(book, q);
-    return status::kOk;
+    return d;
   }
   std::string contact;
   bool detailsRead = false;
-  const std::string line = FormatLogLine(q) + text;
-  if (!SplitDetailedLine(line, contact, d, detailsRead) || !detailsRead) d = {};
-  return status::kOk;
+  if (!SplitDetailedLine(FormatLogLine(q) + text, contact, d, detailsRead) || !detailsRead) d = {};
+  return d;
+}
+
+int16_t ReadDetails(LogbookContext& book, const QsoRecord& q, ContactDetails& d) {
+  std::string text;
+  const int16_t st = ReadDetailsText(book, q, text);
+  d = st == status::kOk ? DetailsOf(book, q, text) : ContactDetails{};
+  return st;
 }
 
 int16_t PutDetailsText(LogbookContext& book, const QsoRecord& q, const std::string& text) {
@@ -65,6 +68,34 @@ int16_t PutDetailsText(LogbookContext& book, const QsoRecord& q, const std::stri
   key = LogKey0(q);
   return KeyOp(book.records, book.files.details, there ? op::kReplace : op::kInsert, length, key,
                0);
+}
+
+int16_t MoveDetails(LogbookContext& book, const QsoRecord& old, const std::string& oldText,
+                    const QsoRecord* now, const std::string& nowText) {
+  const bool sameKey = now && LogKey0(*now) == LogKey0(old);
+  if (sameKey && oldText == nowText) return status::kOk;
+  int16_t length = Length();
+  if (sameKey && !oldText.empty() && !nowText.empty()) {
+    SetText(book.files.details.record.text, nowText);
+    std::string key = LogKey0(old);
+    return KeyOp(book.records, book.files.details, op::kReplace, length, key, 0);
+  }
+  if (!oldText.empty()) {
+    const int16_t st = DeleteRecord(book.records, book.files.details, length, 0);
+    if (st != status::kOk) return st;
+  }
+  if (!now || nowText.empty()) return status::kOk;
+  return sameKey ? InsertDetailsText(book, *now, nowText) : PutDetailsText(book, *now, nowText);
+}
+
+int16_t InsertDetailsText(LogbookContext& book, const QsoRecord& q, const std::string& text) {
+  if (const int16_t opened = OpenLogbookFiles(book); opened != status::kOk) return opened;
+  DetailsRecord& r = book.files.details.record;
+  std::string key = LogKey0(q);
+  SetText(r.key, key);
+  SetText(r.text, text);
+  int16_t length = Length();
+  return KeyOp(book.records, book.files.details, op::kInsert, length, key, 0);
 }
 
 int16_t RestoreDetails(LogbookContext& book, const Journal& journal) {

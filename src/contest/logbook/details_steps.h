@@ -18,10 +18,22 @@ namespace kelvor {
 // or for a DIG contact of an earlier version (no row) the exact mode its
 // line gives.
 [[nodiscard]] int16_t ReadDetails(LogbookContext& book, const QsoRecord& q, ContactDetails& d);
+// The same from the text ReadDetailsText read.
+ContactDetails DetailsOf(const LogbookContext& book, const QsoRecord& q, const std::string& text);
 // Makes the details file hold `text` for `q`: inserted, replaced, or
 // (empty text) deleted. 0 or the status.
 [[nodiscard]] int16_t PutDetailsText(LogbookContext& book, const QsoRecord& q,
                                      const std::string& text);
+// After a correction (`now`) or deletion (none) of `old`, whose row held
+// `oldText` as ReadDetailsText read it just before (the details file's
+// block still on that row): the rows made to say `nowText` for `now` and
+// nothing for `old`. 0 or the status.
+[[nodiscard]] int16_t MoveDetails(LogbookContext& book, const QsoRecord& old,
+                                  const std::string& oldText, const QsoRecord* now,
+                                  const std::string& nowText);
+// A new row for `q`, which has none: 0, 5 when it has one, or the status.
+[[nodiscard]] int16_t InsertDetailsText(LogbookContext& book, const QsoRecord& q,
+                                        const std::string& text);
 // The details file made to say what the journal's standing ADD lines say
 // of their contacts, for those of them the log holds; rows of contacts
 // the log no longer holds go. 0 or the first status.

@@ -24,9 +24,12 @@ int16_t StoredMask(LogbookContext& book, const QsoRecord& q) {
   return status == status::kOk ? book.files.grids.record.bandMasks[SquareNumber(q)] : 0;
 }
 
-LogReport& Duplicate(LogTransaction& t, LogReport& r) {
+// Another contact of the log has the key: nothing changed.
+LogReport Duplicate(LogbookContext& book, LogTransaction& t, const QsoRecord& q) {
   t.Release();
+  LogReport r;
   r.outcome = LogOutcome::kDuplicate;
+  [[maybe_unused]] const int16_t found = FindContact(book, q, r.stored);
   return r;
 }
 
@@ -50,13 +53,13 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDeta
     r.lines = {line};
     r.newSquare = true;
     r.squareMask = StoredMask(book, q);
-    book.calls.Add(GetTrimmed(q.call));
+    book.calls.Logged(q);
     return Done(book, r);
   }
 
   LogTransaction t(book);
   SquareMasks* masks = nullptr;
-  status = t.Begin(GetText(q.stationGrid));
+  status = t.Begin(GetText(q.stationGrid), {WorkedGridKey(q)});
   if (status == status::kOk) status = t.Masks(WorkedGridKey(q), masks);
   if (status != status::kOk) return NotDone(book, status);  // e.g. held by another workstation
 
@@ -65,20 +68,21 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDeta
   // them (one that ends before it leaves a row no contact has, which the
   // next contact of its key replaces).
   const std::string tail = DetailsTail(plain, details);
-  if (!tail.empty()) {
-    status = FindContact(book, q, r.stored);
-    if (status == status::kOk) return Duplicate(t, r);
-    if (status == status::kKeyNotFound) status = PutDetailsText(book, q, tail);
+  if (!tail.empty() && book.records.Server()) {
+    // One transaction: a duplicate's rows go back with it, and no row is
+    // left without its contact.
+    status = InsertDetailsText(book, q, tail);
+    if (status == status::kDuplicateKey) return Duplicate(book, t, q);
     if (ServerLost(book, status)) return BrokeOff(book, status);
+    if (status != status::kOk) return NotDone(book, status);
+  } else if (!tail.empty()) {
+    status = FindContact(book, q, r.stored);
+    if (status == status::kOk) return Duplicate(book, t, q);
+    if (status == status::kKeyNotFound) status = PutDetailsText(book, q, tail);
     if (status != status::kOk) return NotDone(book, status);
   }
   status = InsertLogRecord(book, q);
-  if (status == status::kDuplicateKey) {
-    // After the release: a server's transaction ends with the refused insert.
-    Duplicate(t, r);
-    [[maybe_unused]] const int16_t found = FindContact(book, q, r.stored);
-    return r;
-  }
+  if (status == status::kDuplicateKey) return Duplicate(book, t, q);
   // Lost on the way: the contact may be in the log or not.
   if (ServerLost(book, status)) return BrokeOff(book, status);
   if (status != status::kOk) return NotDone(book, status);  // e.g. a full disk: nothing is counted
@@ -93,8 +97,11 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDeta
   r.newSquare = CountContact(t.station, t.all, *masks, q);
   r.squareMask = (*masks)[size_t(SquareNumber(q))];
   status = t.Commit();
+  // On a server the insert's answer may come only with the commit, which
+  // then changed nothing.
+  if (status == status::kDuplicateKey && book.records.Server()) return Duplicate(book, t, q);
   if (status != status::kOk) return BrokeOff(book, status);
-  book.calls.Add(GetTrimmed(q.call));
+  book.calls.Logged(q);
   return Done(book, r);
 }
 

@@ -65,13 +65,25 @@ bool Same(const V& a, const V& b) {
 
 }  // namespace
 
-int16_t LogTransaction::Begin(const std::string& stationGrid) {
+int16_t LogTransaction::Begin(const std::string& stationGrid,
+                              const std::vector<std::string>& gridKeys,
+                              const std::vector<std::string>& logKeys,
+                              const std::vector<std::string>& detailsKeys) {
   begun_ = true;
   stationGrid_ = stationGrid;
   if (ContestServer* server = book_.records.Server()) {
     int16_t status = server->Begin();
     if (status != status::kOk) return status;
     onServer_ = true;
+    // In the order of the reads below, the locks first.
+    ReadAhead(book_.records, book_.files.score, op::kGetEqualMultiNoWaitLock, kAllKey, 0);
+    ReadAhead(book_.records, book_.files.score, op::kGetEqualMultiNoWaitLock, stationGrid, 0);
+    for (const std::string& key : gridKeys)
+      ReadAhead(book_.records, book_.files.grids, op::kGetEqualMultiWaitLock, key, 0);
+    for (const std::string& key : logKeys)
+      ReadAhead(book_.records, book_.files.log, op::kGetEqual, key, 0);
+    for (const std::string& key : detailsKeys)
+      ReadAhead(book_.records, book_.files.details, op::kGetEqual, key, 0);
   }
   // ALL first, as every workstation does, so that none holds one of them
   // while waiting for it.

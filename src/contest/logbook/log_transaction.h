@@ -9,6 +9,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "contest/core/derived_counts.h"
 #include "contest/core/logbook_context.h"
@@ -24,7 +25,14 @@ class LogTransaction {
 
   // The ALL record and the station grid's, locked; records that do not
   // exist yet come into being with all counters zero. 0 or the status.
-  [[nodiscard]] int16_t Begin(const std::string& stationGrid);
+  // Named beforehand, the worked-grid records Masks will read and the
+  // contacts the change will look up in the log (by key 0) and in the
+  // details file are asked for
+  // with them, after their locks: one round trip on a server.
+  [[nodiscard]] int16_t Begin(const std::string& stationGrid,
+                              const std::vector<std::string>& gridKeys = {},
+                              const std::vector<std::string>& logKeys = {},
+                              const std::vector<std::string>& detailsKeys = {});
   // The masks of a worked-grid record (station grid + field), read with
   // its lock the first time; created empty when missing.
   [[nodiscard]] int16_t Masks(const std::string& key, SquareMasks*& masks);

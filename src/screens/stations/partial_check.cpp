@@ -37,25 +37,26 @@ std::vector<std::string> CallsContaining(const Program& p, std::string_view piec
   return found;
 }
 
-void CollectLoggedCalls(Program& p) {
+int16_t CollectLoggedCalls(Program& p) {
+  std::vector<std::string> keys1;
+  const int16_t status = p.files.logFile.AllKeys(p, logkey::kCall, keys1);
+  if (status != status::kOk) return status;
+  // Key 1 begins with the station grid and the call.
   std::vector<std::string> calls;
-  std::string key(19, ' ');
-  // Key 1 runs by station grid and then call: each call of a station grid
-  // is read once, its other contacts skipped over.
-  for (int16_t status = ReadLog(p, op::kGetGreaterOrEqual, key, logkey::kCall); status == status::kOk;) {
-    const QsoRecord& q = p.files.logFile.Record();
-    calls.push_back(GetTrimmed(q.call));
-    key = std::string(q.stationGrid, 4) + std::string(q.call, 10) + std::string(5, '\xff');
-    status = ReadLog(p, op::kGetGreater, key, logkey::kCall);
-  }
+  for (const std::string& k : keys1) calls.push_back(TrimRight(k.substr(4, 10)));
   std::vector<std::string_view> views(calls.begin(), calls.end());
   p.logbook.calls.Start(views);
+  // Over a network the marks are kept here, in step by the other
+  // workstations' news; local files are read as they are.
+  if (p.files.records.Server()) p.logbook.calls.KeepKeys(keys1);
+  return status::kOk;
 }
 
 bool PartialCheckPanel::Worked(const std::string& call) {
   // The duplicate search's question: this station grid, call and band.
   const QsoRecord& e = p_.form.entry;
   const std::string wanted = std::string(e.stationGrid, 4) + Padded(call, 10) + e.band;
+  if (p_.logbook.calls.KeepsKeys()) return p_.logbook.calls.Worked(wanted);
   std::string key = wanted + "    ";
   if (ReadLog(p_, op::kGetGreaterOrEqual, key, logkey::kCall) != status::kOk) return false;
   const QsoRecord& found = p_.files.logFile.Record();

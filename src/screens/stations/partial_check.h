@@ -17,8 +17,9 @@ bool KnownStationsOn(const Program& p);
 // the log that contain `piece`.
 std::vector<std::string> CallsContaining(const Program& p, std::string_view piece, size_t limit);
 
-// The calls of the log, for the partial check, read once at the start.
-void CollectLoggedCalls(Program& p);
+// The calls of the log, for the partial check, read at the start and again
+// on news of another workstation's change: 0 or the status.
+[[nodiscard]] int16_t CollectLoggedCalls(Program& p);
 
 // The panel borrowed from the map while two or more characters are typed,
 // and given back when fewer are or the field is left. Without the known
