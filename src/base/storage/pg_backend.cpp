@@ -68,9 +68,11 @@ class PgRecordStore final : public RecordStore {
     lockFind_.resize(keys);
     read_.resize(keys);
     all_.resize(keys);
+    allData_.resize(keys);
     for (size_t k = 0; k < keys; ++k) {
       const std::string c = KeyColumn(k);
       all_[k] = "SELECT " + c + " FROM " + t + " ORDER BY " + c;
+      allData_[k] = "SELECT data FROM " + t + " ORDER BY " + c;
       const std::string head = "SELECT id, data, " + c + " FROM " + t;
       read_[k] = head + " WHERE id = $1";
       find_[k][size_t(Seek::kEqual)] = head + " WHERE " + c + " = $1";
@@ -238,6 +240,15 @@ class PgRecordStore final : public RecordStore {
     return s_.Write(delete_, {Text(n), Text(name_)}, OneRow(status::kKeyNotFound));
   }
 
+  int16_t AllRecords(int key, std::vector<std::string>& records) override {
+    Result r;
+    int16_t st = s_.Run(allData_[size_t(key)], {}, &r, true);
+    if (st != status::kOk) return st;
+    records.clear();
+    for (int i = 0; i < r.Rows(); ++i) records.emplace_back(r.Bytes(i, 0));
+    return status::kOk;
+  }
+
   int16_t AllKeys(int key, std::vector<std::string>& indexKeys) override {
     Result r;
     int16_t st = s_.Run(all_[size_t(key)], {}, &r, true);
@@ -369,7 +380,7 @@ class PgRecordStore final : public RecordStore {
   int64_t nextInsert_ = -1;
   long seenIn_ = -1;
   bool askedAgain_ = false;
-  std::vector<std::string> read_, all_;
+  std::vector<std::string> read_, all_, allData_;
 };
 
 }  // namespace

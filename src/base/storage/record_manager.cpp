@@ -367,6 +367,16 @@ int16_t RecordManager::AllKeys(const PositionInfo& position, int16_t keyNumber,
   return status::kOk;
 }
 
+int16_t RecordManager::AllRecords(const PositionInfo& position, int16_t keyNumber,
+                                  std::vector<std::string>& records) {
+  if (!Loaded()) return status::kNotLoaded;
+  OpenFileState* f = impl_->Find(position);
+  if (!f) return status::kFileNotOpen;
+  if (keyNumber < 0 || size_t(keyNumber) >= f->store->Layout().keys.size())
+    return status::kInvalidKeyNumber;
+  return f->store->AllRecords(keyNumber, records);
+}
+
 ContestServer* RecordManager::Server() const { return impl_->backend->Server(); }
 
 void RecordManager::SetLoaded(bool loaded) { impl_->loaded = loaded; }

@@ -123,6 +123,11 @@ class RecordManager {
   [[nodiscard]] int16_t AllKeys(const PositionInfo& position, int16_t keyNumber,
                                 std::vector<std::string>& keys);
 
+  // The records of an open file in the order of one key, read at one
+  // moment: 0 or the status. The position stays.
+  [[nodiscard]] int16_t AllRecords(const PositionInfo& position, int16_t keyNumber,
+                                   std::vector<std::string>& records);
+
   bool Loaded() const;
   // Tests: behave as if the record manager were absent (status 20).
   void SetLoaded(bool loaded);

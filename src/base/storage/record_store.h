@@ -71,6 +71,10 @@ class RecordStore {
   // The index bytes of every record on `key`, in key order, at one moment:
   // 0 or the status. Unless a store knows a cheaper way, the key is walked.
   [[nodiscard]] virtual int16_t AllKeys(int key, std::vector<std::string>& indexKeys);
+  // The data of every record in the order of `key`, at one moment (one
+  // read, not one per record): 0 or the status. Unless a store knows a
+  // cheaper way, the key is walked.
+  [[nodiscard]] virtual int16_t AllRecords(int key, std::vector<std::string>& records);
 };
 
 // Every record along every key; the keys must all hold the same number of

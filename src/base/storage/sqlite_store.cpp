@@ -221,6 +221,21 @@ class SqliteStore final : public RecordStore {
     return StatusOf(rc != SQLITE_OK ? rc : end);
   }
 
+  int16_t AllRecords(int key, std::vector<std::string>& records) override {
+    Statement all;
+    const std::string col = KeyColumn(key);
+    if (!db_.Prepare("SELECT data FROM records ORDER BY " + col, all))
+      return StatusOf(db_.LastCode());
+    Use use(all);
+    records.clear();
+    for (;;) {
+      const int rc = sqlite3_step(all.get());
+      if (rc == SQLITE_DONE) return status::kOk;
+      if (rc != SQLITE_ROW) return StatusOf(rc);
+      records.emplace_back(BlobView(all.get(), 0));
+    }
+  }
+
   int16_t AllKeys(int key, std::vector<std::string>& indexKeys) override {
     Statement all;
     const std::string col = KeyColumn(key);

@@ -16,6 +16,18 @@ int16_t RecordStore::AllKeys(int key, std::vector<std::string>& indexKeys) {
   return st == status::kEndOfFile ? status::kOk : st;
 }
 
+int16_t RecordStore::AllRecords(int key, std::vector<std::string>& records) {
+  records.clear();
+  StoredRecord rec;
+  std::string after;
+  int16_t st = Find(key, Seek::kFirst, {}, rec);
+  for (; st == status::kOk; st = Find(key, Seek::kGreater, after, rec)) {
+    records.push_back(rec.data);
+    after = rec.indexKey;
+  }
+  return st == status::kEndOfFile ? status::kOk : st;
+}
+
 int16_t ReadEveryKey(RecordStore& store) {
   const FileLayout& layout = store.Layout();
   long expected = -1;

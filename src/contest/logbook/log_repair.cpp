@@ -2,6 +2,7 @@
 // the service inserts the empty record before counting into it.
 #include "contest/logbook/log_repair.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -24,17 +25,18 @@ namespace {
 // Visits every record of a keyed file in key 0 order. Returns 0 when all
 // were read, else the failing status.
 template <class R, class F>
-int16_t ForEach(LogbookContext& book, KeyedFile<R>& file, size_t keyLength, F&& visit) {
-  int16_t operation = op::kGetFirst;
-  for (;;) {
-    std::string key(keyLength, ' ');
-    int16_t length = sizeof(R);
-    const int16_t status = RecordOp(book.records, file, operation, length, key, 0, 0);
-    if (status == status::kEndOfFile) return status::kOk;
-    if (status != status::kOk) return status;
-    visit(file.record);
-    operation = op::kGetNext;
+int16_t ForEach(LogbookContext& book, KeyedFile<R>& file, F&& visit) {
+  // One read of the whole file, not one per record: a server answers it in
+  // one round trip, and the local store in one read transaction.
+  std::vector<std::string> records;
+  const int16_t status = book.records.AllRecords(file.position, 0, records);
+  if (status != status::kOk) return status;
+  for (const std::string& bytes : records) {
+    R r{};
+    std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
+    visit(r);
   }
+  return status::kOk;
 }
 
 template <class V>
@@ -53,13 +55,13 @@ struct Stored {
 };
 
 int16_t ReadStored(LogbookContext& book, Stored& out) {
-  int16_t status = ForEach(book, book.files.score, 4, [&](const ScoreRecord& r) {
+  int16_t status = ForEach(book, book.files.score, [&](const ScoreRecord& r) {
     BandCounters c;
     std::memcpy(c.data(), r.counters, sizeof r.counters);
     out.scores[GetText(r.key)] = c;
   });
   if (status != status::kOk) return status;
-  return ForEach(book, book.files.grids, 6, [&](const WorkedGridRecord& r) {
+  return ForEach(book, book.files.grids, [&](const WorkedGridRecord& r) {
     SquareMasks m;
     std::memcpy(m.data(), r.bandMasks, sizeof r.bandMasks);
     out.masks[GetText(r.stationGrid) + GetText(r.field)] = m;
@@ -137,7 +139,7 @@ int16_t ReadLogTextNow(LogbookContext& book, LogTextNow& out) {
 }
 
 int16_t ReadLog(LogbookContext& book, std::vector<QsoRecord>& out) {
-  return ForEach(book, book.files.log, 19, [&](const QsoRecord& q) { out.push_back(q); });
+  return ForEach(book, book.files.log, [&](const QsoRecord& q) { out.push_back(q); });
 }
 
 // The text first: every line in it is then of a change that has gone
@@ -171,7 +173,7 @@ int16_t Finish(LogbookContext& book, const UnfinishedChange& c, std::vector<QsoR
 int16_t CountLog(LogbookContext& book, DerivedCounts& out) {
   int16_t status = OpenLogbookFiles(book);
   if (status != status::kOk) return status;
-  return ForEach(book, book.files.log, 19, [&](const QsoRecord& q) { CountContact(out, q); });
+  return ForEach(book, book.files.log, [&](const QsoRecord& q) { CountContact(out, q); });
 }
 
 int16_t CompareWithLog(LogbookContext& book, bool mend, LogFindings& found) {
