@@ -113,21 +113,19 @@ bool ReadLogFile(RecordManager& records, const std::string& fileName, const std:
     error = "cannot open the log " + where + ": " + StatusText(st, kWork) + mend;
     return false;
   }
-  for (int16_t operation = op::kGetFirst;; operation = op::kGetNext) {
-    length = sizeof rec;
-    key.assign(19, ' ');
-    records.BtrieveCall(operation, st, pos, buffer, length, key, 0);
-    if (st == status::kEndOfFile) break;
-    if (st != status::kOk) {
-      error = "cannot read the log " + where + ": " + StatusText(st, kWork);
-      break;
-    }
+  // The whole log in one read: one statement on a server, one read
+  // transaction on the local file.
+  std::vector<std::string> all;
+  st = records.AllRecords(pos, 0, all);
+  if (st != status::kOk) error = "cannot read the log " + where + ": " + StatusText(st, kWork);
+  for (const std::string& bytes : all) {
+    std::memcpy(&rec, bytes.data(), std::min(bytes.size(), sizeof rec));
     out.push_back(rec);
   }
   int16_t closeStatus = 0;
   length = 0;
   records.BtrieveCall(op::kClose, closeStatus, pos, buffer, length, key, 0);
-  return st == status::kEndOfFile;
+  return st == status::kOk;
 }
 
 }  // namespace
