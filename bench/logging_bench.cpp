@@ -16,10 +16,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_contest.h"
+#include "tools/run_export.h"
 
 namespace kelvor {
 namespace {
@@ -88,6 +90,33 @@ void BM_StartUp(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - from).count());
   }
 }
+
+// The ADIF export of the same 50,000 contacts, as `kelvor --export adif`
+// runs it: the contest read and the file written.
+void BM_ExportAdif(benchmark::State& state) {
+  const fs::path source = Prefilled(50000, state.range(0) != 0);
+  const fs::path here = fs::current_path();
+  fs::current_path(source);
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    const auto from = Clock::now();
+    if (RunExport({"adif", "TEST"}, out, err) != 0) {
+      std::fprintf(stderr, "export: %s\n", err.str().c_str());
+      std::abort();
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - from).count());
+  }
+  fs::current_path(here);
+}
+
+BENCHMARK(BM_ExportAdif)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("details")
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_StartUp)
     ->Arg(0)

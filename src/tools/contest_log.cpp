@@ -241,9 +241,18 @@ bool ReadContestLogWith(RecordManager& records, const std::string& where, const 
                << ".DT2 left out (" << why << ")\n";
     }
   }
-  std::stable_sort(log.qsos.begin(), log.qsos.end(), [](const ExportQso& a, const ExportQso& b) {
-    return std::tie(a.day, a.hour, a.minute) < std::tie(b.day, b.hour, b.minute);
+  // In time order: the order of the indexes is sorted, then the contacts
+  // (each with its details) are moved once.
+  std::vector<size_t> order(log.qsos.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&log](size_t a, size_t b) {
+    const ExportQso &x = log.qsos[a], &y = log.qsos[b];
+    return std::tie(x.day, x.hour, x.minute) < std::tie(y.day, y.hour, y.minute);
   });
+  std::vector<ExportQso> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(std::move(log.qsos[i]));
+  log.qsos = std::move(sorted);
   return true;
 }
 

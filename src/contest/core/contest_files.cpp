@@ -62,14 +62,36 @@ void CloseContestFiles(Program& p) {
 }
 
 std::string FormatLogLine(const QsoRecord& q, LineKind kind) {
+  // Written in place: the start-up and the tools format a line for every
+  // contact of the log, several times over.
+  // "GGGG SS B M GGGG CCCCCCCCCC mm/dd/yy hh:mm ADD"
+  std::string line(46, ' ');
+  auto put = [&line](size_t at, const char* text, size_t n) { line.replace(at, n, text, n); };
+  auto two = [&line](size_t at, int value) {
+    line[at] = char('0' + value / 10 % 10);
+    line[at + 1] = char('0' + value % 10);
+  };
+  put(0, q.stationGrid, 4);
+  put(5, q.stationState, 2);
+  line[8] = q.band;
   // A record of a mode no row has (only a damaged log holds one) gets a
   // digit no rebuild takes back.
   const Mode* m = FindMode(q.mode);
-  return GetText(q.stationGrid) + " " + GetText(q.stationState) + " " + q.band + " " +
-         (m ? m->logDigit : '?') + " " + GetText(q.grid) + " " + GetText(q.call) + " " +
-         FormatDateTime(q.date, "/", datetime::kDay) + " " +
-         FormatDateTime(q.time, ":", datetime::kHhmm) +
-         (kind == LineKind::kAdd ? " ADD" : " DEL");
+  line[10] = m ? m->logDigit : '?';
+  put(12, q.grid, 4);
+  put(17, q.call, 10);
+  const int32_t mmddyy = ((DayToDate(q.date) % 1000000) + 1000000) % 1000000;
+  two(28, mmddyy / 10000);
+  line[30] = '/';
+  two(31, mmddyy / 100);
+  line[33] = '/';
+  two(34, mmddyy);
+  const int hhmm = ((q.time % 10000) + 10000) % 10000;
+  two(37, hhmm / 100);
+  line[39] = ':';
+  two(40, hhmm);
+  put(42, kind == LineKind::kAdd ? " ADD" : " DEL", 4);
+  return line;
 }
 
 }  // namespace kelvor
