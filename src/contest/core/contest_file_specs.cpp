@@ -8,6 +8,7 @@ namespace kelvor {
 namespace {
 constexpr int16_t kMore = 0x10;      // another segment of the key follows
 constexpr int16_t kUnsigned = 0x04;  // compared as an unsigned integer
+constexpr int16_t kModifiable = 0x02;  // a replace may change the key
 }  // namespace
 
 std::string ScheduleFileSpec() {
@@ -25,7 +26,9 @@ std::string ScoreFileSpec() { return MakeFileSpec(sizeof(ScoreRecord), 512, 1, {
 std::string GridFileSpec() { return MakeFileSpec(sizeof(WorkedGridRecord), 1536, 1, {{1, 6, 0}}); }
 
 std::string DetailsFileSpec() {
-  return MakeFileSpec(sizeof(DetailsRecord), 1024, 1, {{1, 19, 0}});
+  // The key may change in place: a correction to another key moves its
+  // contact's row in one write.
+  return MakeFileSpec(sizeof(DetailsRecord), 1024, 1, {{1, 19, kModifiable}});
 }
 
 }  // namespace kelvor

@@ -17,6 +17,23 @@ int16_t Length() { return int16_t(sizeof(DetailsRecord)); }
 
 }  // namespace
 
+namespace {
+
+// No row stands under `q`'s key (a row a run left behind would take the
+// moved row's place): the block stays where it was.
+bool FreeKey(LogbookContext& book, const QsoRecord& q) {
+  const PositionInfo position = book.files.details.position;
+  const DetailsRecord record = book.files.details.record;
+  std::string key = LogKey0(q);
+  int16_t length = Length();
+  const int16_t st = RecordOp(book.records, book.files.details, op::kGetEqual, length, key, 0, 0);
+  book.files.details.position = position;
+  book.files.details.record = record;
+  return st == status::kKeyNotFound;
+}
+
+}  // namespace
+
 int16_t ReadDetailsText(LogbookContext& book, const QsoRecord& q, std::string& text) {
   text.clear();
   // The service's blocks, opened the first time they are needed.
@@ -75,9 +92,13 @@ int16_t MoveDetails(LogbookContext& book, const QsoRecord& old, const std::strin
   const bool sameKey = now && LogKey0(*now) == LogKey0(old);
   if (sameKey && oldText == nowText) return status::kOk;
   int16_t length = Length();
-  if (sameKey && !oldText.empty() && !nowText.empty()) {
-    SetText(book.files.details.record.text, nowText);
-    std::string key = LogKey0(old);
+  if (now && !oldText.empty() && !nowText.empty() &&
+      (sameKey || FreeKey(book, *now))) {
+    // The row itself changes, its key too: one write.
+    DetailsRecord& r = book.files.details.record;
+    SetText(r.key, LogKey0(*now));
+    SetText(r.text, nowText);
+    std::string key = LogKey0(*now);
     return KeyOp(book.records, book.files.details, op::kReplace, length, key, 0);
   }
   if (!oldText.empty()) {
