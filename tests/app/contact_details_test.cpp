@@ -199,15 +199,20 @@ INSTANTIATE_TEST_SUITE_P(WaysIn, ContactDetailsIn,
                                              : "_Postgres");
                          });
 
-// A contest that uses no details: lines of 46 characters and no row in
-// the details file, as before there was one.
-TEST(ContactDetails, AContestThatUsesNoneWritesNone) {
-  LogHarness h;
+// One contact typed on a contest without an operator or a radio.
+void LogOnePlainContact(LogHarness& h) {
   h.Setup();
   TypeContact(h, 'B', 0, "K1ABC", "FN31");
   h.Exit();
   ASSERT_EQ(h.Run(), 0);
   h.program.reset();
+}
+
+// A contest that uses no details: lines of 46 characters and no row in
+// the details file, as before there was one.
+TEST(ContactDetails, AContestThatUsesNoneWritesNone) {
+  LogHarness h;
+  ASSERT_NO_FATAL_FAILURE(LogOnePlainContact(h));
   EXPECT_EQ(ReadFile(h.File("TEST.DT5")), "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n");
   Program& p = h.Make();
   p.logbook.contestName = "TEST";
@@ -221,11 +226,7 @@ TEST(ContactDetails, AContestThatUsesNoneWritesNone) {
 // names the line.
 TEST(ContactDetails, TheStartNamesALineWhoseDetailsDoNotRead) {
   LogHarness h;
-  h.Setup();
-  TypeContact(h, 'B', 0, "K1ABC", "FN31");
-  h.Exit();
-  ASSERT_EQ(h.Run(), 0);
-  h.program.reset();
+  ASSERT_NO_FATAL_FAILURE(LogOnePlainContact(h));
   std::ofstream(h.File("TEST.DT5"), std::ios::binary | std::ios::trunc)
       << "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD | FREQ_HZ=fast\r\n";
   h.Setup();
