@@ -242,3 +242,36 @@ TEST(ContactDetails, TheStartNamesALineWhoseDetailsDoNotRead) {
 
 }  // namespace
 }  // namespace kelvor::test
+
+namespace kelvor::test {
+namespace {
+
+// From a digital-mode program, a detail that is not sound is left out: the
+// contact is logged with the rest, and its record is kept with a note.
+TEST(ContactDetails, ADigitalContactIsLoggedWithoutWhatIsNotSound) {
+  std::string why;
+  std::unique_ptr<UdpInbox> inbox = UdpInbox::Open({"127.0.0.1", 0}, MayCarryContact, why);
+  ASSERT_TRUE(inbox) << why;
+  LogHarness h;
+  h.sim.wsjtx = inbox.get();
+  Contact c;
+  c.grid = "EN61AZ";  // no subsquare Z
+  h.Setup();
+  h.Then([&] { ASSERT_TRUE(SendTo(*inbox, {QsoLoggedDatagram(c)})); });
+  h.Pause(DigitalDesk::kPairSeconds + 1);
+  h.Then([&] {
+    EXPECT_NE(h.Row(24).find("locator \"EN61AZ\" left out"), std::string::npos) << h.Row(24);
+  });
+  h.Exit();
+  ASSERT_EQ(h.Run(), 0);
+  const std::string line = h.LogText();
+  EXPECT_EQ(line.substr(0, 46), "FM05 NC B 5 EN61 K1ABC      12/01/91 14:05 ADD");
+  EXPECT_EQ(line.find("GRIDSQUARE="), std::string::npos) << line;
+  EXPECT_NE(line.find(" RST_SENT=-07 "), std::string::npos) << "the rest is kept: " << line;
+  const std::string kept = ReadFile(h.File("TEST.DIG.adi"));
+  EXPECT_NE(kept.find("<gridsquare:6>EN61AZ"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("<APP_KELVOR_NOTE:"), std::string::npos) << kept;
+}
+
+}  // namespace
+}  // namespace kelvor::test
