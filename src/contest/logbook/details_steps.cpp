@@ -15,10 +15,6 @@ namespace {
 
 int16_t Length() { return int16_t(sizeof(DetailsRecord)); }
 
-}  // namespace
-
-namespace {
-
 // No row stands under `q`'s key (a row a run left behind would take the
 // moved row's place): the block stays where it was.
 bool FreeKey(LogbookContext& book, const QsoRecord& q) {
