@@ -259,6 +259,11 @@ std::string DigitalContact::Key() const {
          std::to_string(q.time);
 }
 
+std::string DigitalContact::Content() const {
+  return Key() + "/" + GetText(q.grid) + "/" + details.locator + "/" + mode.mode + "/" +
+         mode.submode + "/" + details.reportSent + "/" + details.reportReceived + "/" + problem;
+}
+
 std::optional<DigitalContact> ContactOf(const Program& p, const WsjtxMessage& m) {
   if (m.type == wsjtx::kLoggedAdif) return FromAdif(p, m);
   if (m.type == wsjtx::kQsoLogged) return FromQsoLogged(p, m);

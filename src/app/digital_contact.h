@@ -36,6 +36,11 @@ struct DigitalContact {
   // The same for every copy of the contact, whichever message brought
   // it: call, band, date and minute on.
   std::string Key() const;
+  // What the try says of the contact: the key, the grid and locator, the
+  // exact mode, the reports and why it cannot be logged. The same try
+  // twice (a copy, its other message) is one contact; a try that says
+  // something else (the grid added, a typo mended) is a try of its own.
+  std::string Content() const;
 };
 
 // The contact of a Logged ADIF or a QSO Logged message; nullopt when it

@@ -74,22 +74,23 @@ void DigitalDesk::Take(std::string_view datagram) {
   if (!m) return;
   const std::optional<DigitalContact> c = ContactOf(p_, *m);
   if (!c) return;
-  const std::string key = c->Key();
-  if (Seen(key)) return;
-  auto same = [&](const Waiting& w) { return w.contact.Key() == key; };
+  const std::string key = c->Key(), content = c->Content();
+  if (Seen(content)) return;
   if (m->type == wsjtx::kQsoLogged) {
+    auto same = [&](const Waiting& w) { return w.contact.Content() == content; };
     if (std::none_of(alone_.begin(), alone_.end(), same))
       alone_.push_back({*c, p_.dev.clock->Seconds() + kPairSeconds});
     return;
   }
-  std::erase_if(alone_, same);  // its Logged ADIF came: that is the contact
-  Remember(key);
+  // Its Logged ADIF came: that is the contact.
+  std::erase_if(alone_, [&](const Waiting& w) { return w.contact.Key() == key; });
+  Remember(content);
   ready_.push_back({*c});
 }
 
 void DigitalDesk::Handle(const Waiting& w) {
   const DigitalContact& c = w.contact;
-  Remember(c.Key());  // a QSO Logged that stayed alone, from now on
+  Remember(c.Content());  // a QSO Logged that stayed alone, from now on
   if (!c.problem.empty()) return KeepForHand(c, c.problem);
   const LogReport r = LogContact(p_.logbook, c.q, c.details);
   switch (r.outcome) {

@@ -88,8 +88,7 @@ TEST(WsjtxMessage, ForeignAndOtherDatagramsAreNothing) {
   zone.Time(JulianDay("19911201"), 0, 3);
   zone.out += QsoLoggedDatagram(c).substr(Header(wsjtx::kQsoLogged, 2).size() + 13);
   for (const std::string& d : {wrongMagic, schema1, schema4, heartbeat.out, status.out, close.out,
-                               tooLong.out, zone.out, std::string("<call:5>K1ABC <eor>"),
-                               std::string()}) {
+                               tooLong.out, zone.out, std::string()}) {
     EXPECT_FALSE(ReadWsjtxMessage(d)) << testing::PrintToString(d);
     EXPECT_FALSE(MayCarryContact(d) && ReadWsjtxMessage(d));
   }
@@ -97,6 +96,15 @@ TEST(WsjtxMessage, ForeignAndOtherDatagramsAreNothing) {
   EXPECT_FALSE(MayCarryContact(wrongMagic));
   EXPECT_TRUE(MayCarryContact(LoggedAdif(c)));
   EXPECT_TRUE(MayCarryContact(QsoLoggedDatagram(c)));
+  // Plain ADIF text, as a program's secondary UDP server sends it: a
+  // Logged ADIF from a sender without a name.
+  const std::string plain = "<call:5>K1ABC <gridsquare:4>FN31 <eor>\r\n";
+  ASSERT_TRUE(MayCarryContact(plain));
+  const std::optional<WsjtxMessage> m = ReadWsjtxMessage(plain);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->type, wsjtx::kLoggedAdif);
+  EXPECT_EQ(m->adif, plain);
+  EXPECT_EQ(m->id, "");
 }
 
 TEST(WsjtxMessage, AnOffsetTimeIsBroughtToUtcAcrossMidnight) {

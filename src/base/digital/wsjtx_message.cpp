@@ -1,5 +1,6 @@
 #include "base/digital/wsjtx_message.h"
 
+#include <cctype>
 #include <cstdint>
 
 namespace kelvor {
@@ -101,16 +102,39 @@ void ReadQsoLogged(StreamReader& in, QsoLogged& q) {
 
 }  // namespace
 
+bool PlainAdif(std::string_view datagram) {
+  // Text: a message of the program always holds bytes below the blank
+  // (its schema number's high bytes), an ADIF record none but line ends.
+  for (unsigned char c : datagram)
+    if (c < ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  // A record's end tag, in any case: "<eor>".
+  for (size_t at = datagram.find('<'); at != std::string_view::npos && at + 5 <= datagram.size();
+       at = datagram.find('<', at + 1)) {
+    std::string tag(datagram.substr(at, 5));
+    for (char& c : tag) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (tag == "<eor>") return true;
+  }
+  return false;
+}
+
 bool MayCarryContact(std::string_view datagram) {
   StreamReader in(datagram);
   WsjtxMessage m;
-  return ReadHeader(in, m) && (m.type == wsjtx::kQsoLogged || m.type == wsjtx::kLoggedAdif);
+  if (ReadHeader(in, m)) return m.type == wsjtx::kQsoLogged || m.type == wsjtx::kLoggedAdif;
+  return PlainAdif(datagram);
 }
 
 std::optional<WsjtxMessage> ReadWsjtxMessage(std::string_view datagram) {
   StreamReader in(datagram);
   WsjtxMessage m;
-  if (!ReadHeader(in, m)) return std::nullopt;
+  if (!ReadHeader(in, m)) {
+    if (!PlainAdif(datagram)) return std::nullopt;
+    // The ADIF text of a program's secondary UDP server: a Logged ADIF
+    // without the message around it (and without the sender's name).
+    m.type = wsjtx::kLoggedAdif;
+    m.adif = std::string(datagram);
+    return m;
+  }
   if (m.type != wsjtx::kQsoLogged && m.type != wsjtx::kLoggedAdif) return std::nullopt;
   m.id = in.String();
   if (m.type == wsjtx::kQsoLogged) ReadQsoLogged(in, m.qso);

@@ -46,6 +46,11 @@ struct WsjtxMessage {
 // the socket's thread keeps.
 bool MayCarryContact(std::string_view datagram);
 
+// Plain ADIF text with a record's end (what a program's secondary UDP
+// server sends: text only, no control bytes but line ends) is taken as a
+// Logged ADIF from an unnamed sender.
+bool PlainAdif(std::string_view datagram);
+
 // The message of a datagram of type 5 or 12; nullopt for anything else.
 // Fields after the ones read are ignored (newer senders add some).
 std::optional<WsjtxMessage> ReadWsjtxMessage(std::string_view datagram);

@@ -72,7 +72,9 @@ bool OneByOne(std::string_view base) {
 bool PortablePart(std::string_view part) { return !part.empty() && part.size() <= 3; }
 
 bool Plausible(std::string_view call) {
-  if (call.find(' ') != std::string_view::npos) return false;
+  // Letters, digits and the slash: what the call field lets through.
+  for (char c : call)
+    if (!IsLetter(c) && !IsDigit(c) && c != '/') return false;
   const size_t slash = call.find('/');
   if (slash == std::string_view::npos) return OneByOne(call) || PlausibleBase(call);
   const std::string_view before = call.substr(0, slash), after = call.substr(slash + 1);

@@ -17,6 +17,7 @@ constexpr int kHhmm = 3;    // hhmm as hh:mm
 std::string FormatDateTime(int32_t value, const std::string& separator, int kind);
 // Empties an implausible call. A plausible one is a base call of 4..6
 // characters, or a 1x1 call (letter, digit, letter), with at most one
-// portable prefix or suffix; a caller tests for the empty text.
+// portable prefix or suffix, of upper-case letters, digits and "/" only;
+// a caller tests for the empty text.
 void CheckCall(std::string& call);
 }  // namespace kelvor
