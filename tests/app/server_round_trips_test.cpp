@@ -10,6 +10,7 @@
 #include "app/logging_script.h"
 #include "app/workstation.h"
 #include "base/storage/pg_backend.h"
+#include "contest/logbook/details_steps.h"
 #include "contest/logbook/logbook.h"
 #include "screens/stations/station_lists.h"
 
@@ -146,6 +147,34 @@ TEST(ServerRoundTrips, AContactIsLoggedCorrectedOrDeletedInThreeRoundTrips) {
     EXPECT_EQ(outcome, LogOutcome::kLogged) << c.what;
     EXPECT_LE(trips, 3) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace kelvor::test
+
+namespace kelvor::test {
+namespace {
+
+// A contact with details logged again on a server is a duplicate, and
+// changes nothing: its details row never goes in for a contact of the log.
+TEST(ServerRoundTrips, AContactWithDetailsLoggedAgainIsADuplicate) {
+  LogHarness h;
+  h.OnServer();
+  OtherWorkstation station(h.storeUri, "FM05");
+  LogbookContext& book = station.program().logbook;
+  const QsoRecord q = MakeQso("FM05", 'B', "FN31", "W1AW", 33570, 1405, 4, "NC");
+  ContactDetails details;
+  details.operatorCall = "K1OP";
+  ASSERT_EQ(LogContact(book, q, details).outcome, LogOutcome::kLogged);
+  details.operatorCall = "K2OP";
+  const LogReport again = LogContact(book, q, details);
+  EXPECT_EQ(again.outcome, LogOutcome::kDuplicate) << "status " << again.status;
+  ContactDetails stored;
+  ASSERT_EQ(ReadDetails(book, q, stored), 0);
+  EXPECT_EQ(stored.operatorCall, "K1OP");
+  std::vector<std::string> lines;
+  ASSERT_EQ(book.records.Server()->ReadLines("TEST", lines), 0);
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 }  // namespace

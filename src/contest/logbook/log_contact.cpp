@@ -3,6 +3,7 @@
 // line for each. The locks are taken before anything is written, and a
 // contact the storage cannot count is never stored.
 #include <cstring>
+#include <vector>
 
 #include "contest/core/contest_files.h"
 #include "contest/core/wrappers.h"
@@ -57,9 +58,14 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDeta
     return Done(book, r);
   }
 
+  const std::string tail = DetailsTail(plain, details);
   LogTransaction t(book);
   SquareMasks* masks = nullptr;
-  status = t.Begin(GetText(q.stationGrid), {WorkedGridKey(q)});
+  // A contact with details is looked up first (in the same batch of reads
+  // on a server): its row must not go in for a contact of the log.
+  const std::vector<std::string> lookUp =
+      tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{LogKey0(q)};
+  status = t.Begin(GetText(q.stationGrid), {WorkedGridKey(q)}, lookUp);
   if (status == status::kOk) status = t.Masks(WorkedGridKey(q), masks);
   if (status != status::kOk) return NotDone(book, status);  // e.g. held by another workstation
 
@@ -67,18 +73,15 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDeta
   // leaves a contact whose line the start-up writes from its record and
   // them (one that ends before it leaves a row no contact has, which the
   // next contact of its key replaces).
-  const std::string tail = DetailsTail(plain, details);
-  if (!tail.empty() && book.records.Server()) {
-    // One transaction: a duplicate's rows go back with it, and no row is
-    // left without its contact.
-    status = InsertDetailsText(book, q, tail);
-    if (status == status::kDuplicateKey) return Duplicate(book, t, q);
-    if (ServerLost(book, status)) return BrokeOff(book, status);
-    if (status != status::kOk) return NotDone(book, status);
-  } else if (!tail.empty()) {
+  if (!tail.empty()) {
     status = FindContact(book, q, r.stored);
     if (status == status::kOk) return Duplicate(book, t, q);
-    if (status == status::kKeyNotFound) status = PutDetailsText(book, q, tail);
+    // On a server the change is one transaction, so no row is left
+    // without its contact: a new one goes straight in.
+    if (status == status::kKeyNotFound)
+      status = book.records.Server() ? InsertDetailsText(book, q, tail)
+                                     : PutDetailsText(book, q, tail);
+    if (ServerLost(book, status)) return BrokeOff(book, status);
     if (status != status::kOk) return NotDone(book, status);
   }
   status = InsertLogRecord(book, q);
