@@ -150,8 +150,7 @@ int RunImportAdif(const std::vector<std::string>& args, std::shared_ptr<StoreBac
       // contact once.
       err << where << Who(*c) << " not logged: "
           << (r.outcome == LogOutcome::kHeld ? "another workstation holds a record"
-                                             : StatusText(r.status, ToolWork::kReadingLog) +
-                                                   " " + std::to_string(r.status))
+                                             : StatusText(r.status, ToolWork::kReadingLog))
           << "; the records from here on are not logged either (run it again)\n";
       status = 1;
       break;
