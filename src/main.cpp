@@ -25,6 +25,7 @@
 #include "contest/core/contact_details.h"
 #include "contest/core/program.h"
 #include "screens/stations/station_lists.h"
+#include "tools/import_adif.h"
 #include "tools/import_contest.h"
 #include "tools/rebuild.h"
 #include "tools/run_export.h"
@@ -69,6 +70,9 @@ const char* const kUsage =
     "                       options: kelvor --report --help)\n"
     "  --import NAME        copy the contest's files from this directory onto the\n"
     "                       server of --store (refused when it has that contest)\n"
+    "  --import-adif FILE NAME\n"
+    "                       log the contacts of an ADIF file (wsjtx_log.adi, or\n"
+    "                       NAME.DIG.adi once mended) into the contest, each once\n"
     "  --rebuild NAME       make the log, score and grid files again from NAME.DT5\n"
     "                       (the old ones are kept as NAME.DT2.damaged-TIME ...)\n"
     "  --help               show this help and exit\n"
@@ -208,15 +212,19 @@ int main(int argc, char** argv) {
   }
   std::shared_ptr<kelvor::StoreBackend> backend;
   const bool tool = !args.empty() &&
-                    (args[0] == "--export" || args[0] == "--import" || args[0] == "--report");
+                    (args[0] == "--export" || args[0] == "--import" || args[0] == "--report" ||
+                     args[0] == "--import-adif");
   const bool help = std::find(args.begin(), args.end(), "--help") != args.end() ||
                     std::find(args.begin(), args.end(), "--version") != args.end();
   // A tool's help needs no server either.
   if (!(tool ? kelvor::AsksForHelp(args) : help) && !ConnectStore(store, backend)) return 1;
-  // The export, the report and the import run without a terminal and never touch the
+  // The export, the report and the imports run without a terminal and never touch the
   // screen.
   if (tool && args[0] == "--import")
     return kelvor::RunImport({args.begin() + 1, args.end()}, backend, ".", std::cout, std::cerr);
+  if (tool && args[0] == "--import-adif")
+    return kelvor::RunImportAdif({args.begin() + 1, args.end()}, backend, ".", std::cout,
+                                 std::cerr);
   if (tool && args[0] == "--report")
     return kelvor::RunReport({args.begin() + 1, args.end()}, backend, std::cout, std::cerr);
   if (tool) return kelvor::RunExport({args.begin() + 1, args.end()}, backend, std::cout, std::cerr);

@@ -115,13 +115,13 @@ int32_t SerialOf(const std::string& text) {
 }
 
 // The details of a contact that goes into the log.
-void JudgeDetails(const Program& p, const Given& g, DigitalContact& c) {
+void JudgeDetails(const DigitalStation& s, const Given& g, DigitalContact& c) {
   ContactDetails& d = c.details;
-  d = OwnDetails(p, ContactSource::kDigital);
+  d = s.own;
   d.exact = c.mode;
   d.seconds = g.hhmm >= 0 ? g.seconds : -1;
   if (g.hz >= 0) {
-    const AntennaFrequency air = AntennaFor(g.hz, p.options.transverters, p.form.entry.band);
+    const AntennaFrequency air = AntennaFor(g.hz, s.transverters, s.currentBand);
     if (air.band == c.q.band) d.hz = air.hz;
   }
   std::string& out = c.leftOut;
@@ -143,12 +143,12 @@ void JudgeDetails(const Program& p, const Given& g, DigitalContact& c) {
   if (!taken.empty()) d.operatorCall = *op;
 }
 
-DigitalContact Judge(const Program& p, const Given& g) {
+DigitalContact Judge(const DigitalStation& s, const Given& g) {
   DigitalContact c;
   c.program = g.program.empty() ? "the digital-mode program" : Shown(g.program, 20);
   QsoRecord& q = c.q;
-  std::memcpy(q.stationGrid, p.config.stationGrid, sizeof q.stationGrid);
-  std::memcpy(q.stationState, p.config.stationState, sizeof q.stationState);
+  SetText(q.stationGrid, s.grid);
+  SetText(q.stationState, s.state);
   q.mode = mode::kDig;
   std::string call = Upper(g.call);
   SetText(q.call, Shown(call, 10));
@@ -156,7 +156,7 @@ DigitalContact Judge(const Program& p, const Given& g) {
   const std::string square = Upper(g.grid.substr(0, 4));
   SetText(q.grid, Shown(square, 4));
   if (g.hz >= 0)
-    q.band = AntennaFor(g.hz, p.options.transverters, p.form.entry.band).band;
+    q.band = AntennaFor(g.hz, s.transverters, s.currentBand).band;
   else q.band = g.adifBand;
   q.date = g.day;
   q.time = int16_t(g.hhmm < 0 ? 0 : g.hhmm);
@@ -171,16 +171,17 @@ DigitalContact Judge(const Program& p, const Given& g) {
            : FitsLogLine({g.mode.mode, ""}) ? DigitalMode{g.mode.mode, ""}
                                             : DigitalMode{};
   const std::string own = Upper(g.ownGrid.substr(0, 4));
-  if (!own.empty() && own != GetText(p.config.stationGrid)) c.otherOwnGrid = Shown(own, 4);
-  if (c.problem.empty()) JudgeDetails(p, g, c);
+  if (!own.empty() && own != GetText(q.stationGrid)) c.otherOwnGrid = Shown(own, 4);
+  if (c.problem.empty()) JudgeDetails(s, g, c);
   return c;
 }
 
-std::optional<DigitalContact> FromAdif(const Program& p, const WsjtxMessage& m) {
+std::optional<DigitalContact> FromAdif(const DigitalStation& s, std::string_view adif,
+                                       const std::string& program) {
   AdifRecord r;
-  if (!ReadAdifRecord(m.adif, r) || Trimmed(r.Get("CALL")).empty()) return std::nullopt;
+  if (!ReadAdifRecord(adif, r) || Trimmed(r.Get("CALL")).empty()) return std::nullopt;
   Given g;
-  g.program = m.id;
+  g.program = program;
   g.call = Trimmed(r.Get("CALL"));
   g.grid = Trimmed(r.Get("GRIDSQUARE"));
   g.ownGrid = Trimmed(r.Get("MY_GRIDSQUARE"));
@@ -200,7 +201,7 @@ std::optional<DigitalContact> FromAdif(const Program& p, const WsjtxMessage& m) 
   g.serialSent = Trimmed(r.Get("STX"));
   g.serialReceived = Trimmed(r.Get("SRX"));
   g.operatorCall = Trimmed(r.Get("OPERATOR"));
-  DigitalContact c = Judge(p, g);
+  DigitalContact c = Judge(s, g);
   c.adif = r.text;
   return c;
 }
@@ -211,7 +212,7 @@ std::string AdifDate(int32_t day) {
   return std::to_string(yy < 50 ? 2000 + yy : 1900 + yy) + mmddyy.substr(0, 4);
 }
 
-std::optional<DigitalContact> FromQsoLogged(const Program& p, const WsjtxMessage& m) {
+std::optional<DigitalContact> FromQsoLogged(const DigitalStation& s, const WsjtxMessage& m) {
   const QsoLogged& l = m.qso;
   if (Trimmed(l.dxCall).empty()) return std::nullopt;
   Given g;
@@ -230,7 +231,7 @@ std::optional<DigitalContact> FromQsoLogged(const Program& p, const WsjtxMessage
   g.reportSent = Trimmed(l.reportSent);
   g.reportReceived = Trimmed(l.reportReceived);
   g.operatorCall = Trimmed(l.operatorCall);
-  DigitalContact c = Judge(p, g);
+  DigitalContact c = Judge(s, g);
   // The record the program would have sent, for logging by hand.
   char mhz[32] = "";
   if (g.hz > 0)
@@ -265,9 +266,17 @@ std::string DigitalContact::Content() const {
 }
 
 std::optional<DigitalContact> ContactOf(const Program& p, const WsjtxMessage& m) {
-  if (m.type == wsjtx::kLoggedAdif) return FromAdif(p, m);
-  if (m.type == wsjtx::kQsoLogged) return FromQsoLogged(p, m);
-  return std::nullopt;
+  if (m.type != wsjtx::kLoggedAdif && m.type != wsjtx::kQsoLogged) return std::nullopt;
+  const DigitalStation s{GetText(p.config.stationGrid), GetText(p.config.stationState),
+                         p.options.transverters, p.form.entry.band,
+                         OwnDetails(p, ContactSource::kDigital)};
+  if (m.type == wsjtx::kLoggedAdif) return FromAdif(s, m.adif, m.id);
+  return FromQsoLogged(s, m);
+}
+
+std::optional<DigitalContact> ContactOfAdif(const DigitalStation& station, std::string_view adif,
+                                            const std::string& program) {
+  return FromAdif(station, adif, program);
 }
 
 }  // namespace kelvor

@@ -5,8 +5,11 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/digital/wsjtx_message.h"
+#include "contest/core/band_plan.h"
 #include "contest/core/contact_details.h"
 #include "contest/core/digital_mode.h"
 #include "contest/core/program.h"
@@ -43,8 +46,23 @@ struct DigitalContact {
   std::string Content() const;
 };
 
+// What a contact is judged by here: the station's grid and state, the
+// transverters and the band the radio is on (which a frequency of two
+// bands means), and what this workstation knows of every contact.
+struct DigitalStation {
+  std::string grid, state;
+  std::vector<Transverter> transverters;
+  char currentBand = 0;
+  ContactDetails own;
+};
+
 // The contact of a Logged ADIF or a QSO Logged message; nullopt when it
 // names no call at all (no contact).
 std::optional<DigitalContact> ContactOf(const Program& p, const WsjtxMessage& m);
+// The contact of one ADIF record (`adif` holds it, with or without a
+// header) that `program` logged; nullopt when it names no call or is no
+// ADIF.
+std::optional<DigitalContact> ContactOfAdif(const DigitalStation& station, std::string_view adif,
+                                            const std::string& program);
 
 }  // namespace kelvor

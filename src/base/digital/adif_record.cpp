@@ -56,27 +56,47 @@ std::string AdifRecord::Get(std::string_view name) const {
 }
 
 bool ReadAdifRecord(std::string_view text, AdifRecord& out) {
+  size_t at = 0;
+  return NextAdifRecord(text, at, out) == AdifRead::kRecord;
+}
+
+AdifRead NextAdifRecord(std::string_view text, size_t& at, AdifRecord& out) {
   AdifRecord r;
   size_t start = std::string_view::npos;
-  for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
+  // Past the next <EOR> of any case, where reading can start again.
+  auto damaged = [&](size_t from) {
+    for (at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1))
+      if (text.size() - at >= 5 && Upper(text[at + 1]) == 'E' && Upper(text[at + 2]) == 'O' &&
+          Upper(text[at + 3]) == 'R' && text[at + 4] == '>') {
+        at += 5;
+        return AdifRead::kDamaged;
+      }
+    at = text.size();
+    return AdifRead::kDamaged;
+  };
+  for (size_t i = text.find('<', at); i != std::string_view::npos; i = text.find('<', i)) {
     Tag tag;
-    if (!ReadTag(text, at, tag)) return false;
+    if (!ReadTag(text, i, tag)) return damaged(i + 1);
     if (tag.name == "EOH") {
       // What came before was the header: the record starts after it.
       r.fields.clear();
       start = std::string_view::npos;
     } else if (tag.name == "EOR") {
-      if (start == std::string_view::npos) return false;  // a record of no fields
+      at = tag.end;
+      if (start == std::string_view::npos) return AdifRead::kDamaged;  // a record of no fields
       r.text = std::string(text.substr(start, tag.end - start));
       out = std::move(r);
-      return true;
+      return AdifRead::kRecord;
     } else {
-      if (start == std::string_view::npos) start = at;
+      if (start == std::string_view::npos) start = i;
       r.fields.emplace_back(tag.name, std::string(tag.value));
     }
-    at = tag.end;
+    i = tag.end;
   }
-  return false;
+  // Cut short: fields without their <EOR>.
+  const bool cutShort = start != std::string_view::npos;
+  at = text.size();
+  return cutShort ? AdifRead::kDamaged : AdifRead::kEnd;
 }
 
 std::string AdifField(const std::string& name, const std::string& value) {

@@ -25,6 +25,13 @@ struct AdifRecord {
 // is not ADIF.
 bool ReadAdifRecord(std::string_view text, AdifRecord& out);
 
+// One record after another of an ADIF file (its header skipped): the
+// record from `at` on, with `at` moved past its <EOR>. A record that
+// cannot be read (a tag of no ADIF, a count past the end, no field) is
+// damaged, and the next one starts after the next <EOR>.
+enum class AdifRead { kRecord, kDamaged, kEnd };
+AdifRead NextAdifRecord(std::string_view text, size_t& at, AdifRecord& out);
+
 // "<NAME:length>value " for a record of one's own; nothing for an empty
 // value.
 std::string AdifField(const std::string& name, const std::string& value);
