@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
                      text.c_str());
         return 2;
       }
-      real.wsjtxKeep = kelvor::MayCarryContact;
+      real.wsjtxKeep = kelvor::WorthKeeping;
     } else if (a == "--operator") {
       const std::string text = value("--operator");
       options.operatorCall = kelvor::OperatorCallOf(text);

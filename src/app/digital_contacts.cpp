@@ -1,11 +1,14 @@
 #include "app/digital_contacts.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/digital_leftovers.h"
+#include "app/dx_station.h"
 #include "app/live_updates.h"
 #include "base/digital/wsjtx_message.h"
 #include "base/platform/udp_inbox.h"
+#include "contest/core/band_plan.h"
 #include "contest/core/calendar.h"
 #include "contest/core/wrappers.h"
 #include "contest/logbook/logbook.h"
@@ -72,6 +75,7 @@ void DigitalDesk::Take(std::string_view datagram) {
   // Anything that is not a contact is dropped without a word.
   const std::optional<WsjtxMessage> m = ReadWsjtxMessage(datagram);
   if (!m) return;
+  if (m->type == wsjtx::kStatus) return ShowStatus(m->status);
   const std::optional<DigitalContact> c = ContactOf(p_, *m);
   if (!c) return;
   const std::string key = c->Key(), content = c->Content();
@@ -159,10 +163,40 @@ void DigitalDesk::Remember(const std::string& key) {
   }
 }
 
+void DigitalDesk::ShowStatus(const StatusFields& s) {
+  // Sent again on every key typed in the program's call box and with
+  // every change there: the line is written when the station changes.
+  const std::string call = s.dxCall.substr(0, 10);
+  std::string grid = s.dxGrid.substr(0, 4);
+  for (char& c : grid) c = char(std::toupper(static_cast<unsigned char>(c)));
+  // A square the operator has not finished typing is no square yet.
+  if (grid.size() < 4 || grid[0] < 'A' || grid[0] > 'R' || grid[1] < 'A' || grid[1] > 'R' ||
+      !std::isdigit(static_cast<unsigned char>(grid[2])) ||
+      !std::isdigit(static_cast<unsigned char>(grid[3])))
+    grid.clear();
+  if (call.empty()) {
+    shownStatus_.clear();
+    return;
+  }
+  std::string upper = call;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  CheckCall(upper);
+  if (upper.empty()) return;
+  const char band = AntennaFor(int64_t(s.dialHz), p_.options.transverters, p_.form.entry.band).band;
+  const std::string shown = upper + "/" + grid + "/" + band;
+  if (shown == shownStatus_) return;
+  shownStatus_ = shown;
+  WriteRow24(DxStationLine(p_, upper, grid, band));
+}
+
 void DigitalDesk::Say(const std::string& text, bool problem) {
   // A problem stays in view over the good news that came with it.
   if (problemShown_ && !problem) return;
   problemShown_ = problemShown_ || problem;
+  WriteRow24(text);
+}
+
+void DigitalDesk::WriteRow24(const std::string& text) {
   const CursorState cursor = p_.screen.cells.cursor;
   const KeptColour colour(p_);
   UseColour(p_, Colour::kPrompt);

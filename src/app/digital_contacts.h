@@ -55,6 +55,10 @@ class DigitalDesk {
   bool Seen(const std::string& key) const { return seen_.count(key) > 0; }
   void Remember(const std::string& key);
   void Say(const std::string& text, bool problem);
+  // The station the program's operator is working, before the contact:
+  // shown, never logged.
+  void ShowStatus(const StatusFields& s);
+  void WriteRow24(const std::string& text);
 
   Program& p_;
   std::vector<Waiting> alone_;    // QSO Logged without its Logged ADIF yet
@@ -62,6 +66,7 @@ class DigitalDesk {
   std::deque<Waiting> ready_;     // to be logged now, in order
   std::set<std::string> seen_;
   std::deque<std::string> seenOrder_;
+  std::string shownStatus_;    // the call, grid and band row 24 tells of
   bool problemShown_ = false;  // row 24 tells of a problem of this news
 };
 

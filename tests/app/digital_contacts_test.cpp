@@ -10,6 +10,7 @@
 #include "app/logging_script.h"
 #include "app/workstation.h"
 #include "app/wsjtx_datagrams.h"
+#include "base/geo/course.h"
 #include "base/platform/udp_inbox.h"
 #include "contest/logbook/log_repair.h"
 #include "support/wrapped_store.h"
@@ -21,7 +22,7 @@ namespace {
 struct DigitalHarness {
   DigitalHarness() {
     std::string why;
-    inbox = UdpInbox::Open({"127.0.0.1", 0}, MayCarryContact, why);
+    inbox = UdpInbox::Open({"127.0.0.1", 0}, WorthKeeping, why);
     if (!inbox) throw std::runtime_error("no socket on the loopback: " + why);
     h.sim.wsjtx = inbox.get();
   }
@@ -401,6 +402,46 @@ TEST(DigitalContacts, AContactArrivesWhileACallIsHalfTyped) {
   EXPECT_EQ(h.ContactLines(),
             "FM05 NC A 5 FM18 K1ABC      12/01/91 14:05 ADD FT8\r\n"
             "FM05 NC A 4 FN20 W1AW       12/01/91 14:05 ADD\r\n");
+}
+
+// The station in the program's DX call box, before the contact: row 24
+// tells whether it is a duplicate or a new grid, the form keeps what is
+// typed, and nothing is logged from a Status.
+TEST(DigitalContacts, AStatusTellsOfTheDxStationAndLogsNothing) {
+  DigitalHarness d;
+  Harness& h = d.h;
+  h.Setup();
+  d.Send({LoggedAdif(Contact{})});  // K1ABC FN31 on band B
+  h.Type("W1A");                    // half a call
+  std::string before;
+  h.Then([&] { before = TheForm(h); });
+  struct Step {
+    std::string status, row24;
+  };
+  const std::vector<Step> steps = {
+      {StatusDatagram(144'174'000, "K1ABC", "FN31"),
+       "K1ABC FN31: duplicate, worked 12/01/91 14:05  " + CourseLine(GridCourse("FM05", "FN31"))},
+      {StatusDatagram(144'174'000, "W1AW", "FN42"),
+       "W1AW FN42: needed, new grid  " + CourseLine(GridCourse("FM05", "FN42"))},
+      {StatusDatagram(144'174'000, "W1AW", "FN31"),
+       "W1AW FN31: needed  " + CourseLine(GridCourse("FM05", "FN31"))},
+      {StatusDatagram(50'313'000, "K1ABC", "FN31"),
+       "K1ABC FN31: needed, new grid  " + CourseLine(GridCourse("FM05", "FN31"))},
+      {StatusDatagram(144'174'000, "N1XX", ""), "N1XX: needed"},
+      {StatusDatagram(144'174'000, "N1XX", "FN4"), "N1XX: needed"},  // still being typed
+      {StatusDatagram(144'174'000, "N1YY", "\x01\x02\x03\x04"), "N1YY: needed"},
+  };
+  for (const Step& s : steps) {
+    d.Send({s.status});
+    h.Then([&] {
+      EXPECT_EQ(h.Row(24), Row24(s.row24));
+      EXPECT_EQ(TheForm(h), before);
+      EXPECT_EQ(h.Text(17, 14, 25), ScoreRow("1", "1", "1", "1"));
+    });
+  }
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_EQ(h.ContactLines(), kLine);
 }
 
 TEST(DigitalContacts, DigJoinsTheSpaceBarOnlyWithADigitalModeProgram) {

@@ -92,6 +92,20 @@ inline std::string LoggedAdif(const Contact& c, uint32_t schema = 2,
   return w.out;
 }
 
+// A Status with the DX call and grid boxes (an unset box is null).
+inline std::string StatusDatagram(uint64_t dialHz, const std::string& dxCall,
+                                  const std::string& dxGrid) {
+  StreamWriter w;
+  w.out = Header(wsjtx::kStatus, 2);
+  w.U64(dialHz).String("FT8");
+  dxCall.empty() ? w.Null() : w.String(dxCall);
+  w.String("-07").String("FT8").Unsigned(0x010000, 3).U32(1500).U32(1500);
+  w.String("W4ABC").String("FM05");
+  dxGrid.empty() ? w.Null() : w.String(dxGrid);
+  w.Unsigned(0, 1).String("").Unsigned(0, 1).Unsigned(0, 1);  // fields a newer sender adds
+  return w.out;
+}
+
 // Julian day of a YYYYMMDD date (1950..2049).
 inline int64_t JulianDay(const std::string& yyyymmdd) {
   const int32_t mmddyy =
@@ -166,7 +180,7 @@ inline bool SendTo(UdpInbox& inbox, const std::vector<std::string>& datagrams) {
       close(fd);
       return false;
     }
-    kept += MayCarryContact(d) && d.size() <= UdpInbox::kLargest ? 1 : 0;
+    kept += WorthKeeping(d) && d.size() <= UdpInbox::kLargest ? 1 : 0;
   }
   close(fd);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
