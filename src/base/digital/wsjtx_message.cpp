@@ -114,8 +114,20 @@ void ReadStatus(StreamReader& in, StatusFields& s) {
   s.dxGrid = in.String();
 }
 
+// The fields up to the message's text.
+void ReadDecode(StreamReader& in, std::string& text) {
+  in.Unsigned(1);  // new
+  in.Unsigned(4);  // time of the period
+  in.Unsigned(4);  // signal to noise
+  in.Unsigned(8);  // time offset
+  in.Unsigned(4);  // audio offset
+  in.String();     // mode
+  text = in.String();
+}
+
 bool Known(uint32_t type) {
-  return type == wsjtx::kStatus || type == wsjtx::kQsoLogged || type == wsjtx::kLoggedAdif;
+  return type == wsjtx::kStatus || type == wsjtx::kDecode || type == wsjtx::kQsoLogged ||
+         type == wsjtx::kLoggedAdif;
 }
 
 }  // namespace
@@ -165,6 +177,8 @@ std::optional<WsjtxMessage> ReadWsjtxMessage(std::string_view datagram) {
   if (m.type == wsjtx::kQsoLogged) ReadQsoLogged(in, m.qso);
   else if (m.type == wsjtx::kStatus)
     ReadStatus(in, m.status);
+  else if (m.type == wsjtx::kDecode)
+    ReadDecode(in, m.decoded);
   else m.adif = in.String();
   if (!in.ok()) return std::nullopt;
   return m;
