@@ -60,6 +60,8 @@ const char* const kUsage =
     "  --wsjtx HOST:PORT    log the contacts a digital-mode program (WSJT-X, JTDX,\n"
     "                       MSHV) sends to this UDP address or multicast group, e.g.\n"
     "                       127.0.0.1:2237; adds DIG to the modes of the space bar\n"
+    "  --wsjtx-highlight    colour the decoded calls that are duplicates or new grids\n"
+    "                       in that program's window (its \"Accept UDP requests\")\n"
     "  --store URI          keep the contest on a PostgreSQL server shared by several\n"
     "                       workstations (a libpq connection string or URI;\n"
     "                       default: $KELVOR_STORE, else files in this directory)\n"
@@ -290,7 +292,9 @@ int main(int argc, char** argv) {
                      text.c_str());
         return 2;
       }
-      real.wsjtxKeep = kelvor::MayCarryContact;
+      real.wsjtxKeep = kelvor::WorthKeeping;
+    } else if (a == "--wsjtx-highlight") {
+      options.wsjtxHighlight = true;
     } else if (a == "--operator") {
       const std::string text = value("--operator");
       options.operatorCall = kelvor::OperatorCallOf(text);

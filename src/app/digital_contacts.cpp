@@ -1,11 +1,15 @@
 #include "app/digital_contacts.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/digital_leftovers.h"
+#include "app/dx_station.h"
 #include "app/live_updates.h"
 #include "base/digital/wsjtx_message.h"
 #include "base/platform/udp_inbox.h"
+#include "contest/core/band_plan.h"
+#include "contest/core/bands.h"
 #include "contest/core/calendar.h"
 #include "contest/core/wrappers.h"
 #include "contest/logbook/logbook.h"
@@ -28,6 +32,13 @@ constexpr double kServerRetrySeconds = 10;
 std::string Who(const DigitalContact& c) {
   const std::string grid = GetTrimmed(c.q.grid);
   return GetTrimmed(c.q.call) + (grid.empty() ? "" : " " + grid);
+}
+
+// "FN31": two field letters and two digits.
+bool IsSquare(const std::string& s) {
+  return s.size() == 4 && s[0] >= 'A' && s[0] <= 'R' && s[1] >= 'A' && s[1] <= 'R' &&
+         std::isdigit(static_cast<unsigned char>(s[2])) &&
+         std::isdigit(static_cast<unsigned char>(s[3]));
 }
 
 }  // namespace
@@ -72,6 +83,17 @@ void DigitalDesk::Take(std::string_view datagram) {
   // Anything that is not a contact is dropped without a word.
   const std::optional<WsjtxMessage> m = ReadWsjtxMessage(datagram);
   if (!m) return;
+  if (m->type == wsjtx::kStatus) {
+    programId_ = m->id;
+    const char band =
+        AntennaFor(int64_t(m->status.dialHz), p_.options.transverters, p_.form.entry.band).band;
+    if (band != band_) {
+      band_ = band;
+      MarkAgain();
+    }
+    return ShowStatus(m->status);
+  }
+  if (m->type == wsjtx::kDecode) return MarkDecoded(*m);
   const std::optional<DigitalContact> c = ContactOf(p_, *m);
   if (!c) return;
   const std::string key = c->Key(), content = c->Content();
@@ -96,6 +118,7 @@ void DigitalDesk::Handle(const Waiting& w) {
   switch (r.outcome) {
     case LogOutcome::kLogged: {
       RedrawCounts(p_, true, r.newSquare);
+      MarkAgain();
       if (!c.leftOut.empty()) return KeptInPart(c);
       const std::string station = GetText(p_.config.stationGrid);
       if (c.otherOwnGrid.empty())
@@ -159,10 +182,85 @@ void DigitalDesk::Remember(const std::string& key) {
   }
 }
 
+void DigitalDesk::ShowStatus(const StatusFields& s) {
+  // Sent again on every key typed in the program's call box and with
+  // every change there: the line is written when the station changes.
+  const std::string call = s.dxCall.substr(0, 10);
+  std::string grid = s.dxGrid.substr(0, 4);
+  for (char& c : grid) c = char(std::toupper(static_cast<unsigned char>(c)));
+  // A square the operator has not finished typing is no square yet.
+  if (!IsSquare(grid)) grid.clear();
+  if (call.empty()) {
+    shownStatus_.clear();
+    return;
+  }
+  std::string upper = call;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  CheckCall(upper);
+  if (upper.empty()) return;
+  const std::string shown = upper + "/" + grid + "/" + band_;
+  if (shown == shownStatus_) return;
+  shownStatus_ = shown;
+  WriteRow24(DxStationLine(p_, upper, grid, band_));
+}
+
+void DigitalDesk::MarkDecoded(const WsjtxMessage& m) {
+  if (!p_.options.wsjtxHighlight || !p_.dev.wsjtx) return;
+  programId_ = m.id;
+  // "CQ K1ABC FN31", "W1AW K1ABC FN31", "K1ABC W1AW -07": the calls are
+  // the words a typed call would be; a grid at the end is its sender's,
+  // the call before it.
+  std::vector<std::string> words;
+  for (size_t at = 0; at < m.decoded.size();) {
+    const size_t end = std::min(m.decoded.find(' ', at), m.decoded.size());
+    if (end > at) words.push_back(m.decoded.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string grid;
+  if (words.size() >= 2 && words.back() != "RR73" && IsSquare(words.back())) grid = words.back();
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::string call = words[i];
+    if (call.size() > 2 && call.front() == '<' && call.back() == '>')
+      call = call.substr(1, call.size() - 2);
+    CheckCall(call);
+    if (call.empty() || call.size() > 10) continue;
+    Marked& marked = marked_[call];
+    if (!grid.empty() && i + 2 == words.size()) marked.grid = grid;
+    MarkCall(call, marked);
+  }
+}
+
+void DigitalDesk::MarkCall(const std::string& call, Marked& marked) {
+  Mark now = Mark::kNone;
+  if (BandIndex(band_) >= 0) {
+    const DxStation d = CheckDxStation(p_, call, marked.grid, band_);
+    if (d.duplicate)
+      now = Mark::kDuplicate;
+    else if (!marked.grid.empty() && d.newSquare)
+      now = Mark::kNewGrid;
+  }
+  if (now == marked.mark) return;
+  marked.mark = now;
+  std::optional<HighlightColour> colour;
+  if (now == Mark::kDuplicate) colour = kDuplicateColour;
+  if (now == Mark::kNewGrid) colour = kNewGridColour;
+  p_.dev.wsjtx->Reply(HighlightDatagram(programId_, call, colour));
+}
+
+void DigitalDesk::MarkAgain() {
+  if (!p_.options.wsjtxHighlight || !p_.dev.wsjtx) return;
+  for (auto& [call, marked] : marked_)
+    if (marked.mark != Mark::kNone || !marked.grid.empty()) MarkCall(call, marked);
+}
+
 void DigitalDesk::Say(const std::string& text, bool problem) {
   // A problem stays in view over the good news that came with it.
   if (problemShown_ && !problem) return;
   problemShown_ = problemShown_ || problem;
+  WriteRow24(text);
+}
+
+void DigitalDesk::WriteRow24(const std::string& text) {
   const CursorState cursor = p_.screen.cells.cursor;
   const KeptColour colour(p_);
   UseColour(p_, Colour::kPrompt);

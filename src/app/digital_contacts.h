@@ -8,6 +8,7 @@
 // 24 says what became of it.
 #pragma once
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ void DigitalContactsTick(Program& p);
 class DigitalDesk {
  public:
   static constexpr double kPairSeconds = 3;
+  // --wsjtx-highlight: the program's decoded calls, coloured in its
+  // window while they are duplicates or in a new grid.
+  static constexpr HighlightColour kDuplicateColour{255, 112, 112};
+  static constexpr HighlightColour kNewGridColour{112, 255, 112};
 
   explicit DigitalDesk(Program& p) : p_(p) {}
   // Takes the datagrams that arrived since the last call (oldest first)
@@ -55,6 +60,21 @@ class DigitalDesk {
   bool Seen(const std::string& key) const { return seen_.count(key) > 0; }
   void Remember(const std::string& key);
   void Say(const std::string& text, bool problem);
+  // The station the program's operator is working, before the contact:
+  // shown, never logged.
+  void ShowStatus(const StatusFields& s);
+  void WriteRow24(const std::string& text);
+
+  enum class Mark { kNone, kDuplicate, kNewGrid };
+  struct Marked {
+    std::string grid;  // the square the call was decoded with, if any
+    Mark mark = Mark::kNone;
+  };
+  void MarkDecoded(const WsjtxMessage& m);
+  // Sends what changed of a call's colour; called for every call decoded
+  // and again for those coloured after a contact or a change of band.
+  void MarkCall(const std::string& call, Marked& marked);
+  void MarkAgain();
 
   Program& p_;
   std::vector<Waiting> alone_;    // QSO Logged without its Logged ADIF yet
@@ -62,6 +82,10 @@ class DigitalDesk {
   std::deque<Waiting> ready_;     // to be logged now, in order
   std::set<std::string> seen_;
   std::deque<std::string> seenOrder_;
+  char band_ = 0;                         // of the program's dial, from its Status
+  std::string programId_;                 // the sender's name, to address it
+  std::map<std::string, Marked> marked_;  // calls decoded, by call
+  std::string shownStatus_;    // the call, grid and band row 24 tells of
   bool problemShown_ = false;  // row 24 tells of a problem of this news
 };
 

@@ -10,6 +10,7 @@
 #include "app/logging_script.h"
 #include "app/workstation.h"
 #include "app/wsjtx_datagrams.h"
+#include "base/geo/course.h"
 #include "base/platform/udp_inbox.h"
 #include "contest/logbook/log_repair.h"
 #include "support/wrapped_store.h"
@@ -21,7 +22,7 @@ namespace {
 struct DigitalHarness {
   DigitalHarness() {
     std::string why;
-    inbox = UdpInbox::Open({"127.0.0.1", 0}, MayCarryContact, why);
+    inbox = UdpInbox::Open({"127.0.0.1", 0}, WorthKeeping, why);
     if (!inbox) throw std::runtime_error("no socket on the loopback: " + why);
     h.sim.wsjtx = inbox.get();
   }
@@ -401,6 +402,135 @@ TEST(DigitalContacts, AContactArrivesWhileACallIsHalfTyped) {
   EXPECT_EQ(h.ContactLines(),
             "FM05 NC A 5 FM18 K1ABC      12/01/91 14:05 ADD FT8\r\n"
             "FM05 NC A 4 FN20 W1AW       12/01/91 14:05 ADD\r\n");
+}
+
+// The station in the program's DX call box, before the contact: row 24
+// tells whether it is a duplicate or a new grid, the form keeps what is
+// typed, and nothing is logged from a Status.
+TEST(DigitalContacts, AStatusTellsOfTheDxStationAndLogsNothing) {
+  DigitalHarness d;
+  Harness& h = d.h;
+  h.Setup();
+  d.Send({LoggedAdif(Contact{})});  // K1ABC FN31 on band B
+  h.Type("W1A");                    // half a call
+  std::string before;
+  h.Then([&] { before = TheForm(h); });
+  struct Step {
+    std::string status, row24;
+  };
+  const std::vector<Step> steps = {
+      {StatusDatagram(144'174'000, "K1ABC", "FN31"),
+       "K1ABC FN31: duplicate, worked 12/01/91 14:05  " + CourseLine(GridCourse("FM05", "FN31"))},
+      {StatusDatagram(144'174'000, "W1AW", "FN42"),
+       "W1AW FN42: needed, new grid  " + CourseLine(GridCourse("FM05", "FN42"))},
+      {StatusDatagram(144'174'000, "W1AW", "FN31"),
+       "W1AW FN31: needed  " + CourseLine(GridCourse("FM05", "FN31"))},
+      {StatusDatagram(50'313'000, "K1ABC", "FN31"),
+       "K1ABC FN31: needed, new grid  " + CourseLine(GridCourse("FM05", "FN31"))},
+      {StatusDatagram(144'174'000, "N1XX", ""), "N1XX: needed"},
+      {StatusDatagram(144'174'000, "N1XX", "FN4"), "N1XX: needed"},  // still being typed
+      {StatusDatagram(144'174'000, "N1YY", "\x01\x02\x03\x04"), "N1YY: needed"},
+  };
+  for (const Step& s : steps) {
+    d.Send({s.status});
+    h.Then([&] {
+      EXPECT_EQ(h.Row(24), Row24(s.row24));
+      EXPECT_EQ(TheForm(h), before);
+      EXPECT_EQ(h.Text(17, 14, 25), ScoreRow("1", "1", "1", "1"));
+    });
+  }
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_EQ(h.ContactLines(), kLine);
+}
+
+std::string DecodeDatagram(const std::string& text) {
+  StreamWriter w;
+  w.out = Header(wsjtx::kDecode, 2);
+  w.Unsigned(1, 1).U32(50'400'000).U32(uint32_t(-7)).U64(0).U32(1500).String("~").String(text);
+  w.Unsigned(0, 1).Unsigned(0, 1);  // low confidence, off air
+  return w.out;
+}
+
+// A Highlight Callsign as the program reads it: "K1ABC red" or "K1ABC
+// clear" (its own colours back), with the program it is addressed to.
+std::string HighlightOf(const std::string& d) {
+  auto number = [&](size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | uint8_t(d.at(at + size_t(i)));
+    return v;
+  };
+  if (number(0, 4) != wsjtx::kMagic || number(8, 4) != wsjtx::kHighlight) return "not a highlight";
+  size_t at = 12;
+  auto text = [&] {
+    const size_t n = number(at, 4);
+    std::string s = d.substr(at + 4, n);
+    at += 4 + n;
+    return s;
+  };
+  const std::string id = text(), call = text();
+  const uint64_t kind = number(at, 1);
+  const HighlightColour bg{uint8_t(number(at + 3, 2) >> 8), uint8_t(number(at + 5, 2) >> 8),
+                           uint8_t(number(at + 7, 2) >> 8)};
+  const bool cleared = kind == 0 && number(at + 11, 1) == 0;  // the foreground none too
+  auto same = [&](HighlightColour c) {
+    return kind == 1 && c.red == bg.red && c.green == bg.green && c.blue == bg.blue;
+  };
+  const std::string colour = same(DigitalDesk::kDuplicateColour) ? "duplicate"
+                             : same(DigitalDesk::kNewGridColour) ? "new grid"
+                             : cleared                           ? "clear"
+                                                                 : "other";
+  return id + " " + call + " " + colour;
+}
+
+std::vector<std::string> Highlights(ProgramSocket& s) {
+  std::vector<std::string> out;
+  for (const std::string& d : s.Received()) out.push_back(HighlightOf(d));
+  return out;
+}
+
+// The decoded calls that are duplicates or in a new grid are coloured in
+// the program's window, and put right when that changes; only with the
+// option, and only to the socket the program sends from.
+TEST(DigitalContacts, DecodedCallsAreColouredInTheProgramsWindow) {
+  for (const bool option : {true, false}) {
+    SCOPED_TRACE(option ? "--wsjtx-highlight" : "without it");
+    DigitalHarness d;
+    Harness& h = d.h;
+    h.options.wsjtxHighlight = option;
+    h.Setup();
+    ProgramSocket program, other;
+    using List = std::vector<std::string>;
+    auto exchange = [&](ProgramSocket& from, const List& datagrams, const List& expected) {
+      h.Then([&, datagrams] { ASSERT_TRUE(from.Send(*d.inbox, datagrams)); });
+      h.Then([&, expected] {
+        EXPECT_EQ(Highlights(program), option ? expected : List{});
+        EXPECT_EQ(Highlights(other), List{});
+      });
+    };
+    exchange(other, {LoggedAdif(Contact{})}, {});  // K1ABC FN31 on band B
+    exchange(program, {StatusDatagram(144'174'000, "", "")}, {});
+    exchange(program,
+             {DecodeDatagram("CQ K1ABC FN31"), DecodeDatagram("CQ W1AW FN42"),
+              DecodeDatagram("W1AW N1XX FN31"), DecodeDatagram("K1ABC W1AW -07"),
+              DecodeDatagram("CQ K1ABC FN31")},
+             {"WSJT-X K1ABC duplicate", "WSJT-X W1AW new grid"});
+    // Worked: a new grid no more, a duplicate now.
+    exchange(program, {LoggedAdif(With([](Contact& c) {
+               c.call = "W1AW";
+               c.grid = "FN42";
+             }))},
+             {"WSJT-X W1AW duplicate"});
+    // On 6 m nothing was worked: every square decoded is new there.
+    exchange(program, {StatusDatagram(50'313'000, "", "")},
+             {"WSJT-X K1ABC new grid", "WSJT-X N1XX new grid", "WSJT-X W1AW new grid"});
+    // Back on 2 m: N1XX's FN31 is worked there, so back to the program's
+    // own colours.
+    exchange(program, {StatusDatagram(144'174'000, "", "")},
+             {"WSJT-X K1ABC duplicate", "WSJT-X N1XX clear", "WSJT-X W1AW duplicate"});
+    h.Exit();
+    EXPECT_EQ(h.Run(), 0);
+  }
 }
 
 TEST(DigitalContacts, DigJoinsTheSpaceBarOnlyWithADigitalModeProgram) {

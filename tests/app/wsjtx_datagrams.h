@@ -92,6 +92,20 @@ inline std::string LoggedAdif(const Contact& c, uint32_t schema = 2,
   return w.out;
 }
 
+// A Status with the DX call and grid boxes (an unset box is null).
+inline std::string StatusDatagram(uint64_t dialHz, const std::string& dxCall,
+                                  const std::string& dxGrid) {
+  StreamWriter w;
+  w.out = Header(wsjtx::kStatus, 2);
+  w.U64(dialHz).String("FT8");
+  dxCall.empty() ? w.Null() : w.String(dxCall);
+  w.String("-07").String("FT8").Unsigned(0x010000, 3).U32(1500).U32(1500);
+  w.String("W4ABC").String("FM05");
+  dxGrid.empty() ? w.Null() : w.String(dxGrid);
+  w.Unsigned(0, 1).String("").Unsigned(0, 1).Unsigned(0, 1);  // fields a newer sender adds
+  return w.out;
+}
+
 // Julian day of a YYYYMMDD date (1950..2049).
 inline int64_t JulianDay(const std::string& yyyymmdd) {
   const int32_t mmddyy =
@@ -151,10 +165,9 @@ inline std::string QsoLoggedDatagram(const Contact& c, uint32_t schema = 2) {
   return QsoLoggedWithEnds(c, schema).bytes;
 }
 
-// Sends datagrams to the inbox on the loopback and waits (in real time,
-// generously) until its thread has kept every one it keeps.
-inline bool SendTo(UdpInbox& inbox, const std::vector<std::string>& datagrams) {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+// Sends datagrams from socket `fd` to the inbox on the loopback and waits
+// (in real time, generously) until its thread has kept every one it keeps.
+inline bool SendFrom(int fd, UdpInbox& inbox, const std::vector<std::string>& datagrams) {
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(inbox.Port());
@@ -162,13 +175,10 @@ inline bool SendTo(UdpInbox& inbox, const std::vector<std::string>& datagrams) {
   size_t kept = inbox.Waiting();
   for (const std::string& d : datagrams) {
     if (sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) !=
-        ssize_t(d.size())) {
-      close(fd);
+        ssize_t(d.size()))
       return false;
-    }
-    kept += MayCarryContact(d) && d.size() <= UdpInbox::kLargest ? 1 : 0;
+    kept += WorthKeeping(d) && d.size() <= UdpInbox::kLargest ? 1 : 0;
   }
-  close(fd);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (inbox.Waiting() < kept) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -176,5 +186,37 @@ inline bool SendTo(UdpInbox& inbox, const std::vector<std::string>& datagrams) {
   }
   return true;
 }
+
+inline bool SendTo(UdpInbox& inbox, const std::vector<std::string>& datagrams) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  const bool sent = SendFrom(fd, inbox, datagrams);
+  close(fd);
+  return sent;
+}
+
+// A digital-mode program's socket that stays open: what the program
+// sends back to it waits there to be read.
+class ProgramSocket {
+ public:
+  ProgramSocket() : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {}
+  ~ProgramSocket() { close(fd_); }
+  ProgramSocket(const ProgramSocket&) = delete;
+  ProgramSocket& operator=(const ProgramSocket&) = delete;
+  bool Send(UdpInbox& inbox, const std::vector<std::string>& datagrams) {
+    return SendFrom(fd_, inbox, datagrams);
+  }
+  // The datagrams that came back since the last call (a reply is sent on
+  // the loopback before the program goes on, so it is here already).
+  std::vector<std::string> Received() {
+    std::vector<std::string> got;
+    char buffer[2048];
+    for (ssize_t n; (n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT)) >= 0;)
+      got.emplace_back(buffer, size_t(n));
+    return got;
+  }
+
+ private:
+  int fd_;
+};
 
 }  // namespace kelvor::test

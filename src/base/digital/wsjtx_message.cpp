@@ -100,6 +100,36 @@ void ReadQsoLogged(StreamReader& in, QsoLogged& q) {
   q.myGrid = in.String();
 }
 
+// The fields up to the DX grid; those between are skipped.
+void ReadStatus(StreamReader& in, StatusFields& s) {
+  s.dialHz = in.Unsigned(8);
+  s.mode = in.String();
+  s.dxCall = in.String();
+  in.String();     // report
+  in.String();     // transmit mode
+  in.Unsigned(3);  // transmit enabled, transmitting, decoding
+  in.Unsigned(8);  // receive and transmit offsets
+  in.String();     // own call
+  in.String();     // own grid
+  s.dxGrid = in.String();
+}
+
+// The fields up to the message's text.
+void ReadDecode(StreamReader& in, std::string& text) {
+  in.Unsigned(1);  // new
+  in.Unsigned(4);  // time of the period
+  in.Unsigned(4);  // signal to noise
+  in.Unsigned(8);  // time offset
+  in.Unsigned(4);  // audio offset
+  in.String();     // mode
+  text = in.String();
+}
+
+bool Known(uint32_t type) {
+  return type == wsjtx::kStatus || type == wsjtx::kDecode || type == wsjtx::kQsoLogged ||
+         type == wsjtx::kLoggedAdif;
+}
+
 }  // namespace
 
 bool PlainAdif(std::string_view datagram) {
@@ -124,6 +154,13 @@ bool MayCarryContact(std::string_view datagram) {
   return PlainAdif(datagram);
 }
 
+bool WorthKeeping(std::string_view datagram) {
+  StreamReader in(datagram);
+  WsjtxMessage m;
+  if (ReadHeader(in, m)) return Known(m.type);
+  return PlainAdif(datagram);
+}
+
 std::optional<WsjtxMessage> ReadWsjtxMessage(std::string_view datagram) {
   StreamReader in(datagram);
   WsjtxMessage m;
@@ -135,9 +172,13 @@ std::optional<WsjtxMessage> ReadWsjtxMessage(std::string_view datagram) {
     m.adif = std::string(datagram);
     return m;
   }
-  if (m.type != wsjtx::kQsoLogged && m.type != wsjtx::kLoggedAdif) return std::nullopt;
+  if (!Known(m.type)) return std::nullopt;
   m.id = in.String();
   if (m.type == wsjtx::kQsoLogged) ReadQsoLogged(in, m.qso);
+  else if (m.type == wsjtx::kStatus)
+    ReadStatus(in, m.status);
+  else if (m.type == wsjtx::kDecode)
+    ReadDecode(in, m.decoded);
   else m.adif = in.String();
   if (!in.ok()) return std::nullopt;
   return m;

@@ -138,6 +138,19 @@ std::deque<std::string> UdpInbox::Take() {
   return taken;
 }
 
+bool UdpInbox::Reply(std::string_view datagram) {
+  sockaddr_in to{};
+  {
+    std::lock_guard lock(mutex_);
+    if (!sender_) return false;
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = sender_->first;
+    to.sin_port = sender_->second;
+  }
+  return sendto(socket_, datagram.data(), datagram.size(), MSG_DONTWAIT,
+                reinterpret_cast<sockaddr*>(&to), sizeof to) == ssize_t(datagram.size());
+}
+
 size_t UdpInbox::Waiting() {
   std::lock_guard lock(mutex_);
   return waiting_.size();
@@ -155,7 +168,10 @@ void UdpInbox::Receive() {
     bool kept = false;
     for (;;) {
       // MSG_TRUNC: the datagram's whole length even where the buffer cut it.
-      const ssize_t n = recv(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+      sockaddr_in from{};
+      socklen_t fromLength = sizeof from;
+      const ssize_t n = recvfrom(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC,
+                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
       if (n < 0) {
         // A pending socket error is taken, so the next poll does not report it again.
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -171,6 +187,7 @@ void UdpInbox::Receive() {
       std::lock_guard lock(mutex_);
       if (waiting_.size() >= kMostWaiting) continue;
       waiting_.emplace_back(d);
+      sender_ = {from.sin_addr.s_addr, from.sin_port};
       kept = true;
     }
     if (kept) {

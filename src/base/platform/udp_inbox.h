@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace kelvor {
 
@@ -45,6 +46,9 @@ class UdpInbox {
   std::deque<std::string> Take();
   // How many kept datagrams wait to be taken.
   size_t Waiting();
+  // Sends a datagram back to the address the last kept one came from,
+  // and nowhere else; false when none came yet or it cannot be sent.
+  bool Reply(std::string_view datagram);
   // The port bound (tests bind port 0).
   uint16_t Port() const { return port_; }
 
@@ -63,6 +67,7 @@ class UdpInbox {
   Keep keep_;
   std::mutex mutex_;
   std::deque<std::string> waiting_;
+  std::optional<std::pair<uint32_t, uint16_t>> sender_;  // address and port, network order
   std::thread thread_;
 };
 

@@ -49,6 +49,9 @@ struct ProgramOptions {
   // read before the terminal is taken. Null when neither was given: the
   // logging screen is then as it always was.
   std::shared_ptr<const KnownStations> knownStations;
+  // --wsjtx-highlight: the digital-mode program's decoded calls that are
+  // duplicates or new grids are coloured in its window.
+  bool wsjtxHighlight = false;
 };
 
 // Ends the program in order: thrown by ShutDown, caught at the entry.
