@@ -13,6 +13,10 @@
 //   terminal shows the TOTAL line's new count (taken off the socket,
 //   logged, the score table drawn and sent to the terminal); 200 contacts
 //   300 ms apart. Median and 99th percentile.
+// BM_DatagramToScoreTableTwentyHighlightsPerSecond: the same with
+//   --wsjtx-highlight while another socket of the program sends twenty
+//   decodes a second, each of a new square, so twenty highlight messages a
+//   second go back out.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -20,6 +24,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "app/wsjtx_datagrams.h"
@@ -56,16 +61,19 @@ class Sender {
   }
   // Ten contacts a second on a thread of its own, from contact `first` on.
   void Start(int first) {
-    thread_ = std::thread([this, first] {
-      const double t0 = Now();
-      for (int i = 0; !stop_; ++i) {
-        const test::Contact c = ContactNumber(first + i);
-        Send(test::QsoLoggedDatagram(c));
-        Send(test::LoggedAdif(c));
-        ++sent;
-        const double next = t0 + (i + 1) * 0.1;
-        while (!stop_ && Now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
+    Every(0.1, [this, first](int i) {
+      const test::Contact c = ContactNumber(first + i);
+      Send(test::QsoLoggedDatagram(c));
+      Send(test::LoggedAdif(c));
+    });
+  }
+  // Twenty decodes a second of calls in squares not worked yet, each
+  // answered with a highlight (after a Status that puts the dial on 2 m).
+  void StartDecodes() {
+    Send(test::StatusDatagram(144'174'000, "", ""));
+    Every(0.05, [this](int i) {
+      const test::Contact c = ContactNumber(100'000 + i);
+      Send(Decode("CQ " + c.call + " " + c.grid));
     });
   }
   void Stop() {
@@ -75,6 +83,24 @@ class Sender {
   std::atomic<int> sent{0};
 
  private:
+  static std::string Decode(const std::string& text) {
+    test::StreamWriter w;
+    w.out = test::Header(wsjtx::kDecode, 2);
+    w.Unsigned(1, 1).U32(0).U32(0).U64(0).U32(1500).String("~").String(text);
+    return w.out;
+  }
+  void Every(double seconds, std::function<void(int)> send) {
+    thread_ = std::thread([this, seconds, send] {
+      const double t0 = Now();
+      for (int i = 0; !stop_; ++i) {
+        send(i);
+        ++sent;
+        const double next = t0 + (i + 1) * seconds;
+        while (!stop_ && Now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+
   int fd_;
   sockaddr_in to_{};
   std::atomic<bool> stop_{false};
@@ -84,9 +110,12 @@ class Sender {
 // The program at its logging screen, listening on a free port, and a
 // sender to it.
 struct Listening {
+  explicit Listening(const std::string& more = "")
+      : logging("--keyer none --wsjtx 127.0.0.1:" + std::to_string(port) + more) {}
   int port = test::FreePort();
-  LoggingProgram logging{"--keyer none --wsjtx 127.0.0.1:" + std::to_string(port)};
+  LoggingProgram logging;
   Sender sender{port};
+  Sender decoder{port};
   test::PtyProgram& program() { return *logging.program; }
 };
 
@@ -121,11 +150,12 @@ void Echo(benchmark::State& state, bool contacts) {
 void BM_EchoNoContacts(benchmark::State& state) { Echo(state, false); }
 void BM_EchoTenContactsPerSecond(benchmark::State& state) { Echo(state, true); }
 
-void BM_DatagramToScoreTable(benchmark::State& state) {
+void ToScoreTable(benchmark::State& state, bool highlighting) {
   for (auto _ : state) {
-    Listening s;
+    Listening s(highlighting ? " --wsjtx-highlight" : "");
     if (!s.logging.ready) return state.SkipWithError("the program did not reach the logging screen");
     s.program().Type("B\r\r");  // waiting in the call field
+    if (highlighting) s.decoder.StartDecodes();
     std::vector<double> times;
     for (int i = 0; i < 200; ++i) {
       const double t0 = Now();
@@ -140,7 +170,14 @@ void BM_DatagramToScoreTable(benchmark::State& state) {
     state.counters["median_us"] = Percentile(times, 0.5) * 1e6;
     state.counters["p99_us"] = Percentile(times, 0.99) * 1e6;
     state.counters["max_us"] = Percentile(times, 1.0) * 1e6;
+    s.decoder.Stop();
+    if (highlighting) state.counters["decodes_sent"] = double(s.decoder.sent);
   }
+}
+
+void BM_DatagramToScoreTable(benchmark::State& state) { ToScoreTable(state, false); }
+void BM_DatagramToScoreTableTwentyHighlightsPerSecond(benchmark::State& state) {
+  ToScoreTable(state, true);
 }
 
 BENCHMARK(BM_EchoNoContacts)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -149,6 +186,10 @@ BENCHMARK(BM_EchoTenContactsPerSecond)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DatagramToScoreTable)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DatagramToScoreTableTwentyHighlightsPerSecond)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvor::bench

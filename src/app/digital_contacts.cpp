@@ -118,7 +118,7 @@ void DigitalDesk::Handle(const Waiting& w) {
   switch (r.outcome) {
     case LogOutcome::kLogged: {
       RedrawCounts(p_, true, r.newSquare);
-      MarkAgain();
+      MarkAgain(&c.q);
       if (!c.leftOut.empty()) return KeptInPart(c);
       const std::string station = GetText(p_.config.stationGrid);
       if (c.otherOwnGrid.empty())
@@ -247,10 +247,15 @@ void DigitalDesk::MarkCall(const std::string& call, Marked& marked) {
   p_.dev.wsjtx->Reply(HighlightDatagram(programId_, call, colour));
 }
 
-void DigitalDesk::MarkAgain() {
+void DigitalDesk::MarkAgain(const QsoRecord* logged) {
   if (!p_.options.wsjtxHighlight || !p_.dev.wsjtx) return;
-  for (auto& [call, marked] : marked_)
-    if (marked.mark != Mark::kNone || !marked.grid.empty()) MarkCall(call, marked);
+  // A contact changes only its call's colour and its square's.
+  const std::string call = logged ? GetTrimmed(logged->call) : "";
+  const std::string grid = logged ? GetTrimmed(logged->grid) : "";
+  for (auto& [c, marked] : marked_) {
+    if (logged && c != call && marked.grid != grid) continue;
+    if (marked.mark != Mark::kNone || !marked.grid.empty()) MarkCall(c, marked);
+  }
 }
 
 void DigitalDesk::Say(const std::string& text, bool problem) {

@@ -74,7 +74,8 @@ class DigitalDesk {
   // Sends what changed of a call's colour; called for every call decoded
   // and again for those coloured after a contact or a change of band.
   void MarkCall(const std::string& call, Marked& marked);
-  void MarkAgain();
+  // After a contact (only the calls it touches), or a change of band (all).
+  void MarkAgain(const QsoRecord* logged = nullptr);
 
   Program& p_;
   std::vector<Waiting> alone_;    // QSO Logged without its Logged ADIF yet
