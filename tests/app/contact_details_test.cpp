@@ -76,6 +76,11 @@ class ContactDetailsIn : public ::testing::TestWithParam<std::tuple<WayIn, Store
     ASSERT_GE(lines.size(), 1u) << h_.LogText();
     line = lines.back();
     ASSERT_TRUE(ParseLogLine(line, q)) << line;
+    StoredText(q, stored);
+  }
+
+  // What the details file holds for `q`, read by a program of its own.
+  void StoredText(const QsoRecord& q, std::string& stored) {
     Program& p = h_.Make();
     p.logbook.contestName = "TEST";
     OpenContestFiles(p);
@@ -156,18 +161,12 @@ TEST_P(ContactDetailsIn, ArriveInTheLineAndTheDetailsFileAndSurvive) {
   }
 
   // The rebuild from the log text alone.
-  for (const char* ext : {".DT2", ".DT3", ".DT4", ".DT7"}) std::filesystem::remove(dir / ("TEST" + std::string(ext)));
+  for (const char* ext : {".DT2", ".DT3", ".DT4", ".DT7"})
+    std::filesystem::remove(dir / ("TEST" + std::string(ext)));
   std::ostringstream out, err;
   ASSERT_EQ(InDirectory(dir, [&] { return RunRebuild({"TEST"}, out, err); }), 0) << err.str();
   std::string rebuilt;
-  {
-    Program& p = h_.Make();
-    p.logbook.contestName = "TEST";
-    OpenContestFiles(p);
-    ASSERT_EQ(ReadDetailsText(p.logbook, q, rebuilt), 0);
-    CloseContestFiles(p);
-    h_.program.reset();
-  }
+  ASSERT_NO_FATAL_FAILURE(StoredText(q, rebuilt));
   EXPECT_EQ(rebuilt, tail);
 
   // The import onto a server.
