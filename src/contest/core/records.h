@@ -76,7 +76,13 @@ struct ContestConfig {
   // The operator signed in at this workstation (--operator); blank: none.
   char operatorCall[13];
   char reserved1[12];
-  char reserved2[30];
+  // The rules the contest is logged by (contest/core/logging_rules.h);
+  // blank: the default. The contest's, like the station.
+  char rules[10];
+  // The last two characters of the station's six-character locator
+  // (the subsquare); blank where only the grid is known.
+  char stationSubsquare[2];
+  char reserved2[18];
   int32_t createdDayA;
   int32_t createdDayB;
   char reserved3[40];
