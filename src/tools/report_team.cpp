@@ -34,8 +34,10 @@ Tally Count(const ContestLog& log, RowOf rowOf) {
   bool unnamed = false;
   for (const ExportQso& q : log.qsos) {
     const std::string row = rowOf(q);
-    if (row.empty()) unnamed = true;
-    else if (!t.bands.count(row)) t.rows.push_back(row);
+    if (row.empty())
+      unnamed = true;
+    else if (!t.bands.count(row))
+      t.rows.push_back(row);
     t.bands[row][size_t(q.band)]++;
     t.hours[row][int64_t(q.day) * 24 + q.hour]++;
     t.bandTotals[size_t(q.band)]++;
@@ -55,8 +57,8 @@ std::string RowHead(const std::string& row) {
 // Contacts per row per band, over the bands the log has contacts on.
 std::string BandTable(const Tally& t, const std::string& id, const std::string& caption,
                       const std::string& head, const std::string& rowName) {
-  std::string out = "<table id=\"" + id + "\"><caption>" + caption + "</caption><thead><tr><th>" +
-                    head + "</th>";
+  std::string out =
+      "<table id=\"" + id + "\"><caption>" + caption + "</caption><thead><tr><th>" + head + "</th>";
   for (int b = 0; b < kBandCount; ++b)
     if (t.bandTotals[size_t(b)] > 0) out += "<th>" + Escaped(BandName(b)) + "</th>";
   out += "<th>Total</th></tr></thead><tbody>";
@@ -92,7 +94,8 @@ std::string HourTable(const Tally& t) {
   for (const std::string& row : t.rows) out += RowHead(row);
   out += "<th>Total</th></tr></thead><tbody>";
   for (const auto& [hour, total] : hours) {
-    out += "<tr data-hour=\"" + std::to_string(hour) + "\"><th>" + Escaped(HourText(hour)) + "</th>";
+    out +=
+        "<tr data-hour=\"" + std::to_string(hour) + "\"><th>" + Escaped(HourText(hour)) + "</th>";
     for (const std::string& row : t.rows) {
       const auto& counts = t.hours.at(row);
       const auto it = counts.find(hour);

@@ -138,14 +138,14 @@ TEST(TeamOperators, SignedInAndChangedMidContestOnThreeWorkstations) {
   const std::map<std::string, Made> made = ByCall(a.LogText());
   ASSERT_EQ(made.size(), 7u) << a.LogText();
   const std::map<std::string, std::string> operators = {
-      {"K1AA", "K1OP"}, {"K2AA", "K2OP"}, {"K3AA", ""},  {"K4AA", "K3OP"},
+      {"K1AA", "K1OP"}, {"K2AA", "K2OP"}, {"K3AA", ""},    {"K4AA", "K3OP"},
       {"K5AA", "K4OP"}, {"K6AA", ""},     {"K7AA", "K2OP"}};
   for (const auto& [call, op] : operators) EXPECT_EQ(made.at(call).operatorCall, op) << call;
   // Each workstation names itself by its directory, the same on each of
   // its contacts and over its restart.
-  const std::map<std::string, const Harness*> where = {
-      {"K1AA", &a}, {"K2AA", &a}, {"K3AA", &b}, {"K4AA", &b},
-      {"K5AA", &c}, {"K6AA", &c}, {"K7AA", &a}};
+  const std::map<std::string, const Harness*> where = {{"K1AA", &a}, {"K2AA", &a}, {"K3AA", &b},
+                                                       {"K4AA", &b}, {"K5AA", &c}, {"K6AA", &c},
+                                                       {"K7AA", &a}};
   for (const auto& [call, h] : where) {
     const std::string& ws = made.at(call).workstation;
     EXPECT_NE(ws.find(":" + std::filesystem::weakly_canonical(h->dir.path()).string()),
@@ -156,8 +156,8 @@ TEST(TeamOperators, SignedInAndChangedMidContestOnThreeWorkstations) {
 
   // The server's contest exported: a team's, four operators.
   std::ostringstream out, err;
-  const std::vector<std::string> args = {"cabrillo", "TEST", "--power", "LOW", "--contest",
-                                         "ARRL-VHF-JAN"};
+  const std::vector<std::string> args = {"cabrillo", "TEST",      "--power",
+                                         "LOW",      "--contest", "ARRL-VHF-JAN"};
   EXPECT_EQ(RunExport(args, ConnectTo(uri), out, err), 2);
   EXPECT_NE(err.str().find("(4 operators and 3 workstations): MULTI-OP needs "
                            "--category-transmitter"),

@@ -31,10 +31,10 @@ class TeamExport : public ExportTest {
     std::string text;
     for (int i = 0; i < contacts; ++i) {
       const int minutes = 18 * 60 + i * 5;
-      const QsoRecord q = Qso("FM05", "NC", "ABCD"[i % 4], mode::kSsb,
-                              "K" + std::to_string(i % 10) + std::string(1, char('A' + i / 10)) + "AA",
-                              "FN" + std::to_string(10 + i % 30), 60891,
-                              int16_t(minutes / 60 * 100 + minutes % 60));
+      const QsoRecord q = Qso(
+          "FM05", "NC", "ABCD"[i % 4], mode::kSsb,
+          "K" + std::to_string(i % 10) + std::string(1, char('A' + i / 10)) + "AA",
+          "FN" + std::to_string(10 + i % 30), 60891, int16_t(minutes / 60 * 100 + minutes % 60));
       ContactDetails d;
       d.operatorCall = who[size_t(i) % who.size()].operatorCall;
       d.workstation = who[size_t(i) % who.size()].workstation;
@@ -58,24 +58,53 @@ TEST_F(TeamExport, CabrilloCategoryAndOperatorsFollowWhoLogged) {
   const Case cases[] = {
       {"one operator at one workstation", {{"K1OP", "pc1:/c"}}, {}, 0, "SINGLE-OP", "", "K1OP", ""},
       {"two operators at one workstation, no transmitter category",
-       {{"K1OP", "pc1:/c"}, {"K2OP", "pc1:/c"}}, {}, 2, "", "", "",
+       {{"K1OP", "pc1:/c"}, {"K2OP", "pc1:/c"}},
+       {},
+       2,
+       "",
+       "",
+       "",
        "the log is a team's (2 operators and 1 workstation): MULTI-OP needs "
        "--category-transmitter ONE, TWO, LIMITED, UNLIMITED or SWL"},
       {"two operators at one workstation",
-       {{"K1OP", "pc1:/c"}, {"K2OP", "pc1:/c"}}, {"--category-transmitter", "one"}, 0,
-       "MULTI-OP", "ONE", "K1OP K2OP", ""},
+       {{"K1OP", "pc1:/c"}, {"K2OP", "pc1:/c"}},
+       {"--category-transmitter", "one"},
+       0,
+       "MULTI-OP",
+       "ONE",
+       "K1OP K2OP",
+       ""},
       {"one operator at two workstations",
-       {{"K1OP", "pc1:/c"}, {"K1OP", "pc2:/c"}}, {"--category-transmitter", "two"}, 0,
-       "MULTI-OP", "TWO", "K1OP", ""},
+       {{"K1OP", "pc1:/c"}, {"K1OP", "pc2:/c"}},
+       {"--category-transmitter", "two"},
+       0,
+       "MULTI-OP",
+       "TWO",
+       "K1OP",
+       ""},
       {"two workstations, nobody signed in, no transmitter category",
-       {{"", "pc1:/c"}, {"", "pc2:/c"}}, {}, 2, "", "", "",
+       {{"", "pc1:/c"}, {"", "pc2:/c"}},
+       {},
+       2,
+       "",
+       "",
+       "",
        "(0 operators and 2 workstations): MULTI-OP needs --category-transmitter"},
       {"three operators, the category given as checklog",
        {{"K1OP", "pc1:/c"}, {"K2OP", "pc2:/c"}, {"K3OP", "pc3:/c"}},
-       {"--category-operator", "checklog"}, 0, "CHECKLOG", "", "K1OP K2OP K3OP", ""},
+       {"--category-operator", "checklog"},
+       0,
+       "CHECKLOG",
+       "",
+       "K1OP K2OP K3OP",
+       ""},
       {"two operators, the category given as single-op",
-       {{"K1OP", "pc1:/c"}, {"K2OP", "pc1:/c"}}, {"--category-operator", "single-op"}, 0,
-       "SINGLE-OP", "", "K1OP K2OP",
+       {{"K1OP", "pc1:/c"}, {"K2OP", "pc1:/c"}},
+       {"--category-operator", "single-op"},
+       0,
+       "SINGLE-OP",
+       "",
+       "K1OP K2OP",
        "warning: CATEGORY-OPERATOR is SINGLE-OP but the log names 2 operators and 1 workstation"},
   };
   int made = 0;
@@ -83,8 +112,8 @@ TEST_F(TeamExport, CabrilloCategoryAndOperatorsFollowWhoLogged) {
     SCOPED_TRACE(c.what);
     const std::string name = "TEAM" + std::to_string(++made);
     MakeTeamContest(name, c.who, 8);
-    std::vector<std::string> args = {"cabrillo", name, "--power", "LOW", "--contest",
-                                     "ARRL-VHF-JUN"};
+    std::vector<std::string> args = {"cabrillo", name,        "--power",
+                                     "LOW",      "--contest", "ARRL-VHF-JUN"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Result r = Export(args);
     ASSERT_EQ(r.code, c.code) << r.err;
@@ -118,7 +147,8 @@ TEST_F(TeamExport, AdifWritesEachContactsOperatorAndWorkstationInPrintableText) 
     };
     // The contacts in time order: K1OP, K2OP, nobody, again.
     EXPECT_EQ(field("OPERATOR"), (std::vector<std::string>{"K1OP", "K2OP", ""})[i % 3]);
-    EXPECT_EQ(field("APP_KELVOR_WORKSTATION"), (std::vector<std::string>{"pc1:/c", shown, ""})[i % 3]);
+    EXPECT_EQ(field("APP_KELVOR_WORKSTATION"),
+              (std::vector<std::string>{"pc1:/c", shown, ""})[i % 3]);
   }
   for (unsigned char ch : r.out) EXPECT_TRUE(ch == '\r' || ch == '\n' || (ch >= ' ' && ch <= '~'));
 }
@@ -146,8 +176,13 @@ std::map<std::string, std::map<std::string, int>> Cells(const std::string& html,
 TEST_F(TeamExport, ReportCountsEachOperatorsContactsPerBandAndPerHourAsTheLogHolds) {
   // Four operators at two workstations, and contacts nobody signed in for.
   MakeTeamContest("TEAM",
-                  {{"K1OP", "pc1:/c"}, {"K2OP", "pc2:/c"}, {"K1OP", "pc2:/c"}, {"K3OP", "pc1:/c"},
-                   {"", "pc1:/c"}, {"K4OP", "pc\x07:/c"}, {"K2OP", "pc1:/c"}},
+                  {{"K1OP", "pc1:/c"},
+                   {"K2OP", "pc2:/c"},
+                   {"K1OP", "pc2:/c"},
+                   {"K3OP", "pc1:/c"},
+                   {"", "pc1:/c"},
+                   {"K4OP", "pc\x07:/c"},
+                   {"K2OP", "pc1:/c"}},
                   41);
   std::ostringstream out, err;
   ASSERT_EQ(RunReport({"TEAM"}, nullptr, out, err), 0) << err.str();

@@ -120,7 +120,6 @@ TEST(DetailsInBrowser, AFieldThatIsNotSoundBeepsAndEscChangesNothing) {
   }
 }
 
-
 // Where a contact was logged stands under the fields, whole as far as
 // three lines go, every byte that is no printable text escaped: a name
 // never moves the cursor or paints the window.
@@ -132,8 +131,8 @@ TEST(DetailsInBrowser, TheWorkstationStandsUnderTheFieldsInPrintableText) {
     ContactDetails d;
     d.operatorCall = "K1OP";
     d.workstation = name;
-    const LogReport r =
-        LogContact(h.program->logbook, MakeQso("FM05", 'B', "FN31", "K1ABC", 33570, 1405, 4, "NC"), d);
+    const LogReport r = LogContact(h.program->logbook,
+                                   MakeQso("FM05", 'B', "FN31", "K1ABC", 33570, 1405, 4, "NC"), d);
     ASSERT_EQ(r.outcome, LogOutcome::kLogged);
   });
   h.Key(FKey(2));
