@@ -4,6 +4,7 @@
 #include <string>
 
 #include "contest/core/program.h"
+#include "screens/ui/key_bar.h"
 
 namespace kelvor {
 // F8: overall and character speed as four digits.
@@ -18,6 +19,11 @@ void MoveStation(Program& p, const std::string& grid, const std::string& state);
 // Takes a station change another workstation made (Program::stationChange)
 // and leaves a note for row 24; false when there is none.
 bool TakeStationChange(Program& p);
+// Alt-F8: the operator at this workstation signs in (a call) or out
+// (nothing); F6 there lists the contacts of the call typed.
+void SignInOperator(Program& p, int16_t& code);
+// The sign-in prompt's bar, from the table its keys are dispatched by.
+const KeyBar& OperatorKeyBar();
 // Alt-F3: printer copy of every logged contact on or off.
 void PrinterSwitch(Program& p);
 }  // namespace kelvor

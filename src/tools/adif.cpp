@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "contest/core/band_plan.h"
+#include "contest/core/printable_text.h"
 #include "contest/core/zero_padded.h"
 #include "tools/band_names.h"
 #include "tools/contest_view.h"
@@ -102,6 +103,7 @@ AdifRecords Records(const ContestLog& log, const ExportFields& fields, std::time
     Field(out, "GRIDSQUARE", either(d.locator, q.grid));
     Field(out, "MY_GRIDSQUARE", either(d.ownLocator, q.stationGrid));
     Field(out, "OPERATOR", d.operatorCall);
+    Field(out, "APP_KELVOR_WORKSTATION", PrintableText(d.workstation));
     Field(out, "STATION_CALLSIGN", call);
     Field(out, "MY_STATE", stateKnown ? q.stationState : "");
     if (rules && view.standing[i] == Standing::kCounted) Field(out, "CONTEST_ID", rules->adifId);

@@ -166,6 +166,47 @@ std::string Operators(const ExportFields& fields, const std::vector<Line>& lines
   return calls;
 }
 
+// The operators and the workstations the log's contacts name, each once.
+struct Team {
+  std::set<std::string> operators, workstations;
+  bool Many() const { return operators.size() > 1 || workstations.size() > 1; }
+};
+
+Team TeamOf(const ContestLog& log) {
+  Team t;
+  for (const ExportQso& q : log.qsos) {
+    if (!q.details.operatorCall.empty()) t.operators.insert(q.details.operatorCall);
+    if (!q.details.workstation.empty()) t.workstations.insert(q.details.workstation);
+  }
+  return t;
+}
+
+std::string Counted(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// CATEGORY-OPERATOR: the one given, else MULTI-OP for a log more than one
+// operator or workstation made. False when MULTI-OP wants the transmitter
+// category and none is given.
+bool CategoryOperator(const ContestLog& log, const ExportFields& fields, std::string& category,
+                      std::string& error, std::ostream& warnings) {
+  const Team team = TeamOf(log);
+  const std::string made = Counted(team.operators.size(), "operator", "operators") + " and " +
+                           Counted(team.workstations.size(), "workstation", "workstations");
+  category = !fields.categoryOperator.empty() ? fields.categoryOperator
+             : team.Many()                    ? "MULTI-OP"
+                                              : "SINGLE-OP";
+  if (category == "SINGLE-OP" && team.operators.size() > 1)
+    warnings << "kelvor: warning: CATEGORY-OPERATOR is SINGLE-OP but the log names " << made
+             << "\n";
+  if (category == "MULTI-OP" && fields.categoryTransmitter.empty() && team.Many()) {
+    error = "the log is a team's (" + made +
+            "): MULTI-OP needs --category-transmitter ONE, TWO, LIMITED, UNLIMITED or SWL";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool RoversLog(const ContestLog& log, const std::string& call) {
@@ -253,6 +294,9 @@ bool WriteCabrillo(const ContestLog& log, const ExportFields& fields, std::strin
     warnings << "kelvor: warning: no --power given: the log has no CATEGORY-POWER and the "
                 "sponsor may class it as high power\n";
 
+  std::string categoryOperator;
+  if (!CategoryOperator(log, fields, categoryOperator, error, warnings)) return false;
+
   const std::string grid = lines.empty() ? log.stationGrid : lines.front().q->stationGrid;
   std::string out;
   auto tag = [&](const std::string& name, const std::string& value) {
@@ -261,7 +305,7 @@ bool WriteCabrillo(const ContestLog& log, const ExportFields& fields, std::strin
   tag("START-OF-LOG", "3.0");
   tag("CONTEST", rules->id);
   tag("CALLSIGN", call);
-  tag("CATEGORY-OPERATOR", fields.categoryOperator.empty() ? "SINGLE-OP" : fields.categoryOperator);
+  tag("CATEGORY-OPERATOR", categoryOperator);
   if (!fields.categoryTransmitter.empty()) tag("CATEGORY-TRANSMITTER", fields.categoryTransmitter);
   tag("CATEGORY-STATION", station);
   tag("CATEGORY-BAND", categoryBands.size() == 1 ? *categoryBands.begin() : "ALL");

@@ -10,6 +10,7 @@
 #include "tools/report_figures.h"
 #include "tools/report_map.h"
 #include "tools/report_svg.h"
+#include "tools/report_team.h"
 
 namespace kelvor {
 
@@ -233,6 +234,7 @@ std::string ReportPage(const ContestLog& log, const std::optional<ReportClaim>& 
            "<p id=\"best-hour\">Best hour: " + Escaped(HourText(best.hour)) + " UTC, " +
            std::to_string(best.total) + (best.total == 1 ? " contact" : " contacts") +
            "</p></section>\n";
+    out += TeamSection(log);
     out += "<section id=\"distances\"><h2>Longest contact per band</h2>" + LongestTable(f) +
            "</section>\n";
   }

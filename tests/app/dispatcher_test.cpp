@@ -198,7 +198,7 @@ TEST(Dispatcher, PrinterSwitchShowsPrtAndCopiesEachContact) {
 }
 
 TEST(Dispatcher, KeysWithoutACommandBeepAndTheFieldGoesOn) {
-  const Key keys[] = {ShiftFKey(1), ShiftFKey(10), AltFKey(7), AltFKey(8)};
+  const Key keys[] = {ShiftFKey(1), ShiftFKey(10), AltFKey(7), ShiftFKey(5)};
   for (Key k : keys) {
     SCOPED_TRACE(int(k.code));
     LogHarness h;

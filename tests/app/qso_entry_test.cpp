@@ -316,11 +316,11 @@ TEST(QsoEntry, HalfTypedCallAndGridSurviveEveryCommandKey) {
     std::string leave;  // what closes the command again
   };
   std::vector<Case> cases = {
-      {FKey(1), " "},      {FKey(2), "\x1b"},  {FKey(3), "\x1b"},    {FKey(4), "\x1b"},
-      {FKey(5), "\x1b"},   {FKey(6), "\x1b"},  {FKey(7), "\x1b"},    {FKey(8), "\x1b"},
-      {FKey(9), "\x1b"},   {FKey(10), "n"},    {AltFKey(1), " "},    {AltFKey(2), "\x1b"},
-      {AltFKey(3), ""},    {AltFKey(4), "a"},  {AltFKey(5), "\x1b"}, {AltFKey(6), ""},
-      {AltFKey(7), ""},    {AltFKey(8), ""},   {AltFKey(10), ""},
+      {FKey(1), " "},    {FKey(2), "\x1b"},    {FKey(3), "\x1b"},    {FKey(4), "\x1b"},
+      {FKey(5), "\x1b"}, {FKey(6), "\x1b"},    {FKey(7), "\x1b"},    {FKey(8), "\x1b"},
+      {FKey(9), "\x1b"}, {FKey(10), "n"},      {AltFKey(1), " "},    {AltFKey(2), "\x1b"},
+      {AltFKey(3), ""},  {AltFKey(4), "a"},    {AltFKey(5), "\x1b"}, {AltFKey(6), ""},
+      {AltFKey(7), ""},  {AltFKey(8), "\x1b"}, {AltFKey(10), ""},
   };
   for (int n = 1; n <= 10; ++n) {
     cases.push_back({ShiftFKey(n), ""});

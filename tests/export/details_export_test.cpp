@@ -133,8 +133,10 @@ TEST_F(DetailsExport, AContactWithoutDetailsIsTheRecordItAlwaysWas) {
 
 TEST_F(DetailsExport, CabrilloNamesTheContactsOperatorsUnlessOperatorsAreGiven) {
   MakeDetailedContest();
-  const std::vector<std::string> common = {"cabrillo", "DET", "--power", "LOW", "--contest",
-                                           "ARRL-VHF-JAN"};
+  // Two operators: a team's log, whose transmitter category is asked for.
+  const std::vector<std::string> common = {
+      "cabrillo", "DET", "--power", "LOW", "--contest", "ARRL-VHF-JAN", "--category-transmitter",
+      "ONE"};
   const Result named = Export(common);
   ASSERT_EQ(named.code, 0) << named.err;
   const std::vector<std::string> lines = Lines(named.out);

@@ -95,7 +95,12 @@ TEST(ContactDetails, ALineWhoseDetailsDoNotReadStillGivesItsContact) {
 TEST(ContactDetails, OperatorCalls) {
   EXPECT_EQ(OperatorCallOf("dl/k1abc"), "DL/K1ABC");
   EXPECT_EQ(OperatorCallOf(""), "");
-  for (const char* bad : {"K1", "K1ABC K", "ABCDEF", "123456", "K1ABC/PORTABLE"})
+  EXPECT_EQ(OperatorCallOf("k1a"), "K1A");
+  // Checked as a call typed on the form: letters and digits alone are not
+  // a call, nor a base of seven or more, nor a call without a letter at
+  // its end, nor two slashes.
+  for (const char* bad :
+       {"K1", "K1ABC K", "ABCDEF", "123456", "K1ABC/PORTABLE", "AB1CDEFG", "K1ABC1", "DL/K1ABC/P"})
     EXPECT_FALSE(OperatorCallOf(bad)) << bad;
 }
 

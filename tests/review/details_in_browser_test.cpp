@@ -6,6 +6,7 @@
 #include "app/logging_script.h"
 #include "contest/core/log_journal.h"
 #include "contest/logbook/details_steps.h"
+#include "contest/logbook/logbook.h"
 #include "review/review_fixture.h"
 
 namespace kelvor::test {
@@ -117,6 +118,38 @@ TEST(DetailsInBrowser, AFieldThatIsNotSoundBeepsAndEscChangesNothing) {
     EXPECT_EQ(h.Run(), 0);
     EXPECT_EQ(ReadFile(h.File("TEST.DT5")).size(), 3 * 48u);
   }
+}
+
+// Where a contact was logged stands under the fields, whole as far as
+// three lines go, every byte that is no printable text escaped: a name
+// never moves the cursor or paints the window.
+TEST(DetailsInBrowser, TheWorkstationStandsUnderTheFieldsInPrintableText) {
+  LogHarness h;
+  h.Setup();
+  const std::string name = std::string("pc\x07\x1b[2J\xc3\xa9:/home/") + std::string(100, 'd');
+  h.Then([&] {
+    ContactDetails d;
+    d.operatorCall = "K1OP";
+    d.workstation = name;
+    const LogReport r = LogContact(h.program->logbook,
+                                   MakeQso("FM05", 'B', "FN31", "K1ABC", 33570, 1405, 4, "NC"), d);
+    ASSERT_EQ(r.outcome, LogOutcome::kLogged);
+  });
+  h.Key(FKey(2));
+  h.Key(FKey(4));
+  h.Then([&] {
+    EXPECT_EQ(h.Text(12, 44, 19), "Operator       K1OP");
+    EXPECT_EQ(h.Text(13, 44, 34), "Workstation" + std::string(23, ' '));
+    const std::string shown = "pc\\x07\\x1B[2J\\xC3\\xA9:/home/" + std::string(100, 'd');
+    EXPECT_EQ(h.Text(14, 44, 34), shown.substr(0, 34));
+    EXPECT_EQ(h.Text(15, 44, 34), shown.substr(34, 34));
+    EXPECT_EQ(h.Text(16, 44, 34), shown.substr(68, 31) + "...");
+    EXPECT_EQ(h.Text(17, 42, 1), "\xc8");  // the window's corner
+  });
+  h.Esc();
+  h.Esc();
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
 }
 
 }  // namespace

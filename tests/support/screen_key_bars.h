@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "app/commands.h"
 #include "app/dispatcher.h"
 #include "app/setup_prompts.h"
 #include "screens/morse/morse.h"
@@ -28,6 +29,7 @@ inline std::vector<NamedKeyBar> ScreenKeyBars() {
       {"message editor", MessageEditorKeyBar()},
       {"message choice", MessageChoiceKeyBar()},
       {"help only", HelpOnlyKeyBar()},
+      {"operator sign-in", OperatorKeyBar()},
   };
 }
 

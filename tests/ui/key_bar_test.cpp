@@ -45,9 +45,9 @@ TEST(KeyBar, LoggingBarFollowsCtrlAndAlt) {
 const char* const kLoggingBar =
     "1Help   2Edit   3Map    4Find   5Sched  6QSOs/C 7QSOs/G 8Speed  9Key    0Exit   ";
 const char* const kAltBar =
-    "1Help   2Grid   3Prt    4Disk   5Fkeys  6Score  7       8       9Clear  0DOS    ";
+    "1Help   2Grid   3Prt    4Disk   5Fkeys  6Score  7       8Oper   9Clear  0DOS    ";
 const char* const kAltTurnBar =
-    "1Help   2Grid   3Prt    4Disk   5Fkeys  6Score  7Turn   8       9Clear  0DOS    ";
+    "1Help   2Grid   3Prt    4Disk   5Fkeys  6Score  7Turn   8Oper   9Clear  0DOS    ";
 const char* const kListBar =
     "1Help   2Edit   3Del    4       5       6       7       8       9       0       ";
 // The log browser's: the list's, and its details.
@@ -61,6 +61,9 @@ const char* const kMapBar =
     "1Help   2Enter  3Grid   4Toggle 5       6       7       8       9       0       ";
 const char* const kHelpOnlyBar =
     "1Help   2       3       4       5       6       7       8       9       0       ";
+// The operator's sign-in (Alt-F8): F6 lists the operator's contacts.
+const char* const kOperatorBar =
+    "1Help   2       3       4       5       6QSOs   7       8       9       0       ";
 // With message 3 described as "CQ TST" and message 10 as "73".
 const char* const kMessageBar =
     "1       2       3CQ TST 4       5       6       7       8       9       073     ";
@@ -87,6 +90,7 @@ TEST(KeyBar, EveryScreenShowsTheBarItAlwaysShowed) {
       {"map", MapKeyBar(), false, true, false, kMapBar},
       {"message choice", MessageChoiceKeyBar(), false, false, false, kMessageBar},
       {"help only", HelpOnlyKeyBar(), false, true, false, kHelpOnlyBar},
+      {"operator sign-in", OperatorKeyBar(), false, false, false, kOperatorBar},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);

@@ -74,8 +74,13 @@ ConfigRead LoadFromServer(Program& p, ContestServer& server) {
   if (status == status::kOk)
     status = server.ReadWorkstationConfig(p.logbook.contestName, WorkstationName(p), own);
   ContestConfig mine;
-  // A workstation new to the contest starts from the contest's settings.
-  if (status == status::kOk && Usable(own, mine)) TakeWorkstationPart(c, mine);
+  // A workstation new to the contest starts from the contest's settings,
+  // but with nobody signed in: the record's operator sits at another PC.
+  if (status == status::kOk && Usable(own, mine)) {
+    TakeWorkstationPart(c, mine);
+  } else {
+    std::memset(c.operatorCall, ' ', sizeof c.operatorCall);
+  }
   if (status != status::kOk && status != status::kKeyNotFound) {
     // Never a new contest: the server cannot say whether it is one.
     found.kind = ConfigRead::kFailed;

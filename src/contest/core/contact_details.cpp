@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/geo/grid.h"
+#include "contest/core/calendar.h"
 
 namespace kelvor {
 
@@ -220,16 +221,11 @@ bool LocatorAccepted(const std::string& locator) { return ValidLocator(locator);
 
 std::optional<std::string> OperatorCallOf(const std::string& text) {
   std::string call;
-  bool letter = false, digit = false;
-  for (char c : text) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    letter = letter || (c >= 'A' && c <= 'Z');
-    digit = digit || (c >= '0' && c <= '9');
-    if (!(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9') && c != '/') return std::nullopt;
-    call += c;
-  }
+  for (char c : text) call += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
   if (call.empty()) return call;
-  if (call.size() < 3 || call.size() > 13 || !letter || !digit) return std::nullopt;
+  // The same test as every call typed on the logging form.
+  CheckCall(call);
+  if (call.empty()) return std::nullopt;
   return call;
 }
 

@@ -81,9 +81,9 @@ bool SplitDetailedLine(const std::string& line, std::string& contact, ContactDet
 bool ReportAccepted(const std::string& report);
 bool LocatorAccepted(const std::string& locator);
 
-// An operator's call as given (--operator): upper case, 3..13 letters,
-// digits and "/" with a letter and a digit among them; "" signs out.
-// nullopt for anything else.
+// An operator's call as given (--operator, the sign-in key): in upper
+// case, a call that passes CheckCall; "" signs out. nullopt for anything
+// else.
 std::optional<std::string> OperatorCallOf(const std::string& text);
 
 }  // namespace kelvor

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "contest/core/band_plan.h"
+#include "contest/core/printable_text.h"
 #include "screens/ui/alert.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/draw_box.h"
@@ -111,6 +112,20 @@ std::string Line(const DetailField& f, const ContactDetails& d) {
   return label + f.text(d);
 }
 
+// Where the contact was logged, shown whole under its label (a host and
+// a directory), in printable text; a name longer than the lines end in
+// "...".
+std::vector<std::string> WorkstationLines(const std::string& workstation) {
+  constexpr size_t kText = kWidth, kMostLines = 3;
+  if (workstation.empty()) return {};
+  const std::string shown = PrintableText(workstation);
+  std::vector<std::string> lines = {"Workstation"};
+  for (size_t at = 0; at < shown.size() && lines.size() <= kMostLines; at += kText)
+    lines.push_back(shown.substr(at, kText));
+  if (shown.size() > kText * kMostLines) lines.back().replace(kText - 3, 3, "...");
+  return lines;
+}
+
 void ShowValue(Program& p, size_t at, const ContactDetails& d) {
   const DetailField& f = Fields()[at];
   UseColour(p, Colour::kWindowText);
@@ -125,7 +140,8 @@ bool EditDetails(Program& p, const QsoRecord& q, ContactDetails& d,
   const std::vector<DetailField>& fields = Fields();
   covered = {"Contact details of " + GetTrimmed(q.call)};
   for (const DetailField& f : fields) covered.push_back(Line(f, d));
-  DrawBox(p, kTop, kLeft, int(fields.size()), kWidth, covered);
+  for (const std::string& line : WorkstationLines(d.workstation)) covered.push_back(line);
+  DrawBox(p, kTop, kLeft, int(covered.size()) - 1, kWidth, covered);
   ContactDetails taken = d;
   size_t at = 0;
   while (at < fields.size()) {

@@ -8,4 +8,7 @@ void BrowseLog(Program& p);   // F2
 const KeyBar& BrowserKeyBar();
 void FindByCall(Program& p);  // F6
 void FindByGrid(Program& p);  // F7
+// The QSOs the operator `call` logged, from every station grid, in time
+// order (F6 at the operator's sign-in).
+void FindByOperator(Program& p, const std::string& call);
 }  // namespace kelvor

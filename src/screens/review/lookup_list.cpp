@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kLines = kPageLines;
 
-std::string LookupLine(const QsoRecord& r) {
-  return GetText(r.call) + " " + r.band + "    " + GetText(r.grid) + " " +
-         FormatDateTime(r.date, "/", datetime::kDay) + " " +
-         FormatDateTime(r.time, ":", datetime::kHhmm);
-}
-
 struct Page {
   std::array<QsoRecord, kLines> lines{};
   int last = -1;     // last filled line; -1 none
@@ -207,6 +201,12 @@ class Lister {
 };
 
 }  // namespace
+
+std::string LookupLine(const QsoRecord& r) {
+  return GetText(r.call) + " " + r.band + "    " + GetText(r.grid) + " " +
+         FormatDateTime(r.date, "/", datetime::kDay) + " " +
+         FormatDateTime(r.time, ":", datetime::kHhmm);
+}
 
 void WriteLookupHeading(Program& p) { WriteAt(p, 3, 43, "Call       Band Grid Date     Time "); }
 

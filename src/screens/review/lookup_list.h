@@ -15,6 +15,8 @@ struct LookupRules {
   std::string helpKey;          // F1 while listing
 };
 
+// A QSO's line of the list, under the heading's columns.
+std::string LookupLine(const QsoRecord& r);
 // "Call       Band Grid Date     Time " over the lines.
 void WriteLookupHeading(Program& p);
 

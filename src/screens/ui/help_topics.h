@@ -21,6 +21,8 @@ inline constexpr char kGridField[] = "CGRID";
 inline constexpr char kSpeed[] = "SPEED";
 inline constexpr char kNewGrid[] = "NGRID";
 inline constexpr char kNewState[] = "NSTATE";
+// The operator's sign-in and the list of an operator's contacts.
+inline constexpr char kOperator[] = "OPER";
 // The worked-grid map and its prompts.
 inline constexpr char kMap[] = "MMAP";
 inline constexpr char kOtherGrid[] = "OGRID";
@@ -60,6 +62,7 @@ inline constexpr const char* kFieldTopics[] = {
     kScheduleList,      kCallLookup,         kCallContacts,
     kGridLookup,        kGridContacts,       kMessageLines,
     kMessageLine2,      kMessageDescription, kBearing,
+    kOperator,
 };
 
 // The keys of the logging screen alone and with Ctrl, with Alt; the keys of

@@ -19,6 +19,7 @@ constexpr int16_t kEdit = 5;
 constexpr int16_t kMap = 6;
 constexpr int16_t kEditor = 7;
 constexpr int16_t kMessages = 8;
+constexpr int16_t kOperator = 12;
 constexpr int16_t kHelpOnly = 99;
 }  // namespace bar
 
