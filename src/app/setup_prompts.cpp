@@ -100,11 +100,21 @@ void AskUtcOffset(Program& p) {
 }
 
 void AskStationGrid(Program& p) {
-  const Prompt pr{"Enter station grid: ", 4, kNameFlags, "0123456789", help::kStationGrid};
-  std::string grid = Ask(p, pr, GetTrimmed(p.config.stationGrid), [](std::string& t, int16_t code) {
-    return code == exitcode::kEnter && GridTest(t);
+  // Under distance rules the six-character locator: the grid is its first
+  // four characters, so the map and the needs line go on as before.
+  const bool locator = RulesOf(p.config).distanceScoring;
+  const Prompt pr = locator ? Prompt{"Enter station locator: ", 6, kNameFlags, "0123456789",
+                                     help::kStationGrid}
+                            : Prompt{"Enter station grid: ", 4, kNameFlags, "0123456789",
+                                     help::kStationGrid};
+  const std::string offered = GetTrimmed(p.config.stationGrid) +
+                              (locator ? GetTrimmed(p.config.stationSubsquare) : "");
+  std::string text = Ask(p, pr, offered, [locator](std::string& t, int16_t code) {
+    return code == exitcode::kEnter && (locator ? LocatorTest(t) : GridTest(t));
   });
+  const std::string grid = text.substr(0, 4);
   SetText(p.config.stationGrid, grid);
+  if (locator) SetText(p.config.stationSubsquare, text.substr(4));
   WriteAt(p, 1, 39, grid);
   p.map.mapCorner = grid.substr(0, 2) + "00";
   p.form.lastGrid = grid;
@@ -112,8 +122,12 @@ void AskStationGrid(Program& p) {
 
 void AskStationState(Program& p) {
   const Prompt pr{"Enter station state: ", 2, kStateFlags, " ", help::kStationState};
+  // A Region 1 station has no state to give.
+  const bool blankTaken = RulesOf(p.config).distanceScoring;
   std::string state = Ask(p, pr, GetTrimmed(p.config.stationState),
-                          [](std::string& t, int16_t) { return StateCodeAccepted(t); });
+                          [blankTaken](std::string& t, int16_t) {
+                            return (blankTaken && t.empty()) || StateCodeAccepted(t);
+                          });
   SetText(p.config.stationState, state);
   WriteAt(p, 1, 49, state);
 }
