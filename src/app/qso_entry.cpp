@@ -222,7 +222,12 @@ void EntryForm::OfferExchange() {
   // change between RS and RST.
   if (typed_.reportSent.size() != ReportFor(q().mode).size())
     typed_.reportSent = ReportFor(q().mode);
-  if (!serialSentTyped_) typed_.serialSent = serials_.Next(q().band);
+  if (!serialSentTyped_) {
+    int32_t serial = 0;
+    if (serials_.Offer(p_.logbook, q().band, serial) != status::kOk)
+      p_.form.keyBarNote = "No serial number from the server: type the number to send (Up).";
+    typed_.serialSent = serial;
+  }
   UseColour(p_, Colour::kValue);
   for (ExchangeField f : {ExchangeField::kReportReceived, ExchangeField::kSerialReceived,
                           ExchangeField::kReportSent, ExchangeField::kSerialSent})
@@ -501,6 +506,10 @@ Step EntryForm::Grid() {
     }
     SetText(q().grid, typed_.locator.substr(0, 4));
     Show(FormField::kGrid);
+    if (typed_.serialSent == 0) {  // no number to send yet: the operator gives one
+      Alert(p_, Beep::kError);
+      return Step::kSerialSent;
+    }
   } else if (!Take(FormField::kGrid, text)) {
     return Step::kGrid;
   }
@@ -519,7 +528,8 @@ Step EntryForm::LogPrompt() {
                 GetTrimmed(p_.config.stationGrid) + GetTrimmed(p_.config.stationSubsquare),
                 details);
   const EntryOutcome outcome = LogEntry(p_, q(), details);
-  if (exchange_ && outcome == EntryOutcome::kLogged) serials_.Used(q().band, typed_.serialSent);
+  if (exchange_ && outcome == EntryOutcome::kLogged)
+    serials_.Used(p_.logbook, q().band, typed_.serialSent);
   switch (outcome) {
     case EntryOutcome::kLogged:
     case EntryOutcome::kDuplicate:
