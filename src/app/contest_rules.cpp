@@ -19,7 +19,9 @@ void TakeContestRules(Program& p, bool known) {
 }
 
 bool LocatorTest(const std::string& locator) {
-  return locator.size() == 6 && ValidLocator(locator);
+  // The grid rule lets the second letter reach S (the squares beyond the
+  // pole); a locator's fields end at R.
+  return locator.size() == 6 && ValidLocator(locator) && locator[1] <= 'R';
 }
 
 }  // namespace kelvor

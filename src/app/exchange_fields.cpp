@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/startup.h"
 #include "base/geo/grid.h"
 #include "contest/core/modes.h"
 #include "contest/core/zero_padded.h"
@@ -46,8 +47,9 @@ bool ReportTest(const std::string& r) {
 }
 
 bool OtherLocatorTest(const std::string& locator, const LoggingRules& rules) {
-  if (locator.size() == 4) return rules.fourCharacterLocators && ValidGrid(locator);
-  return locator.size() == 6 && ValidLocator(locator);
+  if (locator.size() == 4)
+    return rules.fourCharacterLocators && ValidGrid(locator) && locator[1] <= 'R';
+  return LocatorTest(locator);
 }
 
 void DrawExchangeLabels(Program& p) {

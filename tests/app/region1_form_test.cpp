@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/logging_script.h"
+#include "app/exchange_fields.h"
 #include "contest/core/contact_details.h"
 #include "contest/core/logging_rules.h"
 
@@ -82,6 +83,156 @@ TEST(RegionOneForm, ContactTypedWithReportSerialAndLocator) {
   EXPECT_EQ(d[1].serialSent, 2);
   EXPECT_EQ(d[1].serialReceived, 123);
   EXPECT_EQ(h.ContactLines().substr(0, 46), "JN87    B 4 JN88 DL1XYZ     12/01/91 14:05 ADD");
+}
+
+// The serial sent the form offers once it has the call, in a later run on
+// the same files; the run then ends.
+std::string OfferedSerial(const std::filesystem::path& dir, const LoggingRules* rules) {
+  LogHarness again;
+  again.options.dataDir = dir;
+  again.options.rules = rules;
+  again.Type(" TEST\r\r\r\r\r");  // the setup as offered
+  std::string offered;
+  again.Type("B\r\rOK2ZZZ\r");
+  again.Then([&] { offered = again.Text(21, 35, 3); });
+  again.Esc();
+  again.Exit();
+  EXPECT_EQ(again.Run(), 0);
+  return offered;
+}
+
+TEST(RegionOneForm, RulesStayWithTheContestAndOthersAreRefused) {
+  RegionOneHarness first;
+  first.SetupHere();
+  first.Exit();
+  ASSERT_EQ(first.Run(), 0);
+
+  // No --rules: the contest's own, with the locator prompt.
+  LogHarness plain;
+  plain.options.dataDir = first.dir.path();
+  plain.Type(" TEST\r\r");
+  plain.Then([&] { EXPECT_EQ(plain.Text(25, 1, 29), "Enter station locator: JN87UE"); });
+  plain.Type("\r\r\r");
+  plain.Exit();
+  EXPECT_EQ(plain.Run(), 0);
+  EXPECT_EQ(RulesOf(plain.program->config).name, std::string("IARU-R1"));
+
+  // Other rules for it: one line, and nothing of the contest changes.
+  const std::string before = ReadFile(first.File("TEST.DT0"));
+  LogHarness other;
+  other.options.dataDir = first.dir.path();
+  other.options.rules = RulesNamed("arrl-vhf");
+  other.Type(" TEST\r");
+  other.Then([&] {
+    EXPECT_EQ(other.Text(24, 1, 53), "TEST is logged by the IARU-R1 rules, not by ARRL-VHF.");
+  });
+  other.Enter();
+  EXPECT_EQ(other.Run(), 1);
+  EXPECT_EQ(ReadFile(first.File("TEST.DT0")), before);
+}
+
+// Under the default rules nothing of the exchange shows.
+TEST(RegionOneForm, DefaultRulesKeepTheGridForm) {
+  LogHarness h;
+  h.Setup();
+  h.Type("B\r\rK1ABC\r");
+  h.Then([&] {
+    EXPECT_EQ(h.program->form.helpKey, "CGRID");
+    EXPECT_EQ(h.Text(21, 2, 5), "Grid:");
+    EXPECT_EQ(h.Text(20, 22, 13), "Date     Time");
+  });
+  h.Esc();
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_EQ(GetText(h.program->config.rules), std::string(10, ' '));
+}
+
+TEST(RegionOneForm, ASerialIsNeverGivenTwice) {
+  RegionOneHarness h;
+  h.SetupHere();
+  TypeExchange(h, 'B', "DL1XYZ", "1", "JN88AB");
+  TypeExchange(h, 'B', "OK1KKK", "2", "JO70FD");
+  TypeExchange(h, 'D', "S51A", "3", "JN75DS");  // a band of its own: 001
+  // In the browser (in key order: DL1XYZ, OK1KKK, S51A) S51A corrected to
+  // another call, then OK1KKK (002) deleted.
+  h.Key(FKey(2));
+  h.Key(Key::Ext(scan::Down));
+  h.Key(Key::Ext(scan::Down));
+  h.Key(FKey(2));
+  h.Type("\r\rS51B\r\r\r\r");
+  h.Type("y");
+  h.Key(Key::Ext(scan::Up));
+  h.Key(FKey(3));
+  h.Type("y");
+  h.Esc();
+  h.Type("B\r\rHA1AA\r");
+  h.Then([&] { EXPECT_EQ(h.Text(21, 35, 4), "003 ") << h.ScreenText(); });  // 002 stays used
+  h.Esc();
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  const std::string lines = h.ContactLines();
+  EXPECT_NE(lines.find("S51B"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("OK1KKK     12/01/91 14:05 DEL"), std::string::npos) << lines;
+  std::vector<int32_t> standing;
+  for (const ContactDetails& d : LoggedDetails(h)) standing.push_back(d.serialSent);
+  // DL1XYZ 1, OK1KKK 2, S51A 1 on D; S51A's DEL line and S51B with its
+  // number kept; OK1KKK's DEL line (a DEL line carries no details).
+  EXPECT_EQ(standing, (std::vector<int32_t>{1, 2, 1, 0, 1, 0})) << h.LogText();
+
+  // A later start goes on after the highest number of each band.
+  EXPECT_EQ(OfferedSerial(h.dir.path(), nullptr), "003");
+}
+
+// What the exchange's fields refuse: the error beep, the text typed kept
+// in the field, and nothing logged.
+TEST(RegionOneForm, BadExchangeIsRefusedAndKept) {
+  struct Case {
+    const char* what;
+    std::string upToField;  // keys from the band to the field
+    std::string typed;
+    int row, col;
+  };
+  const Case cases[] = {
+      {"a report of 6", "B\r\rDL1XYZ\r", "69", 21, 8},
+      {"a report of one digit", "B\r\rDL1XYZ\r", "5", 21, 8},
+      {"a report with 0", "B\r\rDL1XYZ\r", "509", 21, 8},
+      {"serial 0", "B\r\rDL1XYZ\r\r", "000", 21, 12},
+      {"no serial", "B\r\rDL1XYZ\r\r", "", 21, 12},
+      {"a four-character locator", "B\r\rDL1XYZ\r\r5\r", "JN88", 21, 17},
+      {"a subsquare beyond X", "B\r\rDL1XYZ\r\r5\r", "JN88AY", 21, 17},
+      {"a field beyond R", "B\r\rDL1XYZ\r\r5\r", "JS88AB", 21, 17},
+      {"a sent report of 60", "B\r\rDL1XYZ\r", "", 21, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegionOneHarness h;
+    h.SetupHere();
+    h.Type(c.upToField);
+    if (c.col == 31) {  // Up twice: the serial sent, then the report sent
+      h.Key(Key::Ext(scan::Up));
+      h.Key(Key::Ext(scan::Up));
+      h.Type("60");
+    } else {
+      h.Type(c.typed);
+    }
+    int beeps = 0;
+    h.Then([&] { beeps = h.Beeps(); });
+    h.Enter();
+    h.Then([&] {
+      EXPECT_EQ(h.Beeps(), beeps + 1);
+      const std::string typed = c.col == 31 ? "60" : c.typed;
+      EXPECT_EQ(h.Text(c.row, c.col, int(typed.size())), typed);
+      EXPECT_EQ(h.program->form.helpKey, LookOf(c.col == 17 ? ExchangeField::kLocator
+                                                            : c.col == 12
+                                                                ? ExchangeField::kSerialReceived
+                                                                : ExchangeField::kReportReceived)
+                                             .helpKey);
+    });
+    h.Esc();
+    h.Exit();
+    EXPECT_EQ(h.Run(), 0);
+    EXPECT_EQ(h.LogText(), "");
+  }
 }
 
 }  // namespace
