@@ -9,6 +9,7 @@
 #include "app/exchange_fields.h"
 #include "contest/core/contact_details.h"
 #include "contest/core/logging_rules.h"
+#include "contest/core/serial_numbers.h"
 
 namespace kelvor::test {
 namespace {
@@ -87,9 +88,11 @@ TEST(RegionOneForm, ContactTypedWithReportSerialAndLocator) {
 
 // The serial sent the form offers once it has the call, in a later run on
 // the same files; the run then ends.
-std::string OfferedSerial(const std::filesystem::path& dir, const LoggingRules* rules) {
+std::string OfferedSerial(const std::filesystem::path& dir, const LoggingRules* rules,
+                          const std::string& storeUri = "") {
   LogHarness again;
   again.options.dataDir = dir;
+  if (!storeUri.empty()) again.options.store = ConnectTo(storeUri);
   again.options.rules = rules;
   again.Type(" TEST\r\r\r\r\r");  // the setup as offered
   std::string offered;
@@ -181,6 +184,32 @@ TEST(RegionOneForm, ASerialIsNeverGivenTwice) {
 
   // A later start goes on after the highest number of each band.
   EXPECT_EQ(OfferedSerial(h.dir.path(), nullptr), "003");
+}
+
+// Two workstations on one band of a contest on a server: each sends the
+// numbers of its own blocks, so none is sent twice, whatever order they
+// log in.
+TEST(RegionOneForm, WorkstationsOnABandNeverSendTheSameSerial) {
+  RegionOneHarness a;
+  a.OnServer();
+  a.SetupHere();
+  TypeExchange(a, 'B', "DL1XYZ", "1", "JN88AB");
+  TypeExchange(a, 'B', "OK1KKK", "2", "JO70FD");
+  a.Exit();
+  ASSERT_EQ(a.Run(), 0);
+
+  LogHarness b;
+  b.options.store = ConnectTo(a.storeUri);
+  b.Type(" TEST\r\r\r\r\r");
+  TypeExchange(b, 'B', "S51A", "3", "JN75DS");
+  b.Exit();
+  ASSERT_EQ(b.Run(), 0);
+
+  // A goes on from its block; B's first block began after it.
+  EXPECT_EQ(OfferedSerial(a.dir.path(), nullptr, a.storeUri), "003");
+  std::vector<int32_t> sent;
+  for (const ContactDetails& d : LoggedDetails(a)) sent.push_back(d.serialSent);
+  EXPECT_EQ(sent, (std::vector<int32_t>{1, 2, 1 + kSerialBlock})) << a.LogText();
 }
 
 // What the exchange's fields refuse: the error beep, the text typed kept
