@@ -3,6 +3,8 @@
 // and locator typed in their fields.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "app/logging_script.h"
@@ -10,6 +12,7 @@
 #include "contest/core/contact_details.h"
 #include "contest/core/logging_rules.h"
 #include "contest/core/serial_numbers.h"
+#include "tools/run_export.h"
 
 namespace kelvor::test {
 namespace {
@@ -84,6 +87,16 @@ TEST(RegionOneForm, ContactTypedWithReportSerialAndLocator) {
   EXPECT_EQ(d[1].serialSent, 2);
   EXPECT_EQ(d[1].serialReceived, 123);
   EXPECT_EQ(h.ContactLines().substr(0, 46), "JN87    B 4 JN88 DL1XYZ     12/01/91 14:05 ADD");
+
+  // ADIF: the full locators, the serials, and the rules as the contest.
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(h.dir.path());
+  std::ostringstream adif, err;
+  EXPECT_EQ(RunExport({"adif", "TEST"}, adif, err), 0) << err.str();
+  std::filesystem::current_path(was);
+  for (const char* field : {"<GRIDSQUARE:6>JN88AB", "<MY_GRIDSQUARE:6>JN87UE", "<STX:1>1 ",
+                            "<SRX:3>123", "<CONTEST_ID:7>IARU-R1", "<RST_RCVD:2>59"})
+    EXPECT_NE(adif.str().find(field), std::string::npos) << field << "\n" << adif.str();
 }
 
 // The serial sent the form offers once it has the call, in a later run on
