@@ -460,7 +460,10 @@ Step EntryForm::Call() {
   }
   Show(FormField::kDate);
   Show(FormField::kTime);
-  if (exchange_) OfferExchange();  // the band and mode are the contact's now
+  if (exchange_) {
+    OfferExchange();  // the band and mode are the contact's now
+    if (typed_.locator.empty()) typed_.locator = HistoryLocator(p_, GetTrimmed(q().call));
+  }
   if (gridVisited_) return Step::kDate;
   return exchange_ ? Step::kReportReceived : Step::kGrid;
 }

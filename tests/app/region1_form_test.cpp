@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "contest/core/contact_details.h"
 #include "contest/core/logging_rules.h"
 #include "contest/core/serial_numbers.h"
+#include "screens/stations/station_lists.h"
 #include "tools/run_export.h"
 
 namespace kelvor::test {
@@ -197,6 +199,29 @@ TEST(RegionOneForm, ASerialIsNeverGivenTwice) {
 
   // A later start goes on after the highest number of each band.
   EXPECT_EQ(OfferedSerial(h.dir.path(), nullptr), "003");
+}
+
+// The call history's six-character locator stands in the locator field
+// (a square alone does not: the field wants six characters).
+TEST(RegionOneForm, HistoryLocatorFillsTheField) {
+  RegionOneHarness h;
+  std::ofstream(h.File("calls.csv")) << "!!Order!!,Call,Loc1\nDL1XYZ,jn88ab\nOK1KKK,JO70\n";
+  std::string error;
+  h.options.knownStations = ReadStationLists({h.File("calls.csv").string(), ""}, error);
+  ASSERT_TRUE(h.options.knownStations) << error;
+  h.SetupHere();
+  h.Type("B\r\rDL1XYZ\r\r1\r");
+  h.Then([&] { EXPECT_EQ(h.Text(21, 17, 6), "JN88AB"); });
+  h.Enter();
+  h.Enter();  // logged with it
+  h.Type("B\r\rOK1KKK\r\r2\r");
+  h.Then([&] { EXPECT_EQ(h.Text(21, 17, 6), "______"); });
+  h.Esc();
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  const std::vector<ContactDetails> d = LoggedDetails(h);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].locator, "JN88AB");
 }
 
 // Two workstations on one band of a contest on a server: each sends the
