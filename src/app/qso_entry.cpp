@@ -50,6 +50,9 @@ enum class Step {
   kSerialSent,
 };
 
+// Right of the ten-character call field.
+constexpr int kDuplicateMarkColumn = 19;
+
 bool IsCommand(int16_t code) { return exitcode::IsFunctionKey(code); }
 
 // The space bar's modes: DIG too while a digital-mode program logs beside
@@ -100,6 +103,8 @@ class EntryForm {
   void ShowStored(Step field);
   void Show(FormField f);
   void ShowMode(int mode);
+  // "DUPE" right of the call when the log has the call on the entry's band.
+  void ShowDuplicateMark(const std::string& call);
 
   Program& p_;
   const LoggingRules& rules_;
@@ -214,6 +219,15 @@ void EntryForm::NewEntry() {
     reportTyped_ = serialSentTyped_ = false;
     OfferExchange();
   }
+}
+
+void EntryForm::ShowDuplicateMark(const std::string& call) {
+  QsoRecord typed = q();
+  SetText(typed.call, call);
+  const bool worked = !call.empty() && WorkedOnBand(p_, typed);
+  const KeptColour colour(p_);
+  UseColour(p_, worked ? Colour::kPrompt : Colour::kValue);
+  WriteAt(p_, 20, kDuplicateMarkColumn, worked ? "DUPE" : "    ");
 }
 
 void EntryForm::OfferExchange() {
@@ -440,8 +454,17 @@ Step EntryForm::Call() {
   std::string text;
   FieldWatch watch;
   if (known_) watch = [this](const std::string& typed) { partial_.Show(typed); };
+  if (exchange_) {
+    // Once per call per band: said beside the call while it is typed.
+    watch = [this, partial = std::move(watch)](const std::string& typed) {
+      if (partial) partial(typed);
+      ShowDuplicateMark(typed);
+    };
+  }
   int16_t code = Edit(FormField::kCall, FormFieldText(FormField::kCall, q()), text, 0, watch);
   partial_.GiveBack();  // the map again, before anything else uses the panel
+  if (exchange_ && (code == exitcode::kEsc || code == exitcode::kUp))
+    ShowDuplicateMark(GetTrimmed(q().call));
   if (code != exitcode::kEnter && code != exitcode::kDown)
     return NotAccepted(code, Step::kCall, Step::kMode, text);
   if (!Take(FormField::kCall, text)) return Step::kCall;

@@ -201,6 +201,26 @@ TEST(RegionOneForm, ASerialIsNeverGivenTwice) {
   EXPECT_EQ(OfferedSerial(h.dir.path(), nullptr), "003");
 }
 
+// Once per call per band: the mark comes as the call is typed, and only
+// for the band it was worked on.
+TEST(RegionOneForm, DuplicateIsMarkedAsTheCallIsTyped) {
+  RegionOneHarness h;
+  h.SetupHere();
+  TypeExchange(h, 'B', "DL1XYZ", "1", "JN88AB");
+  h.Type("B\r\rDL1XY");
+  h.Then([&] { EXPECT_EQ(h.Text(20, 19, 4), "    "); });
+  h.Type("Z");
+  h.Then([&] { EXPECT_EQ(h.Text(20, 19, 4), "DUPE"); });
+  h.Esc();
+  h.Key(Key::Ext(scan::Up));
+  h.Key(Key::Ext(scan::Up));
+  h.Type("D\r\rDL1XYZ");
+  h.Then([&] { EXPECT_EQ(h.Text(20, 19, 4), "    "); });
+  h.Esc();
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
 // The call history's six-character locator stands in the locator field
 // (a square alone does not: the field wants six characters).
 TEST(RegionOneForm, HistoryLocatorFillsTheField) {
