@@ -174,6 +174,10 @@ TEST(RegionOneForm, ASerialIsNeverGivenTwice) {
   // In the browser (in key order: DL1XYZ, OK1KKK, S51A) S51A corrected to
   // another call, then OK1KKK (002) deleted.
   h.Key(FKey(2));
+  h.Then([&] {  // the browser's lines show the locators and serials
+    EXPECT_EQ(h.Text(4, 43, 37), "B SSB DL1XYZ     JN88AB 001 001  1405");
+    EXPECT_EQ(h.Text(6, 43, 37), "D SSB S51A       JN75DS 001 003  1405");
+  });
   h.Key(Key::Ext(scan::Down));
   h.Key(Key::Ext(scan::Down));
   h.Key(FKey(2));
