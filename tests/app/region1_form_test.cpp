@@ -149,6 +149,28 @@ TEST(RegionOneForm, RulesStayWithTheContestAndOthersAreRefused) {
   EXPECT_EQ(ReadFile(first.File("TEST.DT0")), before);
 }
 
+// Alt-F2 moves the station by its six-character locator; the state may
+// stay blank, and the next contact is logged from the new locator.
+TEST(RegionOneForm, MoveTakesTheSixCharacterLocator) {
+  RegionOneHarness h;
+  h.SetupHere();
+  h.Key(AltFKey(2));
+  h.Then([&] { EXPECT_EQ(h.Text(25, 1, 33), "Enter new station locator: JN87UE"); });
+  h.Type("jn88\r");  // four characters: refused
+  int beeps = 0;
+  h.Then([&] { beeps = h.Beeps(); });
+  h.Type("jn88aa\r\r");
+  TypeExchange(h, 'B', "DL1XYZ", "1", "JN88AB");
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_GE(beeps, 1);
+  EXPECT_EQ(GetText(h.program->config.stationGrid), "JN88");
+  EXPECT_EQ(GetText(h.program->config.stationSubsquare), "AA");
+  const std::vector<ContactDetails> d = LoggedDetails(h);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].ownLocator, "JN88AA");
+}
+
 // Under the default rules nothing of the exchange shows.
 TEST(RegionOneForm, DefaultRulesKeepTheGridForm) {
   LogHarness h;
