@@ -4,12 +4,14 @@
 // them): the keystroke echo in the call field, and the Enter at "Log
 // contact" up to the new entry's band field. Median and p99 in
 // microseconds; the Region 1 form should stay within 10 % of the default.
+// rules: 0 the default, 1 IARU-R1, 2 the default with an operator signed
+// in (every contact then has details too, as every Region 1 one has).
 //
-// - BM_FormKeystroke/rules:0|1: 300 calls typed into the call field (with
-//   the duplicate mark looked up on each key under Region 1), echo = from
-//   the key read to the refresh that shows it.
-// - BM_FormEnter/rules:0|1: 200 contacts logged; from the Enter's read to
-//   the next wait (the new entry's band field).
+// - BM_FormKeystroke: 300 calls typed into the call field (with the
+//   duplicate mark looked up on each key under Region 1); echo = from the
+//   key read to the refresh that shows it, whole = to the next wait.
+// - BM_FormEnter: 200 contacts logged; from the Enter's read to the next
+//   wait (the new entry's band field).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,26 +21,24 @@
 #include <vector>
 
 #include "bench_contest.h"
+#include "timed_keys.h"
 #include "contest/core/logging_rules.h"
 
 namespace kelvor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kPrefill = 5000;
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+enum class Variant { kDefault, kRegionOne, kDefaultWithOperator };
 
-double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  const size_t k = std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5));
-  std::nth_element(v.begin(), v.begin() + long(k), v.end());
-  return v[k];
-}
-
-const LoggingRules* RulesFor(bool regionOne) {
-  return regionOne ? RulesNamed("IARU-R1") : nullptr;
+// The options of a run in `dir` of the variant.
+ProgramOptions OptionsFor(Variant v, const fs::path& dir) {
+  ProgramOptions options;
+  options.dataDir = dir;
+  options.backupDir = dir / "backup";
+  if (v == Variant::kRegionOne) options.rules = RulesNamed("IARU-R1");
+  if (v == Variant::kDefaultWithOperator) options.operatorCall = "K1OP";
+  return options;
 }
 
 void TypeSetupFor(sim::SimKeyboard& k, bool regionOne) {
@@ -57,19 +57,17 @@ void TypeOne(sim::SimKeyboard& k, bool regionOne, int i) {
   else k.Type(GridFor(i) + "\r");
 }
 
-// The contest with kPrefill contacts typed, made once per rules.
-fs::path Typed(bool regionOne) {
-  static std::optional<fs::path> made[2];
-  std::optional<fs::path>& dir = made[regionOne ? 1 : 0];
+// The contest with kPrefill contacts typed, made once per variant.
+fs::path Typed(Variant v) {
+  static std::optional<fs::path> made[3];
+  std::optional<fs::path>& dir = made[int(v)];
   if (dir) return *dir;
-  dir = fs::path("/dev/shm") / (std::string("kelvor-bench-form-") + (regionOne ? "r1" : "arrl"));
+  const bool regionOne = v == Variant::kRegionOne;
+  dir = fs::path("/dev/shm") / ("kelvor-bench-form-" + std::to_string(int(v)));
   fs::remove_all(*dir);
   fs::create_directories(*dir);
   sim::SimPlatform sim;
-  ProgramOptions options;
-  options.dataDir = *dir;
-  options.backupDir = *dir / "backup";
-  options.rules = RulesFor(regionOne);
+  const ProgramOptions options = OptionsFor(v, *dir);
   TypeSetupFor(sim.keyboard, regionOne);
   for (int i = 0; i < kPrefill; ++i) {
     TypeOne(sim.keyboard, regionOne, i);
@@ -81,56 +79,17 @@ fs::path Typed(bool regionOne) {
   return *dir;
 }
 
-// Each key read, each wait after it, each refresh that shows it.
-struct TimedKeyboard : sim::SimKeyboard {
-  using SimKeyboard::SimKeyboard;
-  std::optional<Key> Read() override {
-    std::optional<Key> k = SimKeyboard::Read();
-    if (k && counting) {
-      read = Clock::now();
-      waiting = true;
-      shown = false;
-      expected = k->extended ? 0 : k->code;
-    }
-    return k;
-  }
-  void Wait(double seconds) override {
-    if (waiting) {
-      whole.push_back(Micros(Clock::now() - read));
-      waiting = false;
-    }
-    SimKeyboard::Wait(seconds);
-  }
-  bool counting = false, waiting = false, shown = false;
-  uint8_t expected = 0;
-  int column = 8;
-  Clock::time_point read;
-  std::vector<double> whole, echo;
-};
-
-struct TimedDisplay : sim::SimDisplay {
-  explicit TimedDisplay(TimedKeyboard& k) : keys(k) {}
-  void Refresh(const TextScreen& s) override {
-    if (keys.waiting && !keys.shown && keys.expected && s.At(20, keys.column).ch == keys.expected) {
-      keys.echo.push_back(Micros(Clock::now() - keys.read));
-      keys.shown = true;
-    }
-  }
-  TimedKeyboard& keys;
-};
-
 // Runs `script` on a copy of the typed contest with the timed devices.
-void RunTimed(bool regionOne, TimedKeyboard& keys, TimedDisplay& display, sim::SimPlatform& sim,
+void RunTimed(Variant v, TimedKeyboard& keys, TimedDisplay& display, sim::SimPlatform& sim,
               const std::function<void()>& script) {
   const fs::path run = fs::path("/dev/shm") / "kelvor-bench-form-run";
   fs::remove_all(run);
-  fs::copy(Typed(regionOne), run, fs::copy_options::recursive);
+  fs::copy(Typed(v), run, fs::copy_options::recursive);
   Devices devices = sim.devices();
   devices.keyboard = &keys;
   devices.display = &display;
-  ProgramOptions options;
-  options.dataDir = run;
-  options.backupDir = run / "backup";
+  ProgramOptions options = OptionsFor(v, run);
+  options.rules = nullptr;  // the contest's own
   keys.Type(" TEST\r\r\r\r\r");  // the setup as offered
   script();
   TypeExit(keys);
@@ -142,18 +101,16 @@ void RunTimed(bool regionOne, TimedKeyboard& keys, TimedDisplay& display, sim::S
 void Report(benchmark::State& state, const std::vector<double>& micros, const char* name) {
   state.counters[std::string(name) + "_median_us"] = Quantile(micros, 0.5);
   state.counters[std::string(name) + "_p99_us"] = Quantile(micros, 0.99);
-  state.SetIterationTime(Quantile(micros, 0.5) / 1e6);
 }
 
 void BM_FormKeystroke(benchmark::State& state) {
-  const bool regionOne = state.range(0) != 0;
-  Typed(regionOne);
-  std::vector<double> echo;
+  const Variant v = Variant(state.range(0));
+  Typed(v);
   for (auto _ : state) {
     sim::SimPlatform sim;
     TimedKeyboard keys(sim.clock);
     TimedDisplay display(keys);
-    RunTimed(regionOne, keys, display, sim, [&] {
+    RunTimed(v, keys, display, sim, [&] {
       keys.Type("B\r\r");
       for (int c = 0; c < 300; ++c) {
         // Half of them in the log (on another band or this one).
@@ -169,35 +126,35 @@ void BM_FormKeystroke(benchmark::State& state) {
         keys.Type(Key::Char(27));
       }
     });
-    echo = keys.echo;
-    Report(state, echo, "echo");
+    Report(state, keys.echo, "echo");
+    Report(state, keys.whole, "whole");
+    state.SetIterationTime(Quantile(keys.echo, 0.5) / 1e6);
   }
 }
 
 void BM_FormEnter(benchmark::State& state) {
-  const bool regionOne = state.range(0) != 0;
-  Typed(regionOne);
-  std::vector<double> enter;
+  const Variant v = Variant(state.range(0));
+  Typed(v);
   for (auto _ : state) {
     sim::SimPlatform sim;
     TimedKeyboard keys(sim.clock);
     TimedDisplay display(keys);
-    RunTimed(regionOne, keys, display, sim, [&] {
+    RunTimed(v, keys, display, sim, [&] {
       for (int c = 0; c < 200; ++c) {
-        TypeOne(keys, regionOne, kPrefill + c);
+        TypeOne(keys, v == Variant::kRegionOne, kPrefill + c);
         keys.Then([&keys] { keys.counting = true; });
         keys.Type("\r");  // Log contact
         keys.Then([&keys] { keys.counting = false; });
       }
     });
-    enter = keys.whole;
-    Report(state, enter, "enter");
+    Report(state, keys.whole, "enter");
+    state.SetIterationTime(Quantile(keys.whole, 0.5) / 1e6);
   }
 }
 
-BENCHMARK(BM_FormKeystroke)->Arg(0)->Arg(1)->ArgName("rules")->Iterations(1)->Repetitions(5)
+BENCHMARK(BM_FormKeystroke)->DenseRange(0, 2)->ArgName("rules")->Iterations(1)->Repetitions(5)
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FormEnter)->Arg(0)->Arg(1)->ArgName("rules")->Iterations(1)->Repetitions(5)
+BENCHMARK(BM_FormEnter)->DenseRange(0, 2)->ArgName("rules")->Iterations(1)->Repetitions(5)
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
