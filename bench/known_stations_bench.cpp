@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "bench_contest.h"
-#include "timed_keys.h"
 #include "screens/stations/known_stations.h"
 #include "screens/stations/partial_check.h"
 #include "screens/stations/station_lists.h"
+#include "timed_keys.h"
 
 namespace kelvor {
 namespace {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "bench_contest.h"
-#include "timed_keys.h"
 #include "contest/core/logging_rules.h"
+#include "timed_keys.h"
 
 namespace kelvor {
 namespace {
@@ -43,8 +43,8 @@ ProgramOptions OptionsFor(Variant v, const fs::path& dir) {
 
 void TypeSetupFor(sim::SimKeyboard& k, bool regionOne) {
   k.Type(" ");
-  for (const char* v : {"TEST", "0", regionOne ? "JN87UE" : "FM05", regionOne ? "" : "NC",
-                        "W4ABC"}) {
+  for (const char* v :
+       {"TEST", "0", regionOne ? "JN87UE" : "FM05", regionOne ? "" : "NC", "W4ABC"}) {
     k.Type(v);
     k.Type("\r");
   }
@@ -53,8 +53,10 @@ void TypeSetupFor(sim::SimKeyboard& k, bool regionOne) {
 // One contact on a fresh entry, through "Log contact" (Enter not typed).
 void TypeOne(sim::SimKeyboard& k, bool regionOne, int i) {
   k.Type(std::string(1, "ABDE"[i % 4]) + "\r\r" + CallFor('D', i) + "\r");
-  if (regionOne) k.Type("\r" + std::to_string(1 + i % 900) + "\r" + GridFor(i) + "MM\r");
-  else k.Type(GridFor(i) + "\r");
+  if (regionOne)
+    k.Type("\r" + std::to_string(1 + i % 900) + "\r" + GridFor(i) + "MM\r");
+  else
+    k.Type(GridFor(i) + "\r");
 }
 
 // The contest with kPrefill contacts typed, made once per variant.
@@ -89,7 +91,7 @@ void RunTimed(Variant v, TimedKeyboard& keys, TimedDisplay& display, sim::SimPla
   devices.keyboard = &keys;
   devices.display = &display;
   ProgramOptions options = OptionsFor(v, run);
-  options.rules = nullptr;  // the contest's own
+  options.rules = nullptr;       // the contest's own
   keys.Type(" TEST\r\r\r\r\r");  // the setup as offered
   script();
   TypeExit(keys);
@@ -152,10 +154,20 @@ void BM_FormEnter(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_FormKeystroke)->DenseRange(0, 2)->ArgName("rules")->Iterations(1)->Repetitions(5)
-    ->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FormEnter)->DenseRange(0, 2)->ArgName("rules")->Iterations(1)->Repetitions(5)
-    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormKeystroke)
+    ->DenseRange(0, 2)
+    ->ArgName("rules")
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormEnter)
+    ->DenseRange(0, 2)
+    ->ArgName("rules")
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvor

@@ -55,8 +55,7 @@ struct TimedKeyboard : sim::SimKeyboard {
 struct TimedDisplay : sim::SimDisplay {
   explicit TimedDisplay(TimedKeyboard& k) : keys(k) {}
   void Refresh(const TextScreen& s) override {
-    if (keys.waiting && !keys.shown && keys.expected &&
-        s.At(20, keys.column).ch == keys.expected) {
+    if (keys.waiting && !keys.shown && keys.expected && s.At(20, keys.column).ch == keys.expected) {
       keys.echo.push_back(Micros(BenchClock::now() - keys.read));
       keys.shown = true;
     }

@@ -36,8 +36,8 @@ void RoverChange(Program& p, int16_t& code) {
                   GetTrimmed(p.config.stationGrid) + GetTrimmed(p.config.stationSubsquare),
                   kGridFlags, "0123456789", grid, code);
     else
-      PromptField(p, "Enter new station grid: ", 4, GetTrimmed(p.config.stationGrid),
-                  kGridFlags, "0123456789", grid, code);
+      PromptField(p, "Enter new station grid: ", 4, GetTrimmed(p.config.stationGrid), kGridFlags,
+                  "0123456789", grid, code);
     if (code == exitcode::kEsc) {
       code = 0;  // the entry goes on unchanged
       break;

@@ -60,11 +60,16 @@ void DrawExchangeLabels(Program& p) {
 
 std::string ExchangeText(ExchangeField f, const Exchange& e) {
   switch (f) {
-    case ExchangeField::kReportReceived: return e.reportReceived;
-    case ExchangeField::kSerialReceived: return SerialText(e.serialReceived);
-    case ExchangeField::kLocator: return e.locator;
-    case ExchangeField::kReportSent: return e.reportSent;
-    case ExchangeField::kSerialSent: return SerialText(e.serialSent);
+    case ExchangeField::kReportReceived:
+      return e.reportReceived;
+    case ExchangeField::kSerialReceived:
+      return SerialText(e.serialReceived);
+    case ExchangeField::kLocator:
+      return e.locator;
+    case ExchangeField::kReportSent:
+      return e.reportSent;
+    case ExchangeField::kSerialSent:
+      return SerialText(e.serialSent);
   }
   return {};
 }

@@ -13,7 +13,9 @@
 #include "app/log_entry.h"
 #include "app/radio.h"
 #include "app/startup.h"
+#include "contest/core/calendar.h"
 #include "contest/core/modes.h"
+#include "contest/core/program_exit.h"
 #include "contest/core/serial_numbers.h"
 #include "contest/core/zero_padded.h"
 #include "screens/bearing/bearing.h"
@@ -26,8 +28,6 @@
 #include "screens/ui/edit_field.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/panel.h"
-#include "contest/core/program_exit.h"
-#include "contest/core/calendar.h"
 #include "screens/ui/screen_io.h"
 
 namespace kelvor {
@@ -66,7 +66,10 @@ ModeCycle FormModes(const Program& p) {
 class EntryForm {
  public:
   explicit EntryForm(Program& p)
-      : p_(p), rules_(RulesOf(p.config)), exchange_(rules_.distanceScoring), partial_(p),
+      : p_(p),
+        rules_(RulesOf(p.config)),
+        exchange_(rules_.distanceScoring),
+        partial_(p),
         known_(KnownStationsOn(p)) {}
   [[noreturn]] void Run();
 
@@ -172,8 +175,8 @@ void EntryForm::Run() {
                             Step::kSerialSent);
         break;
       case Step::kSerialReceived:
-        next = ExchangeStep(ExchangeField::kSerialReceived, step, Step::kGrid,
-                            Step::kReportReceived);
+        next =
+            ExchangeStep(ExchangeField::kSerialReceived, step, Step::kGrid, Step::kReportReceived);
         break;
       case Step::kReportSent:
         next = ExchangeStep(ExchangeField::kReportSent, step, Step::kSerialSent, Step::kTime);
@@ -303,8 +306,8 @@ Step EntryForm::ExchangeStep(ExchangeField f, Step here, Step next, Step up) {
   return next;
 }
 
-int16_t EntryForm::Edit(const FormFieldLook& look, const std::string& initial,
-                        std::string& text, int16_t extraFlags, const FieldWatch& watch) {
+int16_t EntryForm::Edit(const FormFieldLook& look, const std::string& initial, std::string& text,
+                        int16_t extraFlags, const FieldWatch& watch) {
   UseColour(p_, Colour::kValue);
   if (look.blank > 0) Blank(p_, look.row, look.col, look.blank);
   ShowKeyBar(p_, bar::kLogging);
@@ -377,8 +380,12 @@ void EntryForm::ShowStored(Step field) {
     case Step::kSerialReceived:
       ShowExchangeField(p_, ExchangeField::kSerialReceived, typed_);
       break;
-    case Step::kReportSent: ShowExchangeField(p_, ExchangeField::kReportSent, typed_); break;
-    case Step::kSerialSent: ShowExchangeField(p_, ExchangeField::kSerialSent, typed_); break;
+    case Step::kReportSent:
+      ShowExchangeField(p_, ExchangeField::kReportSent, typed_);
+      break;
+    case Step::kSerialSent:
+      ShowExchangeField(p_, ExchangeField::kSerialSent, typed_);
+      break;
     default: break;
   }
 }
@@ -550,8 +557,7 @@ Step EntryForm::LogPrompt() {
   if (answer == 1 || answer == 2) return Step::kBand;
   ContactDetails details = FormDetails(p_, q(), Seconds());
   if (exchange_)
-    AddExchange(typed_,
-                GetTrimmed(p_.config.stationGrid) + GetTrimmed(p_.config.stationSubsquare),
+    AddExchange(typed_, GetTrimmed(p_.config.stationGrid) + GetTrimmed(p_.config.stationSubsquare),
                 details);
   const EntryOutcome outcome = LogEntry(p_, q(), details);
   if (exchange_ && outcome == EntryOutcome::kLogged)

@@ -103,12 +103,11 @@ void AskStationGrid(Program& p) {
   // Under distance rules the six-character locator: the grid is its first
   // four characters, so the map and the needs line go on as before.
   const bool locator = RulesOf(p.config).distanceScoring;
-  const Prompt pr = locator ? Prompt{"Enter station locator: ", 6, kNameFlags, "0123456789",
-                                     help::kStationGrid}
-                            : Prompt{"Enter station grid: ", 4, kNameFlags, "0123456789",
-                                     help::kStationGrid};
-  const std::string offered = GetTrimmed(p.config.stationGrid) +
-                              (locator ? GetTrimmed(p.config.stationSubsquare) : "");
+  const Prompt pr =
+      locator ? Prompt{"Enter station locator: ", 6, kNameFlags, "0123456789", help::kStationGrid}
+              : Prompt{"Enter station grid: ", 4, kNameFlags, "0123456789", help::kStationGrid};
+  const std::string offered =
+      GetTrimmed(p.config.stationGrid) + (locator ? GetTrimmed(p.config.stationSubsquare) : "");
   std::string text = Ask(p, pr, offered, [locator](std::string& t, int16_t code) {
     return code == exitcode::kEnter && (locator ? LocatorTest(t) : GridTest(t));
   });
@@ -124,10 +123,10 @@ void AskStationState(Program& p) {
   const Prompt pr{"Enter station state: ", 2, kStateFlags, " ", help::kStationState};
   // A Region 1 station has no state to give.
   const bool blankTaken = RulesOf(p.config).distanceScoring;
-  std::string state = Ask(p, pr, GetTrimmed(p.config.stationState),
-                          [blankTaken](std::string& t, int16_t) {
-                            return (blankTaken && t.empty()) || StateCodeAccepted(t);
-                          });
+  std::string state =
+      Ask(p, pr, GetTrimmed(p.config.stationState), [blankTaken](std::string& t, int16_t) {
+        return (blankTaken && t.empty()) || StateCodeAccepted(t);
+      });
   SetText(p.config.stationState, state);
   WriteAt(p, 1, 49, state);
 }

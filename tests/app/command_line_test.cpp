@@ -109,7 +109,8 @@ TEST_F(Binary, TheRulesAreListedByName) {
   for (const LoggingRules& r : AllRules()) {
     EXPECT_NE(help.find(std::string("  ") + r.name + " "), std::string::npos) << r.name << help;
     std::string escaped;
-    for (const char* c = r.name; *c; ++c) escaped += *c == '-' ? std::string("\\-") : std::string(1, *c);
+    for (const char* c = r.name; *c; ++c)
+      escaped += *c == '-' ? std::string("\\-") : std::string(1, *c);
     EXPECT_NE(man.find(".B " + escaped + "\n"), std::string::npos) << r.name;
   }
   const Ran unknown = Run("--rules NOSUCH");

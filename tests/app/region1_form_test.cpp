@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/logging_script.h"
 #include "app/exchange_fields.h"
+#include "app/logging_script.h"
 #include "contest/core/contact_details.h"
 #include "contest/core/logging_rules.h"
 #include "contest/core/serial_numbers.h"
@@ -335,10 +335,9 @@ TEST(RegionOneForm, BadExchangeIsRefusedAndKept) {
       EXPECT_EQ(h.Beeps(), beeps + 1);
       const std::string typed = c.col == 31 ? "60" : c.typed;
       EXPECT_EQ(h.Text(c.row, c.col, int(typed.size())), typed);
-      EXPECT_EQ(h.program->form.helpKey, LookOf(c.col == 17 ? ExchangeField::kLocator
-                                                            : c.col == 12
-                                                                ? ExchangeField::kSerialReceived
-                                                                : ExchangeField::kReportReceived)
+      EXPECT_EQ(h.program->form.helpKey, LookOf(c.col == 17   ? ExchangeField::kLocator
+                                                : c.col == 12 ? ExchangeField::kSerialReceived
+                                                              : ExchangeField::kReportReceived)
                                              .helpKey);
     });
     h.Esc();

@@ -67,8 +67,8 @@ TEST(EndToEnd, RegionOneContestWithSerialsAcrossAKill) {
   pane.Keys("x");
   ASSERT_TRUE(pane.WaitForRow(25, "Enter contest name: ")) << pane.Screen();
   pane.Keys("TEST Enter");
-  for (const char* next : {"Enter station locator: JN87UE", "Enter station state: ",
-                           "Enter station call: OE3ABC"}) {
+  for (const char* next :
+       {"Enter station locator: JN87UE", "Enter station state: ", "Enter station call: OE3ABC"}) {
     ASSERT_TRUE(pane.WaitForRow(25, "Enter ")) << pane.Screen();
     pane.Keys("Enter");
     ASSERT_TRUE(pane.WaitForRow(25, next)) << pane.Screen();

@@ -530,7 +530,7 @@ int16_t PgBackend::ReserveSerials(const std::string& contest, char band, int32_t
   if (st != status::kOk) return st;
   // One statement: two workstations asking at once get one block each.
   const std::string bandText(1, band), countText = std::to_string(count),
-                    atLeastText = std::to_string(atLeast);
+                                       atLeastText = std::to_string(atLeast);
   Result r;
   st = session_->Run(
       "INSERT INTO kelvor_serials (contest, band, next) VALUES ($1, $2, $4::integer + $3::integer)"

@@ -58,8 +58,8 @@ std::string ExchangeLine(const QsoRecord& r, const ContactDetails& d) {
   };
   std::string locator = d.locator.empty() ? GetTrimmed(r.grid) : d.locator;
   locator.resize(6, ' ');
-  const std::string line = std::string(1, r.band) + " " + ModeText(r.mode) + " " +
-                           GetText(r.call) + " " + locator + " " + serial(d.serialSent, 3) + " " +
+  const std::string line = std::string(1, r.band) + " " + ModeText(r.mode) + " " + GetText(r.call) +
+                           " " + locator + " " + serial(d.serialSent, 3) + " " +
                            serial(d.serialReceived, 4) + " " + ZeroPadded(r.time, 4);
   return line.substr(0, kPageWidth);
 }
