@@ -171,6 +171,27 @@ TEST(RegionOneForm, MoveTakesTheSixCharacterLocator) {
   EXPECT_EQ(d[0].ownLocator, "JN88AA");
 }
 
+// F2 at the name prompt picks the rules of a new contest, as --rules does.
+TEST(RegionOneForm, RulesChosenAtTheNamePrompt) {
+  LogHarness h;
+  h.Type(" ");
+  h.Then([&] { EXPECT_EQ(h.Text(24, 1, 16), "1Help   2Rules  "); });
+  h.Key(FKey(2));
+  h.Then([&] {
+    EXPECT_EQ(h.Text(24, 1, 57), "Rules of a new contest: 1 ARRL-VHF  2 IARU-R1  3 R1-BANDS");
+  });
+  h.Type("2");
+  h.Type("TEST\r\r");
+  h.Then([&] {
+    EXPECT_EQ(h.Text(25, 1, 23), "Enter station locator: ");
+    EXPECT_EQ(h.Text(24, 1, 16), "1Help   2       ");  // the other prompts' bar
+  });
+  h.Type("JN87UE\r\rOE3ABC\r");
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_EQ(RulesOf(h.program->config).name, std::string("IARU-R1"));
+}
+
 // Under the default rules nothing of the exchange shows.
 TEST(RegionOneForm, DefaultRulesKeepTheGridForm) {
   LogHarness h;
