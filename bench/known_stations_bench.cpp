@@ -166,17 +166,7 @@ void BM_Keystroke(benchmark::State& state) {
     options.knownStations = known;
     TypeSetup(keys);
     keys.Type("B\r\r");
-    for (const std::string& call : calls) {
-      for (size_t i = 0; i < call.size(); ++i) {
-        keys.Then([&keys, i] {
-          keys.counting = true;
-          keys.column = 8 + int(i);
-        });
-        keys.Type(std::string(1, call[i]));
-      }
-      keys.Then([&keys] { keys.counting = false; });
-      keys.Type(Key::Char(27));  // the call field again, empty
-    }
+    for (const std::string& call : calls) TypeCountedCall(keys, call);
     TypeExit(keys);
     Program p(devices, options);
     RunProgram(p);

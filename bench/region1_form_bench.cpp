@@ -81,23 +81,29 @@ fs::path Typed(Variant v) {
   return *dir;
 }
 
-// Runs `script` on a copy of the typed contest with the timed devices.
-void RunTimed(Variant v, TimedKeyboard& keys, TimedDisplay& display, sim::SimPlatform& sim,
-              const std::function<void()>& script) {
+// Runs `script` on a copy of the typed contest with the timed devices:
+// what they timed.
+TimedKeyboard::Times RunTimed(Variant v, const std::function<void(TimedKeyboard&)>& script) {
   const fs::path run = fs::path("/dev/shm") / "kelvor-bench-form-run";
   fs::remove_all(run);
   fs::copy(Typed(v), run, fs::copy_options::recursive);
+  sim::SimPlatform sim;
+  TimedKeyboard keys(sim.clock);
+  TimedDisplay display(keys);
   Devices devices = sim.devices();
   devices.keyboard = &keys;
   devices.display = &display;
   ProgramOptions options = OptionsFor(v, run);
   options.rules = nullptr;       // the contest's own
   keys.Type(" TEST\r\r\r\r\r");  // the setup as offered
-  script();
+  script(keys);
   TypeExit(keys);
-  Program p(devices, options);
-  RunProgram(p);
+  {
+    Program p(devices, options);
+    RunProgram(p);
+  }
   fs::remove_all(run);
+  return {keys.whole, keys.echo};
 }
 
 void Report(benchmark::State& state, const std::vector<double>& micros, const char* name) {
@@ -109,28 +115,14 @@ void BM_FormKeystroke(benchmark::State& state) {
   const Variant v = Variant(state.range(0));
   Typed(v);
   for (auto _ : state) {
-    sim::SimPlatform sim;
-    TimedKeyboard keys(sim.clock);
-    TimedDisplay display(keys);
-    RunTimed(v, keys, display, sim, [&] {
+    const TimedKeyboard::Times t = RunTimed(v, [](TimedKeyboard& keys) {
       keys.Type("B\r\r");
-      for (int c = 0; c < 300; ++c) {
-        // Half of them in the log (on another band or this one).
-        const std::string call = CallFor('D', c % 2 ? c * 13 : kPrefill + c);
-        for (size_t i = 0; i < call.size(); ++i) {
-          keys.Then([&keys, i] {
-            keys.counting = true;
-            keys.column = 8 + int(i);
-          });
-          keys.Type(std::string(1, call[i]));
-        }
-        keys.Then([&keys] { keys.counting = false; });
-        keys.Type(Key::Char(27));
-      }
+      // Half of them in the log (on another band or this one).
+      for (int c = 0; c < 300; ++c) TypeCountedCall(keys, CallFor('D', c % 2 ? c * 13 : kPrefill + c));
     });
-    Report(state, keys.echo, "echo");
-    Report(state, keys.whole, "whole");
-    state.SetIterationTime(Quantile(keys.echo, 0.5) / 1e6);
+    Report(state, t.echo, "echo");
+    Report(state, t.whole, "whole");
+    state.SetIterationTime(Quantile(t.echo, 0.5) / 1e6);
   }
 }
 
@@ -138,10 +130,7 @@ void BM_FormEnter(benchmark::State& state) {
   const Variant v = Variant(state.range(0));
   Typed(v);
   for (auto _ : state) {
-    sim::SimPlatform sim;
-    TimedKeyboard keys(sim.clock);
-    TimedDisplay display(keys);
-    RunTimed(v, keys, display, sim, [&] {
+    const TimedKeyboard::Times t = RunTimed(v, [v](TimedKeyboard& keys) {
       for (int c = 0; c < 200; ++c) {
         TypeOne(keys, v == Variant::kRegionOne, kPrefill + c);
         keys.Then([&keys] { keys.counting = true; });
@@ -149,8 +138,8 @@ void BM_FormEnter(benchmark::State& state) {
         keys.Then([&keys] { keys.counting = false; });
       }
     });
-    Report(state, keys.whole, "enter");
-    state.SetIterationTime(Quantile(keys.whole, 0.5) / 1e6);
+    Report(state, t.whole, "enter");
+    state.SetIterationTime(Quantile(t.whole, 0.5) / 1e6);
   }
 }
 

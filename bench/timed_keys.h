@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/platform/sim/sim_platform.h"
@@ -50,6 +51,9 @@ struct TimedKeyboard : sim::SimKeyboard {
   int column = 8;  // where the key's echo is expected in the call field
   BenchClock::time_point read;
   std::vector<double> whole, echo;
+  struct Times {
+    std::vector<double> whole, echo;
+  };
 };
 
 struct TimedDisplay : sim::SimDisplay {
@@ -62,5 +66,19 @@ struct TimedDisplay : sim::SimDisplay {
   }
   TimedKeyboard& keys;
 };
+
+// Types a call into the call field key by key, each key counted with the
+// column its echo is expected in, then Esc (the field again, empty).
+inline void TypeCountedCall(TimedKeyboard& keys, const std::string& call) {
+  for (size_t i = 0; i < call.size(); ++i) {
+    keys.Then([&keys, i] {
+      keys.counting = true;
+      keys.column = 8 + int(i);
+    });
+    keys.Type(std::string(1, call[i]));
+  }
+  keys.Then([&keys] { keys.counting = false; });
+  keys.Type(Key::Char(27));
+}
 
 }  // namespace kelvor

@@ -41,16 +41,11 @@ TEST(EndToEnd, RegionOneContestWithSerialsAcrossAKill) {
     ASSERT_TRUE(pane.started());
     ASSERT_TRUE(pane.WaitForRow(17, "Press any key to begin.")) << pane.Screen();
     pane.Keys("x");
-    const std::pair<const char*, const char*> steps[] = {
-        {"TEST", "Enter hours from UTC: "},
-        {"0", "Enter station locator: "},
-        {"jn87ue", "Enter station state: "},
-        {"", "Enter station call: "},
-    };
-    for (const auto& [answer, next] : steps) {
-      pane.Keys(std::string(answer) + " Enter");
-      ASSERT_TRUE(pane.WaitForRow(25, next)) << pane.Screen();
-    }
+    ASSERT_TRUE(pane.AnswerPrompts({{"TEST", "Enter hours from UTC: "},
+                                    {"0", "Enter station locator: "},
+                                    {"jn87ue", "Enter station state: "},
+                                    {"", "Enter station call: "}}))
+        << pane.Screen();
     pane.Keys("OE3ABC Enter");
     TypeContact(pane, "DL1XYZ", "7", "jn88ab", "001");
     TypeContact(pane, "OK1KKK", "12", "JO70FD", "002");
@@ -66,13 +61,11 @@ TEST(EndToEnd, RegionOneContestWithSerialsAcrossAKill) {
   ASSERT_TRUE(pane.WaitForRow(17, "Press any key to begin.")) << pane.Screen();
   pane.Keys("x");
   ASSERT_TRUE(pane.WaitForRow(25, "Enter contest name: ")) << pane.Screen();
-  pane.Keys("TEST Enter");
-  for (const char* next :
-       {"Enter station locator: JN87UE", "Enter station state: ", "Enter station call: OE3ABC"}) {
-    ASSERT_TRUE(pane.WaitForRow(25, "Enter ")) << pane.Screen();
-    pane.Keys("Enter");
-    ASSERT_TRUE(pane.WaitForRow(25, next)) << pane.Screen();
-  }
+  ASSERT_TRUE(pane.AnswerPrompts({{"TEST", "Enter hours from UTC: 0"},
+                                  {"", "Enter station locator: JN87UE"},
+                                  {"", "Enter station state: "},
+                                  {"", "Enter station call: OE3ABC"}}))
+      << pane.Screen();
   pane.Keys("Enter");
   TypeContact(pane, "S51A", "3", "JN75DS", "003");
   pane.Keys("F10");
