@@ -118,7 +118,8 @@ void BM_FormKeystroke(benchmark::State& state) {
     const TimedKeyboard::Times t = RunTimed(v, [](TimedKeyboard& keys) {
       keys.Type("B\r\r");
       // Half of them in the log (on another band or this one).
-      for (int c = 0; c < 300; ++c) TypeCountedCall(keys, CallFor('D', c % 2 ? c * 13 : kPrefill + c));
+      for (int c = 0; c < 300; ++c)
+        TypeCountedCall(keys, CallFor('D', c % 2 ? c * 13 : kPrefill + c));
     });
     Report(state, t.echo, "echo");
     Report(state, t.whole, "whole");

@@ -91,8 +91,8 @@ struct Prompt {
 
 // Runs a prompt until accept(text, code) holds; returns the text.
 std::string Ask(Program& p, const Prompt& pr, std::string initial,
-                const std::function<bool(std::string&, int16_t)>& accept,
-                bool keepTyped = false, std::span<const PromptCommand> commands = kCommands) {
+                const std::function<bool(std::string&, int16_t)>& accept, bool keepTyped = false,
+                std::span<const PromptCommand> commands = kCommands) {
   for (;;) {
     std::string value;
     int16_t code = 0;
