@@ -31,20 +31,12 @@
 #include "screens/stations/known_stations.h"
 #include "screens/stations/partial_check.h"
 #include "screens/stations/station_lists.h"
+#include "timed_keys.h"
 
 namespace kelvor {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  const size_t k = std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5));
-  std::nth_element(v.begin(), v.begin() + long(k), v.end());
-  return v[k];
-}
 
 void Report(benchmark::State& state, const std::vector<double>& micros, const char* name) {
   state.counters[std::string(name) + "_median_us"] = Quantile(micros, 0.5);
@@ -150,46 +142,6 @@ void BM_PartialSearch(benchmark::State& state) {
 BENCHMARK(BM_PartialSearch)->Iterations(1)->Repetitions(3)->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The keyboard and display of the simulated platform, with the time of
-// each key read, each wait and each refresh that shows the key typed.
-struct TimedKeyboard : sim::SimKeyboard {
-  using SimKeyboard::SimKeyboard;
-  std::optional<Key> Read() override {
-    std::optional<Key> k = SimKeyboard::Read();
-    if (k && counting) {
-      read = Clock::now();
-      waiting = true;
-      shown = false;
-      expected = k->extended ? 0 : k->code;
-    }
-    return k;
-  }
-  void Wait(double seconds) override {
-    if (waiting) {
-      whole.push_back(Micros(Clock::now() - read));
-      waiting = false;
-    }
-    SimKeyboard::Wait(seconds);
-  }
-  bool counting = false, waiting = false, shown = false;
-  uint8_t expected = 0;
-  int column = 8;  // where the key's echo is expected in the call field
-  Clock::time_point read;
-  std::vector<double> whole, echo;
-};
-
-struct TimedDisplay : sim::SimDisplay {
-  explicit TimedDisplay(TimedKeyboard& k) : keys(k) {}
-  void Refresh(const TextScreen& s) override {
-    if (keys.waiting && !keys.shown && keys.expected &&
-        s.At(20, keys.column).ch == keys.expected) {
-      keys.echo.push_back(Micros(Clock::now() - keys.read));
-      keys.shown = true;
-    }
-  }
-  TimedKeyboard& keys;
-};
-
 void BM_Keystroke(benchmark::State& state) {
   const bool lists = state.range(0) != 0;
   const fs::path source = Prefilled(10000);
@@ -214,17 +166,7 @@ void BM_Keystroke(benchmark::State& state) {
     options.knownStations = known;
     TypeSetup(keys);
     keys.Type("B\r\r");
-    for (const std::string& call : calls) {
-      for (size_t i = 0; i < call.size(); ++i) {
-        keys.Then([&keys, i] {
-          keys.counting = true;
-          keys.column = 8 + int(i);
-        });
-        keys.Type(std::string(1, call[i]));
-      }
-      keys.Then([&keys] { keys.counting = false; });
-      keys.Type(Key::Char(27));  // the call field again, empty
-    }
+    for (const std::string& call : calls) TypeCountedCall(keys, call);
     TypeExit(keys);
     Program p(devices, options);
     RunProgram(p);

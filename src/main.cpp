@@ -24,6 +24,7 @@
 #include "contest/core/band_plan.h"
 #include "contest/core/contact_details.h"
 #include "contest/core/program.h"
+#include "contest/core/rules_help.h"
 #include "screens/stations/station_lists.h"
 #include "tools/import_adif.h"
 #include "tools/import_contest.h"
@@ -62,6 +63,8 @@ const char* const kUsage =
     "                       127.0.0.1:2237; adds DIG to the modes of the space bar\n"
     "  --wsjtx-highlight    colour the decoded calls that are duplicates or new grids\n"
     "                       in that program's window (its \"Accept UDP requests\")\n"
+    "  --rules NAME         the rules a new contest is logged by (listed below; kept\n"
+    "                       with the contest, default ARRL-VHF)\n"
     "  --store URI          keep the contest on a PostgreSQL server shared by several\n"
     "                       workstations (a libpq connection string or URI;\n"
     "                       default: $KELVOR_STORE, else files in this directory)\n"
@@ -246,7 +249,7 @@ int main(int argc, char** argv) {
       return args[++i];
     };
     if (a == "--help") {
-      return kelvor::WriteHelp(kUsage, std::cout, std::cerr);
+      return kelvor::WriteHelp(std::string(kUsage) + kelvor::RulesHelp(), std::cout, std::cerr);
     } else if (a == "--version") {
       return kelvor::WriteHelp(std::string("kelvor ") + KELVOR_VERSION + "\n", std::cout,
                                std::cerr);
@@ -300,6 +303,14 @@ int main(int argc, char** argv) {
       options.operatorCall = kelvor::OperatorCallOf(text);
       if (!options.operatorCall) {
         std::fprintf(stderr, "kelvor: --operator %s: expected a call sign, e.g. K1ABC\n",
+                     text.c_str());
+        return 2;
+      }
+    } else if (a == "--rules") {
+      const std::string text = value("--rules");
+      options.rules = kelvor::RulesNamed(text);
+      if (!options.rules) {
+        std::fprintf(stderr, "kelvor: --rules %s: unknown rules (kelvor --help lists them)\n",
                      text.c_str());
         return 2;
       }

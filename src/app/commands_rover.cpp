@@ -27,16 +27,23 @@ constexpr int16_t kStateFlags =
 
 void RoverChange(Program& p, int16_t& code) {
   std::string grid, state;
+  // Under distance rules the new six-character locator.
+  const bool locator = RulesOf(p.config).distanceScoring;
   for (;;) {
     ShowKeyBar(p, bar::kHelpOnly);
-    PromptField(p, "Enter new station grid: ", 4, GetTrimmed(p.config.stationGrid), kGridFlags,
-                "0123456789", grid, code);
+    if (locator)
+      PromptField(p, "Enter new station locator: ", 6,
+                  GetTrimmed(p.config.stationGrid) + GetTrimmed(p.config.stationSubsquare),
+                  kGridFlags, "0123456789", grid, code);
+    else
+      PromptField(p, "Enter new station grid: ", 4, GetTrimmed(p.config.stationGrid), kGridFlags,
+                  "0123456789", grid, code);
     if (code == exitcode::kEsc) {
       code = 0;  // the entry goes on unchanged
       break;
     }
     if (HelpOnlyCommand(p, code, help::kNewGrid)) continue;
-    if (code != exitcode::kEnter || !GridTest(grid)) {
+    if (code != exitcode::kEnter || !(locator ? LocatorTest(grid) : GridTest(grid))) {
       Alert(p, Beep::kError);
       continue;
     }
@@ -46,7 +53,7 @@ void RoverChange(Program& p, int16_t& code) {
                   kStateFlags, " ", state, code);
       if (code == exitcode::kEsc) break;  // nothing changes
       if (HelpOnlyCommand(p, code, help::kNewState)) continue;
-      if (StateCodeAccepted(state)) {
+      if (StateCodeAccepted(state) || (locator && state.empty())) {
         accepted = true;
         break;
       }
@@ -54,7 +61,8 @@ void RoverChange(Program& p, int16_t& code) {
     }
     if (!accepted) break;
 
-    MoveStation(p, grid, state);
+    MoveStation(p, grid.substr(0, 4), state);
+    if (locator) SetText(p.config.stationSubsquare, grid.substr(4));
     code = cmd::kNewEntry;
     SaveConfig(p);  // news to the other workstations
     break;

@@ -75,4 +75,13 @@ void SearchEarlierContacts(Program& p, QsoRecord& entry) {
   }
 }
 
+bool WorkedOnBand(Program& p, const QsoRecord& entry) {
+  const std::string key = LogKey1(entry).substr(0, kStationCallAndBand);
+  if (p.logbook.calls.KeepsKeys()) return p.logbook.calls.Worked(key);
+  if (p.files.records.Server()) return false;
+  if (FirstFrom(p, entry, kStationCallAndBand) != status::kOk) return false;
+  const QsoRecord& found = p.files.logFile.Record();
+  return LogKey1(found).substr(0, kStationCallAndBand) == key;
+}
+
 }  // namespace kelvor

@@ -8,11 +8,15 @@
 #include "app/conveniences.h"
 #include "app/dispatcher.h"
 #include "app/duplicate_search.h"
+#include "app/exchange_fields.h"
 #include "app/contact_origin.h"
 #include "app/log_entry.h"
 #include "app/radio.h"
 #include "app/startup.h"
+#include "contest/core/calendar.h"
 #include "contest/core/modes.h"
+#include "contest/core/program_exit.h"
+#include "contest/core/serial_numbers.h"
 #include "contest/core/zero_padded.h"
 #include "screens/bearing/bearing.h"
 #include "screens/review/contact_form.h"
@@ -23,13 +27,31 @@
 #include "screens/ui/colour.h"
 #include "screens/ui/edit_field.h"
 #include "screens/ui/key_bar.h"
+#include "screens/ui/panel.h"
 #include "screens/ui/screen_io.h"
 
 namespace kelvor {
 
 namespace {
 
-enum class Step { kNewEntry, kBand, kMode, kCall, kDate, kTime, kGrid, kLogPrompt };
+enum class Step {
+  kNewEntry,
+  kBand,
+  kMode,
+  kCall,
+  kDate,
+  kTime,
+  kGrid,
+  kLogPrompt,
+  // The exchange of a distance-scored contest.
+  kReportReceived,
+  kSerialReceived,
+  kReportSent,
+  kSerialSent,
+};
+
+// Right of the ten-character call field.
+constexpr int kDuplicateMarkColumn = 19;
 
 bool IsCommand(int16_t code) { return exitcode::IsFunctionKey(code); }
 
@@ -43,7 +65,12 @@ ModeCycle FormModes(const Program& p) {
 
 class EntryForm {
  public:
-  explicit EntryForm(Program& p) : p_(p), partial_(p), known_(KnownStationsOn(p)) {}
+  explicit EntryForm(Program& p)
+      : p_(p),
+        rules_(RulesOf(p.config)),
+        exchange_(rules_.distanceScoring),
+        partial_(p),
+        known_(KnownStationsOn(p)) {}
   [[noreturn]] void Run();
 
  private:
@@ -56,20 +83,40 @@ class EntryForm {
   Step Time();
   Step Grid();
   Step LogPrompt();
+  Step ExchangeStep(ExchangeField f, Step here, Step next, Step up);
+  // The exchange's offers for the entry as it stands: the report by mode
+  // and the band's next serial, unless typed in this entry.
+  void OfferExchange();
+  // The field's look here: with the exchange the date and time stand on
+  // the call's row and the locator after the received serial.
+  FormFieldLook LookHere(FormField f) const;
 
   // The field's edit from `initial`; `extraFlags` are added to its own.
+  int16_t Edit(const FormFieldLook& look, const std::string& initial, std::string& text,
+               int16_t extraFlags = 0, const FieldWatch& watch = {});
   int16_t Edit(FormField f, const std::string& initial, std::string& text, int16_t extraFlags = 0,
-               const FieldWatch& watch = {});
+               const FieldWatch& watch = {}) {
+    return Edit(LookHere(f), initial, text, extraFlags, watch);
+  }
   // The text of an accepted edit taken into the entry by the field's rule:
   // true, or the beep (the stored value shown again) and false.
   bool Take(FormField f, const std::string& text);
   // Esc, Up, command keys and the rest; `up` is where Up leads.
   Step NotAccepted(int16_t code, Step here, Step up, const std::string& text);
   void ShowStored(Step field);
-  void Show(FormField f) { ShowFormField(p_, f, q()); }
+  void Show(FormField f);
   void ShowMode(int mode);
+  // "DUPE" right of the call when the log has the call on the entry's band.
+  void ShowDuplicateMark(const std::string& call);
 
   Program& p_;
+  const LoggingRules& rules_;
+  const bool exchange_;  // report, serial and locator are exchanged
+  Exchange typed_;
+  // Fields of the exchange the operator typed in this entry (the rest
+  // follow the mode and band).
+  bool reportTyped_ = false, serialSentTyped_ = false;
+  SerialNumbers serials_;
   bool gridVisited_ = false;
   int workingMode_ = 0;
   // Text typed but not accepted when a command key ended the edit, and the
@@ -100,6 +147,14 @@ int EntryForm::Seconds() const {
 }
 
 void EntryForm::Run() {
+  if (exchange_) {
+    DrawExchangeLabels(p_);
+    // Without the log text the numbers would start again from 001.
+    if (const int16_t status = serials_.Read(p_.logbook); status != status::kOk) {
+      ReportStorageFailure(p_, status);
+      ShutDown(p_);
+    }
+  }
   Step step = Step::kNewEntry;
   for (;;) {
     Step next = step;
@@ -115,6 +170,21 @@ void EntryForm::Run() {
       case Step::kTime: next = Time(); break;
       case Step::kGrid: next = Grid(); break;
       case Step::kLogPrompt: next = LogPrompt(); break;
+      case Step::kReportReceived:
+        next = ExchangeStep(ExchangeField::kReportReceived, step, Step::kSerialReceived,
+                            Step::kSerialSent);
+        break;
+      case Step::kSerialReceived:
+        next =
+            ExchangeStep(ExchangeField::kSerialReceived, step, Step::kGrid, Step::kReportReceived);
+        break;
+      case Step::kReportSent:
+        next = ExchangeStep(ExchangeField::kReportSent, step, Step::kSerialSent, Step::kTime);
+        break;
+      case Step::kSerialSent:
+        next = ExchangeStep(ExchangeField::kSerialSent, step, Step::kReportReceived,
+                            Step::kReportSent);
+        break;
     }
     // Arriving in the mode field from elsewhere starts from the stored mode.
     if (next == Step::kMode && step != Step::kMode) workingMode_ = q().mode;
@@ -143,11 +213,101 @@ void EntryForm::NewEntry() {
   Blank(p_, 19, 28, 3);
   Blank(p_, 20, 8, 14);
   Blank(p_, 21, 8, 28);
+  if (exchange_) {
+    DrawExchangeLabels(p_);
+    UseColour(p_, Colour::kValue);
+    typed_.reportReceived.clear();
+    typed_.serialReceived = 0;
+    typed_.locator.clear();
+    reportTyped_ = serialSentTyped_ = false;
+    OfferExchange();
+  }
 }
 
-int16_t EntryForm::Edit(FormField f, const std::string& initial, std::string& text,
+void EntryForm::ShowDuplicateMark(const std::string& call) {
+  QsoRecord typed = q();
+  SetText(typed.call, call);
+  const bool worked = !call.empty() && WorkedOnBand(p_, typed);
+  const KeptColour colour(p_);
+  UseColour(p_, worked ? Colour::kPrompt : Colour::kValue);
+  WriteAt(p_, 20, kDuplicateMarkColumn, worked ? "DUPE" : "    ");
+}
+
+void EntryForm::OfferExchange() {
+  if (!reportTyped_) typed_.reportReceived = ReportFor(q().mode);
+  // The report sent stays as the last contact had it, but not across a
+  // change between RS and RST.
+  if (typed_.reportSent.size() != ReportFor(q().mode).size())
+    typed_.reportSent = ReportFor(q().mode);
+  if (!serialSentTyped_) {
+    int32_t serial = 0;
+    if (serials_.Offer(p_.logbook, q().band, serial) != status::kOk)
+      p_.form.keyBarNote = "No serial number from the server: type the number to send (Up).";
+    typed_.serialSent = serial;
+  }
+  UseColour(p_, Colour::kValue);
+  for (ExchangeField f : {ExchangeField::kReportReceived, ExchangeField::kSerialReceived,
+                          ExchangeField::kReportSent, ExchangeField::kSerialSent})
+    ShowExchangeField(p_, f, typed_);
+}
+
+FormFieldLook EntryForm::LookHere(FormField f) const {
+  FormFieldLook look = LookOf(f);
+  if (!exchange_) return look;
+  if (f == FormField::kDate || f == FormField::kTime) look.row = 20;
+  if (f == FormField::kGrid) {
+    const ExchangeLook& at = LookOf(ExchangeField::kLocator);
+    look.col = at.col;
+    look.width = at.width;
+    look.helpKey = at.helpKey;
+  }
+  return look;
+}
+
+void EntryForm::Show(FormField f) {
+  if (!exchange_ || (f != FormField::kDate && f != FormField::kTime && f != FormField::kGrid)) {
+    ShowFormField(p_, f, q());
+    return;
+  }
+  const FormFieldLook look = LookHere(f);
+  if (f == FormField::kGrid) {
+    ShowExchangeField(p_, ExchangeField::kLocator, typed_);
+    return;
+  }
+  WriteAt(p_, look.row, look.col,
+          f == FormField::kDate ? FormatDateTime(q().date, "/", datetime::kDay)
+                                : FormatDateTime(q().time, ":", datetime::kHhmm));
+}
+
+Step EntryForm::ExchangeStep(ExchangeField f, Step here, Step next, Step up) {
+  if (f == ExchangeField::kReportReceived) gridVisited_ = true;
+  const ExchangeLook& at = LookOf(f);
+  const FormFieldLook look{at.row, at.col, at.width, 0, at.flags, at.list, at.helpKey};
+  std::string text;
+  const std::string shown = ExchangeText(f, typed_);
+  const int16_t code = Edit(look, shown, text);
+  if (code != exitcode::kEnter && code != exitcode::kDown) {
+    UseColour(p_, Colour::kValue);
+    ShowExchangeField(p_, f, typed_);
+    return NotAccepted(code, here, up, text);
+  }
+  const bool taken = TakeExchangeField(f, text, rules_, typed_);
+  UseColour(p_, Colour::kValue);
+  ShowExchangeField(p_, f, typed_);
+  if (!taken) {  // what was typed stays in the field
+    Alert(p_, Beep::kError);
+    kept_ = Kept{text, shown};
+    return here;
+  }
+  if (text != shown) {
+    if (f == ExchangeField::kReportReceived) reportTyped_ = true;
+    if (f == ExchangeField::kSerialSent) serialSentTyped_ = true;
+  }
+  return next;
+}
+
+int16_t EntryForm::Edit(const FormFieldLook& look, const std::string& initial, std::string& text,
                         int16_t extraFlags, const FieldWatch& watch) {
-  const FormFieldLook& look = LookOf(f);
   UseColour(p_, Colour::kValue);
   if (look.blank > 0) Blank(p_, look.row, look.col, look.blank);
   ShowKeyBar(p_, bar::kLogging);
@@ -214,6 +374,18 @@ void EntryForm::ShowStored(Step field) {
     case Step::kDate: Show(FormField::kDate); break;
     case Step::kTime: Show(FormField::kTime); break;
     case Step::kGrid: Show(FormField::kGrid); break;
+    case Step::kReportReceived:
+      ShowExchangeField(p_, ExchangeField::kReportReceived, typed_);
+      break;
+    case Step::kSerialReceived:
+      ShowExchangeField(p_, ExchangeField::kSerialReceived, typed_);
+      break;
+    case Step::kReportSent:
+      ShowExchangeField(p_, ExchangeField::kReportSent, typed_);
+      break;
+    case Step::kSerialSent:
+      ShowExchangeField(p_, ExchangeField::kSerialSent, typed_);
+      break;
     default: break;
   }
 }
@@ -289,8 +461,17 @@ Step EntryForm::Call() {
   std::string text;
   FieldWatch watch;
   if (known_) watch = [this](const std::string& typed) { partial_.Show(typed); };
+  if (exchange_) {
+    // Once per call per band: said beside the call while it is typed.
+    watch = [this, partial = std::move(watch)](const std::string& typed) {
+      if (partial) partial(typed);
+      ShowDuplicateMark(typed);
+    };
+  }
   int16_t code = Edit(FormField::kCall, FormFieldText(FormField::kCall, q()), text, 0, watch);
   partial_.GiveBack();  // the map again, before anything else uses the panel
+  if (exchange_ && (code == exitcode::kEsc || code == exitcode::kUp))
+    ShowDuplicateMark(GetTrimmed(q().call));
   if (code != exitcode::kEnter && code != exitcode::kDown)
     return NotAccepted(code, Step::kCall, Step::kMode, text);
   if (!Take(FormField::kCall, text)) return Step::kCall;
@@ -309,7 +490,12 @@ Step EntryForm::Call() {
   }
   Show(FormField::kDate);
   Show(FormField::kTime);
-  return gridVisited_ ? Step::kDate : Step::kGrid;
+  if (exchange_) {
+    OfferExchange();  // the band and mode are the contact's now
+    if (typed_.locator.empty()) typed_.locator = HistoryLocator(p_, GetTrimmed(q().call));
+  }
+  if (gridVisited_) return Step::kDate;
+  return exchange_ ? Step::kReportReceived : Step::kGrid;
 }
 
 Step EntryForm::Date() {
@@ -325,7 +511,8 @@ Step EntryForm::Time() {
   int16_t code = Edit(FormField::kTime, FormFieldText(FormField::kTime, q()), text);
   if (code != exitcode::kEnter && code != exitcode::kDown)
     return NotAccepted(code, Step::kTime, Step::kDate, text);
-  return Take(FormField::kTime, text) ? Step::kGrid : Step::kTime;
+  if (!Take(FormField::kTime, text)) return Step::kTime;
+  return exchange_ ? Step::kReportReceived : Step::kGrid;
 }
 
 Step EntryForm::Grid() {
@@ -338,12 +525,27 @@ Step EntryForm::Grid() {
     ShowGridBearing(p_, GetTrimmed(q().grid));
     watch = [this](const std::string& typed) { ShowGridBearing(p_, typed); };
   }
-  int16_t code = Edit(FormField::kGrid, FormFieldText(FormField::kGrid, q()), text, 0, watch);
+  const std::string stored = exchange_ ? typed_.locator : FormFieldText(FormField::kGrid, q());
+  int16_t code = Edit(FormField::kGrid, stored, text, 0, watch);
   if (known_ && (code == exitcode::kEsc || code == exitcode::kUp))
     ShowGridBearing(p_, GetTrimmed(q().grid));  // what was typed is dropped
   if (code != exitcode::kEnter && code != exitcode::kDown)
-    return NotAccepted(code, Step::kGrid, Step::kTime, text);
-  if (!Take(FormField::kGrid, text)) return Step::kGrid;
+    return NotAccepted(code, Step::kGrid, exchange_ ? Step::kSerialReceived : Step::kTime, text);
+  if (exchange_) {
+    if (!TakeExchangeField(ExchangeField::kLocator, text, rules_, typed_)) {
+      Alert(p_, Beep::kError);  // what was typed stays in the field
+      kept_ = Kept{text, startedFrom_};
+      return Step::kGrid;
+    }
+    SetText(q().grid, typed_.locator.substr(0, 4));
+    Show(FormField::kGrid);
+    if (typed_.serialSent == 0) {  // no number to send yet: the operator gives one
+      Alert(p_, Beep::kError);
+      return Step::kSerialSent;
+    }
+  } else if (!Take(FormField::kGrid, text)) {
+    return Step::kGrid;
+  }
   return code == exitcode::kDown ? Step::kBand : Step::kLogPrompt;
 }
 
@@ -353,7 +555,14 @@ Step EntryForm::LogPrompt() {
   int16_t answer = 0;
   AskKey(p_, "", "Log contact (" + kEnterSymbol + " ENTER or N)? ", "", "Nn\r", answer);
   if (answer == 1 || answer == 2) return Step::kBand;
-  switch (LogEntry(p_, q(), FormDetails(p_, q(), Seconds()))) {
+  ContactDetails details = FormDetails(p_, q(), Seconds());
+  if (exchange_)
+    AddExchange(typed_, GetTrimmed(p_.config.stationGrid) + GetTrimmed(p_.config.stationSubsquare),
+                details);
+  const EntryOutcome outcome = LogEntry(p_, q(), details);
+  if (exchange_ && outcome == EntryOutcome::kLogged)
+    serials_.Used(p_.logbook, q().band, typed_.serialSent);
+  switch (outcome) {
     case EntryOutcome::kLogged:
     case EntryOutcome::kDuplicate:
       return Step::kNewEntry;

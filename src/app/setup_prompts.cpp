@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <span>
 
 #include "app/exit.h"
 #include "app/startup.h"
 #include "contest/core/calendar.h"
 #include "contest/core/contest_files.h"
 #include "screens/ui/alert.h"
+#include "screens/ui/ask_key.h"
 #include "screens/ui/command_table.h"
 #include "screens/ui/edit_field.h"
 #include "screens/ui/help_topics.h"
@@ -45,12 +47,39 @@ AfterKey OfferExit(Program& p, const char*) {
   return AfterKey::kJudgeText;
 }
 
+// F2 at the name prompt: the rules a new contest is made with, one key
+// each, as --rules would name them.
+AfterKey ChooseRules(Program& p, const char*);
+
+using PromptCommand = Command<AfterKey (*)(Program& p, const char* topic)>;
+
 // F1 takes the prompt's own topic.
-constexpr auto kCommands = std::to_array<Command<AfterKey (*)(Program& p, const char* topic)>>({
+constexpr auto kCommands = std::to_array<PromptCommand>({
     {{exitcode::kF1, "Help", ""}, ShowPromptHelp},
     {{exitcode::kF10, "Exit", help::kContestName}, OfferExit},
 });
 constexpr KeyBar kBar = BarOf<kCommands>(bar::kStartup);
+constexpr auto kNameCommands = std::to_array<PromptCommand>({
+    {{exitcode::kF1, "Help", ""}, ShowPromptHelp},
+    {{exitcode::kF2, "Rules", help::kContestName}, ChooseRules},
+    {{exitcode::kF10, "Exit", help::kContestName}, OfferExit},
+});
+constexpr KeyBar kNameBar = BarOf<kNameCommands>(bar::kStartup);
+
+AfterKey ChooseRules(Program& p, const char*) {
+  std::string names, keys;
+  for (const LoggingRules& r : AllRules()) {
+    keys += char('1' + keys.size());
+    names += std::string(names.empty() ? "" : "  ") + keys.back() + " " + r.name;
+  }
+  int16_t answer = 0;
+  AskKey(p, "Rules of a new contest: " + names, "Rules (1-" + keys.substr(keys.size() - 1) + ")? ",
+         "", keys, answer);
+  if (answer >= 1 && size_t(answer) <= AllRules().size())
+    p.options.rules = &AllRules()[size_t(answer - 1)];
+  ShowKeyBar(p, kNameBar);
+  return AfterKey::kAskAgain;
+}
 
 struct Prompt {
   const char* text;
@@ -62,14 +91,14 @@ struct Prompt {
 
 // Runs a prompt until accept(text, code) holds; returns the text.
 std::string Ask(Program& p, const Prompt& pr, std::string initial,
-                const std::function<bool(std::string&, int16_t)>& accept,
-                bool keepTyped = false) {
+                const std::function<bool(std::string&, int16_t)>& accept, bool keepTyped = false,
+                std::span<const PromptCommand> commands = kCommands) {
   for (;;) {
     std::string value;
     int16_t code = 0;
     PromptField(p, pr.text, pr.width, initial, pr.flags, pr.list, value, code);
     if (code == exitcode::kEsc) continue;
-    const auto* command = FindCommand(kCommands, code);
+    const auto* command = FindCommand(commands, code);
     if (command && command->run(p, pr.helpKey) == AfterKey::kAskAgain) continue;
     if (accept(value, code)) return value;
     Alert(p, Beep::kError);
@@ -85,8 +114,11 @@ void AskContestName(Program& p) {
   const Prompt pr{"Enter contest name: ", 8, kNameFlags, "0123456789", help::kContestName};
   std::string initial =
       p.logbook.contestName.empty() ? p.switches.defaultName : p.logbook.contestName;
+  ShowKeyBar(p, kNameBar);
   p.logbook.contestName = Ask(
-      p, pr, initial, [](std::string& t, int16_t) { return ContestNameAccepted(t); }, true);
+      p, pr, initial, [](std::string& t, int16_t) { return ContestNameAccepted(t); }, true,
+      kNameCommands);
+  ShowKeyBar(p, kBar);
 }
 
 void AskUtcOffset(Program& p) {
@@ -100,11 +132,20 @@ void AskUtcOffset(Program& p) {
 }
 
 void AskStationGrid(Program& p) {
-  const Prompt pr{"Enter station grid: ", 4, kNameFlags, "0123456789", help::kStationGrid};
-  std::string grid = Ask(p, pr, GetTrimmed(p.config.stationGrid), [](std::string& t, int16_t code) {
-    return code == exitcode::kEnter && GridTest(t);
+  // Under distance rules the six-character locator: the grid is its first
+  // four characters, so the map and the needs line go on as before.
+  const bool locator = RulesOf(p.config).distanceScoring;
+  const Prompt pr =
+      locator ? Prompt{"Enter station locator: ", 6, kNameFlags, "0123456789", help::kStationGrid}
+              : Prompt{"Enter station grid: ", 4, kNameFlags, "0123456789", help::kStationGrid};
+  const std::string offered =
+      GetTrimmed(p.config.stationGrid) + (locator ? GetTrimmed(p.config.stationSubsquare) : "");
+  std::string text = Ask(p, pr, offered, [locator](std::string& t, int16_t code) {
+    return code == exitcode::kEnter && (locator ? LocatorTest(t) : GridTest(t));
   });
+  const std::string grid = text.substr(0, 4);
   SetText(p.config.stationGrid, grid);
+  if (locator) SetText(p.config.stationSubsquare, text.substr(4));
   WriteAt(p, 1, 39, grid);
   p.map.mapCorner = grid.substr(0, 2) + "00";
   p.form.lastGrid = grid;
@@ -112,8 +153,12 @@ void AskStationGrid(Program& p) {
 
 void AskStationState(Program& p) {
   const Prompt pr{"Enter station state: ", 2, kStateFlags, " ", help::kStationState};
-  std::string state = Ask(p, pr, GetTrimmed(p.config.stationState),
-                          [](std::string& t, int16_t) { return StateCodeAccepted(t); });
+  // A Region 1 station has no state to give.
+  const bool blankTaken = RulesOf(p.config).distanceScoring;
+  std::string state =
+      Ask(p, pr, GetTrimmed(p.config.stationState), [blankTaken](std::string& t, int16_t) {
+        return (blankTaken && t.empty()) || StateCodeAccepted(t);
+      });
   SetText(p.config.stationState, state);
   WriteAt(p, 1, 49, state);
 }

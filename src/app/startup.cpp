@@ -90,6 +90,7 @@ void StartUp(Program& p) {
   RefuseUnreadableConfig(p, found);
   const bool known = found.kind == ConfigRead::kKnown;
   if (!known) NewContestConfig(p.config);
+  TakeContestRules(p, known);
   if (!known) OfferSetupFromLog(p);
   const ContestConfig asRead = p.config;
   AskUtcOffset(p);

@@ -32,6 +32,12 @@ std::string DefaultNameFor(const std::string& commandLine);
 // without blanks between them); empty when every word is one.
 std::string UnknownArgument(const std::string& commandLine);
 
+// The contest's rules: a new contest takes --rules (or the default); an
+// existing one keeps its own and is refused when --rules names others.
+void TakeContestRules(Program& p, bool known);
+// A station's six-character locator: a grid, then subsquare letters A..X.
+bool LocatorTest(const std::string& locator);
+
 // The grid test every grid field of the logging screen applies.
 bool GridTest(const std::string& grid);
 // The station states the setup and the rover change accept.

@@ -107,6 +107,8 @@ AdifRecords Records(const ContestLog& log, const ExportFields& fields, std::time
     Field(out, "STATION_CALLSIGN", call);
     Field(out, "MY_STATE", stateKnown ? q.stationState : "");
     if (rules && view.standing[i] == Standing::kCounted) Field(out, "CONTEST_ID", rules->adifId);
+    // A contest of distance rules is filed under the name of its rules.
+    if (!rules && log.rules->distanceScoring) Field(out, "CONTEST_ID", log.rules->name);
     out += "<EOR>\r\n";
     a.records.emplace_back(q.stationGrid, std::move(out));
   }

@@ -10,6 +10,7 @@
 #include "base/storage/store_backend.h"
 #include "contest/core/contact_details.h"
 #include "contest/core/digital_mode.h"
+#include "contest/core/logging_rules.h"
 #include "contest/core/modes.h"
 #include "contest/core/records.h"
 
@@ -33,6 +34,7 @@ struct ContestLog {
   std::string name;
   std::string stationCall, stationGrid, stationState;
   int32_t createdDay = 0;
+  const LoggingRules* rules = &DefaultRules();  // the contest's
   std::vector<ExportQso> qsos;  // date and time order
 };
 

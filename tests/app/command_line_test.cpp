@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "contest/core/logging_rules.h"
 #include "support/harness.h"
 #include "support/run_command.h"
 
@@ -98,6 +99,23 @@ TEST_F(Binary, TheHelpNamesTheToolsAndTheirOptions) {
   for (const char* option : {"--output", "--contest", "--other-band"})
     EXPECT_NE(reportHelp.find(option), std::string::npos) << option << "\n" << reportHelp;
   EXPECT_EQ(Run("--version").out, std::string("kelvor ") + KELVOR_VERSION + "\n");
+}
+
+// Every row of the table of rules is named by --help and the man page, and
+// --rules takes no other name.
+TEST_F(Binary, TheRulesAreListedByName) {
+  const std::string help = Run("--help").out;
+  const std::string man = ReadFile(std::filesystem::path(KELVOR_SOURCE_DIR) / "man/kelvor.1");
+  for (const LoggingRules& r : AllRules()) {
+    EXPECT_NE(help.find(std::string("  ") + r.name + " "), std::string::npos) << r.name << help;
+    std::string escaped;
+    for (const char* c = r.name; *c; ++c)
+      escaped += *c == '-' ? std::string("\\-") : std::string(1, *c);
+    EXPECT_NE(man.find(".B " + escaped + "\n"), std::string::npos) << r.name;
+  }
+  const Ran unknown = Run("--rules NOSUCH");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "kelvor: --rules NOSUCH: unknown rules (kelvor --help lists them)\n");
 }
 
 }  // namespace

@@ -29,16 +29,11 @@ TEST(EndToEnd, SetupAndExitInTmux) {
   EXPECT_EQ(pane.Row(23).rfind("╚═══", 0), 0u) << pane.Row(23);
   EXPECT_NE(pane.Row(24).find("0Exit"), std::string::npos) << pane.Row(24);
 
-  const std::pair<const char*, const char*> steps[] = {
-      {"TEST", "Enter hours from UTC: "},
-      {"0", "Enter station grid: "},
-      {"FN20", "Enter station state: "},
-      {"NC", "Enter station call: "},
-  };
-  for (const auto& [answer, next] : steps) {
-    pane.Keys(std::string(answer) + " Enter");
-    ASSERT_TRUE(pane.WaitForRow(25, next)) << pane.Screen();
-  }
+  ASSERT_TRUE(pane.AnswerPrompts({{"TEST", "Enter hours from UTC: "},
+                                  {"0", "Enter station grid: "},
+                                  {"FN20", "Enter station state: "},
+                                  {"NC", "Enter station call: "}}))
+      << pane.Screen();
   pane.Keys("W4ABC Enter");
   ASSERT_TRUE(pane.WaitForRow(24, "4Find")) << pane.Screen();
   EXPECT_NE(pane.Row(1).find("Call: W4ABC"), std::string::npos) << pane.Row(1);

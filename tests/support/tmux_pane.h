@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/run_command.h"
@@ -67,6 +68,15 @@ class TmuxPane {
   }
   bool WaitForRow(int r, const std::string& text, double seconds = 10) {
     return WaitFor([&](TmuxPane& p) { return p.Row(r).find(text) != std::string::npos; }, seconds);
+  }
+  // Each answer typed with Enter, then its next prompt waited for on row
+  // 25; false at the first that does not come.
+  bool AnswerPrompts(const std::vector<std::pair<std::string, std::string>>& steps) {
+    for (const auto& [answer, next] : steps) {
+      Keys(answer + " Enter");
+      if (!WaitForRow(25, next)) return false;
+    }
+    return true;
   }
   // Any key for the credits box and the five setup answers (contest TEST,
   // UTC offset 0, FN20, NC, W4ABC); true once the logging screen is up.

@@ -35,6 +35,11 @@ class ContestServer {
   [[nodiscard]] virtual int16_t AppendLine(const std::string& contest, const std::string& line) = 0;
   [[nodiscard]] virtual int16_t ReadLines(const std::string& contest,
                                           std::vector<std::string>& lines) = 0;
+  // A block of `count` serial numbers of a band that no workstation has
+  // had before, none below `atLeast`: its first number. The server keeps
+  // only where each band's next block begins.
+  [[nodiscard]] virtual int16_t ReserveSerials(const std::string& contest, char band, int32_t count,
+                                               int32_t atLeast, int32_t& first) = 0;
   // Whether anything of the contest (its record, a keyed file, a line) is
   // there.
   [[nodiscard]] virtual int16_t HoldsContest(const std::string& contest, bool& holds) = 0;

@@ -408,7 +408,10 @@ int16_t PgBackend::EnsureSchema() {
       " PRIMARY KEY (contest, workstation));"
       "CREATE TABLE IF NOT EXISTS kelvor_log_text ("
       " id bigserial PRIMARY KEY, contest text NOT NULL, line bytea NOT NULL);"
-      "CREATE INDEX IF NOT EXISTS kelvor_log_text_contest ON kelvor_log_text (contest, id)");
+      "CREATE INDEX IF NOT EXISTS kelvor_log_text_contest ON kelvor_log_text (contest, id);"
+      "CREATE TABLE IF NOT EXISTS kelvor_serials ("
+      " contest text NOT NULL, band text NOT NULL, next integer NOT NULL,"
+      " PRIMARY KEY (contest, band))");
   if (st == status::kOk) st = session_->Commit();
   if (st != status::kOk) {
     session_->Rollback();
@@ -519,6 +522,26 @@ int16_t PgBackend::AppendLine(const std::string& contest, const std::string& lin
   const std::string news = contest + ".DT5";
   return session_->Write(WithNews("INSERT INTO kelvor_log_text (contest, line) VALUES ($1, $2)", 3),
                          {Text(contest), Bytes(line), Text(news)});
+}
+
+int16_t PgBackend::ReserveSerials(const std::string& contest, char band, int32_t count,
+                                  int32_t atLeast, int32_t& first) {
+  int16_t st = EnsureSchema();
+  if (st != status::kOk) return st;
+  // One statement: two workstations asking at once get one block each.
+  const std::string bandText(1, band), countText = std::to_string(count),
+                                       atLeastText = std::to_string(atLeast);
+  Result r;
+  st = session_->Run(
+      "INSERT INTO kelvor_serials (contest, band, next) VALUES ($1, $2, $4::integer + $3::integer)"
+      " ON CONFLICT (contest, band) DO UPDATE SET next ="
+      " GREATEST(kelvor_serials.next, $4::integer) + $3::integer"
+      " RETURNING next - $3::integer",
+      {Text(contest), Text(bandText), Text(countText), Text(atLeastText)}, &r);
+  if (st != status::kOk) return st;
+  if (r.Rows() != 1) return status::kIoError;
+  first = int32_t(r.Int(0, 0));
+  return status::kOk;
 }
 
 int16_t PgBackend::ReadLines(const std::string& contest, std::vector<std::string>& lines) {

@@ -48,6 +48,8 @@ class PgBackend final : public StoreBackend, public ContestServer {
   int16_t WriteWorkstationConfig(const std::string& contest, const std::string& workstation,
                                  std::string_view record) override;
   int16_t AppendLine(const std::string& contest, const std::string& line) override;
+  int16_t ReserveSerials(const std::string& contest, char band, int32_t count, int32_t atLeast,
+                         int32_t& first) override;
   int16_t ReadLines(const std::string& contest, std::vector<std::string>& lines) override;
   int16_t HoldsContest(const std::string& contest, bool& holds) override;
   int16_t Begin() override { return session_->Begin(); }

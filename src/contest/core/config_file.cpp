@@ -115,7 +115,8 @@ void NewContestConfig(ContestConfig& c) {
 bool SameStation(const ContestConfig& a, const ContestConfig& b) {
   return std::memcmp(a.stationGrid, b.stationGrid, sizeof a.stationGrid) == 0 &&
          std::memcmp(a.stationState, b.stationState, sizeof a.stationState) == 0 &&
-         std::memcmp(a.stationCall, b.stationCall, sizeof a.stationCall) == 0;
+         std::memcmp(a.stationCall, b.stationCall, sizeof a.stationCall) == 0 &&
+         std::memcmp(a.stationSubsquare, b.stationSubsquare, sizeof a.stationSubsquare) == 0;
 }
 
 ConfigRead LoadConfig(Program& p) {

@@ -15,6 +15,7 @@
 #include "base/storage/store_backend.h"
 #include "contest/core/band_plan.h"
 #include "contest/core/logbook_context.h"
+#include "contest/core/logging_rules.h"
 #include "contest/core/read_only_file.h"
 #include "contest/core/records.h"
 #include "contest/core/schedule_record.h"
@@ -52,6 +53,10 @@ struct ProgramOptions {
   // --wsjtx-highlight: the digital-mode program's decoded calls that are
   // duplicates or new grids are coloured in its window.
   bool wsjtxHighlight = false;
+  // --rules NAME: the rules a new contest is made with; an existing
+  // contest of other rules is refused. Null: a new contest takes the
+  // default, an existing one keeps its own.
+  const LoggingRules* rules = nullptr;
 };
 
 // Ends the program in order: thrown by ShutDown, caught at the entry.

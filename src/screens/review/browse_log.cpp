@@ -46,6 +46,24 @@ std::string BrowseLine(const QsoRecord& r) {
          ZeroPadded(r.time, 4);
 }
 
+// Under distance rules the exchange in place of the state, grid and date:
+// band, mode, call, the other's locator, the serials sent and received,
+// the time (37 characters, the page's width; a serial past 999 pushes the
+// time's last digit off).
+std::string ExchangeLine(const QsoRecord& r, const ContactDetails& d) {
+  auto serial = [](int32_t n, size_t width) {
+    std::string text = n > 0 ? ZeroPadded(n, 3) : std::string();
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+  };
+  std::string locator = d.locator.empty() ? GetTrimmed(r.grid) : d.locator;
+  locator.resize(6, ' ');
+  const std::string line = std::string(1, r.band) + " " + ModeText(r.mode) + " " + GetText(r.call) +
+                           " " + locator + " " + serial(d.serialSent, 3) + " " +
+                           serial(d.serialReceived, 4) + " " + ZeroPadded(r.time, 4);
+  return line.substr(0, kPageWidth);
+}
+
 bool SameContact(const QsoRecord& a, const QsoRecord& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -72,7 +90,8 @@ class KeptForm {
 
 class Browser {
  public:
-  explicit Browser(Program& p) : p_(p), station_(StationGrid(p)) {}
+  explicit Browser(Program& p)
+      : p_(p), station_(StationGrid(p)), exchange_(RulesOf(p.config).distanceScoring) {}
   static const KeyBar& Bar() { return kBar; }
 
   void Run() {
@@ -250,14 +269,14 @@ class Browser {
 
   void Draw() {
     std::vector<std::string> lines;
-    for (int line = 0; line <= last_; ++line) lines.push_back(BrowseLine(page_[line]));
+    for (int line = 0; line <= last_; ++line) lines.push_back(Line(page_[line]));
     DrawPage(p_, lines, cut_ ? "" : "<END OF LOG FILE>");
   }
 
   void Highlight() {
-    DrawPageLine(p_, highlight_, BrowseLine(page_[highlight_]), true);
+    DrawPageLine(p_, highlight_, Line(page_[highlight_]), true);
     if (previous_ >= 0 && previous_ != highlight_)
-      DrawPageLine(p_, previous_, BrowseLine(page_[previous_]), false);
+      DrawPageLine(p_, previous_, Line(page_[previous_]), false);
     previous_ = -1;
   }
 
@@ -408,8 +427,17 @@ class Browser {
   });
   static constexpr KeyBar kBar = BarOf<kCommands>(bar::kList);
 
+  // A contact's line; its details are read only under distance rules.
+  std::string Line(const QsoRecord& q) {
+    if (!exchange_) return BrowseLine(q);
+    ContactDetails d;
+    if (ReadDetails(p_.logbook, q, d) != status::kOk) d = {};  // the record's grid, no serials
+    return ExchangeLine(q, d);
+  }
+
   Program& p_;
   const std::string station_;
+  const bool exchange_;
   std::array<QsoRecord, kLines> page_{};
   int last_ = 0;         // last filled line
   bool earlier_ = false;  // the station grid has records before line 0

@@ -38,4 +38,11 @@ void ClearHistoryText(Program& p, std::string& shown) {
   shown.clear();
 }
 
+std::string HistoryLocator(const Program& p, const std::string& call) {
+  if (!KnownStationsOn(p)) return {};
+  const KnownStations& known = *p.options.knownStations;
+  const auto id = known.Find(call);
+  return id ? std::string(known.LocatorOf(*id)) : std::string();
+}
+
 }  // namespace kelvor

@@ -13,4 +13,7 @@ namespace kelvor {
 void TakeHistory(Program& p, QsoRecord& entry, std::string& shown);
 void ClearHistoryText(Program& p, std::string& shown);
 
+// The history's six-character locator of a call; empty when it has none.
+std::string HistoryLocator(const Program& p, const std::string& call);
+
 }  // namespace kelvor

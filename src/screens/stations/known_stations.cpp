@@ -12,8 +12,13 @@ std::string_view Slice(const std::string& text, const std::vector<uint32_t>& end
 }  // namespace
 
 std::string_view KnownStations::GridOf(uint32_t id) const {
-  const std::array<char, 4>& g = grids_[lineOf_[id]];
-  return g[0] ? std::string_view(g.data(), g.size()) : std::string_view();
+  const std::array<char, 6>& g = grids_[lineOf_[id]];
+  return g[0] ? std::string_view(g.data(), 4) : std::string_view();
+}
+
+std::string_view KnownStations::LocatorOf(uint32_t id) const {
+  const std::array<char, 6>& g = grids_[lineOf_[id]];
+  return g[4] ? std::string_view(g.data(), g.size()) : std::string_view();
 }
 
 std::string_view KnownStations::TextOf(uint32_t id) const {
@@ -26,8 +31,8 @@ void KnownStationsBuilder::Add(std::string_view call, std::string_view grid,
   callEnds_.push_back(uint32_t(calls_.size()));
   texts_.append(text);
   textEnds_.push_back(uint32_t(texts_.size()));
-  std::array<char, 4> g{};
-  if (grid.size() == 4) std::memcpy(g.data(), grid.data(), 4);
+  std::array<char, 6> g{};
+  if (grid.size() == 4 || grid.size() == 6) std::memcpy(g.data(), grid.data(), grid.size());
   grids_.push_back(g);
 }
 

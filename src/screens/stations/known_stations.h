@@ -20,6 +20,9 @@ class KnownStations {
   std::optional<uint32_t> Find(std::string_view call) const { return calls_.Find(call); }
   // The history's grid square of a call (4 characters), empty when none.
   std::string_view GridOf(uint32_t id) const;
+  // Its six-character locator, empty when the history gives only the
+  // square (or nothing).
+  std::string_view LocatorOf(uint32_t id) const;
   // The history's text of a call, in code page 437; empty when none.
   std::string_view TextOf(uint32_t id) const;
 
@@ -35,8 +38,10 @@ class KnownStations {
   // By the station's line among those read (lineOf_ by id): the lines stay
   // in the order read, nothing is copied to sort them.
   std::vector<uint32_t> lineOf_;
-  std::vector<std::array<char, 4>> grids_;  // '\0' first: none
-  std::vector<uint32_t> textEnds_;          // into texts_
+  // The square, then the subsquare's letters; '\0' first: none, '\0'
+  // fifth: the square alone.
+  std::vector<std::array<char, 6>> grids_;
+  std::vector<uint32_t> textEnds_;  // into texts_
   std::string texts_;
 };
 
@@ -44,14 +49,14 @@ class KnownStations {
 // so the history, read first, wins over the check-partial list.
 class KnownStationsBuilder {
  public:
-  // call: upper case, a plausible call; grid: empty or 4 characters.
+  // call: upper case, a plausible call; grid: empty, 4 or 6 characters.
   void Add(std::string_view call, std::string_view grid, std::string_view text);
   std::shared_ptr<KnownStations> Finish();
 
  private:
   std::string calls_, texts_;
   std::vector<uint32_t> callEnds_, textEnds_;
-  std::vector<std::array<char, 4>> grids_;
+  std::vector<std::array<char, 6>> grids_;
 };
 
 }  // namespace kelvor

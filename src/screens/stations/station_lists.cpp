@@ -78,8 +78,9 @@ std::string CallOf(std::string_view field) {
   return call;
 }
 
-// The grid square of a locator of 4, 6 or 8 characters; false for text
-// that is no locator (empty is a line without a grid).
+// The grid square of a locator of 4, 6 or 8 characters, with its
+// subsquare where it has one; false for text that is no locator (empty is
+// a line without a grid).
 bool SquareOf(std::string_view field, std::string& square) {
   field = Trimmed(field);
   square.clear();
@@ -92,7 +93,7 @@ bool SquareOf(std::string_view field, std::string& square) {
     if (g[i] < 'A' || g[i] > 'X') return false;
   for (size_t i = 6; i < g.size(); ++i)
     if (g[i] < '0' || g[i] > '9') return false;
-  square = g.substr(0, 4);
+  square = g.substr(0, 6);
   return true;
 }
 

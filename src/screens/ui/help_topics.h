@@ -17,6 +17,10 @@ inline constexpr char kCallField[] = "CCALL";
 inline constexpr char kDateField[] = "CDATE";
 inline constexpr char kTimeField[] = "CTIME";
 inline constexpr char kGridField[] = "CGRID";
+// The exchange of a distance-scored contest.
+inline constexpr char kReportField[] = "CRST";
+inline constexpr char kSerialField[] = "CSERIAL";
+inline constexpr char kLocatorField[] = "CLOC";
 // The prompts of the logging screen's commands.
 inline constexpr char kSpeed[] = "SPEED";
 inline constexpr char kNewGrid[] = "NGRID";
@@ -62,7 +66,8 @@ inline constexpr const char* kFieldTopics[] = {
     kScheduleList,      kCallLookup,         kCallContacts,
     kGridLookup,        kGridContacts,       kMessageLines,
     kMessageLine2,      kMessageDescription, kBearing,
-    kOperator,
+    kOperator,          kReportField,        kSerialField,
+    kLocatorField,
 };
 
 // The keys of the logging screen alone and with Ctrl, with Alt; the keys of

@@ -9,7 +9,7 @@ namespace kelvor {
 namespace {
 constexpr int kTopRow = 4;
 constexpr int kColumn = 43;
-constexpr int kWidth = 37;  // columns 43..79, inside the frame
+constexpr int kWidth = int(kPageWidth);  // inside the frame
 constexpr int kLastLine = kPageLines - 1;
 
 PageMove Move(PageMove::Kind kind, int line = 0) { return {kind, line}; }

@@ -12,6 +12,8 @@
 namespace kelvor {
 
 constexpr int kPageLines = 12;
+// The characters of a line, columns 43..79.
+constexpr size_t kPageWidth = 37;
 
 // What a key does to the page shown.
 struct PageMove {
