@@ -217,6 +217,9 @@ bool ReadContestLogWith(RecordManager& records, const std::string& where, const 
   log.stationGrid = GetTrimmed(c.stationGrid);
   log.stationState = GetTrimmed(c.stationState);
   log.createdDay = c.createdDayA;
+  const std::string subsquare = GetTrimmed(c.stationSubsquare);
+  log.stationLocator = log.stationGrid + (subsquare.size() == 2 ? subsquare : "");
+  log.rules = &RulesOf(c);
   if (log.stationCall.empty() || !Printable(log.stationCall)) {
     error = "the contest's station call is missing or unreadable";
     return false;

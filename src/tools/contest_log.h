@@ -10,6 +10,7 @@
 #include "base/storage/store_backend.h"
 #include "contest/core/contact_details.h"
 #include "contest/core/digital_mode.h"
+#include "contest/core/logging_rules.h"
 #include "contest/core/modes.h"
 #include "contest/core/records.h"
 
@@ -32,6 +33,10 @@ struct ExportQso {
 struct ContestLog {
   std::string name;
   std::string stationCall, stationGrid, stationState;
+  // The station's six-character locator where the setup knows its
+  // subsquare, else its grid; and the rules the contest is logged by.
+  std::string stationLocator;
+  const LoggingRules* rules = nullptr;
   int32_t createdDay = 0;
   std::vector<ExportQso> qsos;  // date and time order
 };

@@ -2,6 +2,7 @@
 #include "contest/core/logging_rules.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 namespace kelvor {
@@ -47,6 +48,12 @@ std::string Trimmed(const std::string& s) {
 }
 
 }  // namespace
+
+int64_t WholeKm(double km) { return km <= 0 ? 0 : int64_t(std::floor(km + 1e-6)); }
+
+int64_t DistancePoints(const LoggingRules& rules, double km) {
+  return WholeKm(km) * rules.kmPoints + rules.basePoints;
+}
 
 std::span<const LoggingRules> AllRules() { return kRules; }
 

@@ -34,6 +34,14 @@ struct LoggingRules {
   bool askOnSharedBand;
 };
 
+// A contact's points under distance rules from its distance in km as
+// reckoned: the whole kilometres (truncated) times kmPoints, plus
+// basePoints. A reckoning a rounding step short of a whole kilometre is
+// that kilometre.
+int64_t DistancePoints(const LoggingRules& rules, double km);
+// The whole kilometres a distance counts for.
+int64_t WholeKm(double km);
+
 // Every row, the default first.
 std::span<const LoggingRules> AllRules();
 // The default rules: the grid-square contest.
