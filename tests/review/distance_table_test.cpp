@@ -1,0 +1,88 @@
+// The score table of a contest scored by distance, from contacts logged
+// with their details through the contest-log service.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/logging_script.h"
+#include "contest/core/calendar.h"
+#include "contest/core/config_file.h"
+#include "contest/core/contest_files.h"
+#include "contest/core/logging_rules.h"
+#include "contest/core/modes.h"
+#include "contest/logbook/logbook.h"
+#include "screens/review/main_screen.h"
+#include "screens/ui/colour.h"
+#include "support/harness.h"
+
+namespace kelvor::test {
+namespace {
+
+struct R1Contact {
+  char band;
+  const char* call;
+  const char* locator;
+  int16_t hhmm;
+};
+
+// From JO60LJ: the small log of the score's hand reckoning (JN79ES 122
+// km, JO70AA 87, JO62QM 238, JN89WX 353), OK1KKW twice on 144 MHz.
+const std::vector<R1Contact> kLog = {
+    {'B', "OK1KKW", "JN79ES", 1400}, {'B', "DL0GTH", "JO70AA", 1410},
+    {'B', "OK1KKW", "JN89AA", 1420}, {'D', "OK1KKW", "JN79ES", 1500},
+    {'D', "DF0MU", "JO62QM", 1510},  {'E', "OK2A", "JN89WX", 1600},
+};
+
+Program& Region1Contest(Harness& h, const char* rules) {
+  Program& p = h.Make();
+  LoadColourScheme(p, ColourScheme::kDefault);
+  p.logbook.contestName = "MAY";
+  NewContestConfig(p.config);
+  std::memcpy(p.config.marker, "OK", 2);
+  SetText(p.config.stationGrid, "JO60");
+  SetText(p.config.stationSubsquare, "LJ");
+  SetText(p.config.stationCall, "OK1ABC");
+  SetRules(p.config, *RulesNamed(rules));
+  SaveConfig(p);
+  OpenContestFiles(p);
+  int serial = 0;
+  for (const R1Contact& c : kLog) {
+    const QsoRecord q = MakeQso("JO60", c.band, std::string(c.locator).substr(0, 4), c.call,
+                                DateToDay(50725), c.hhmm, mode::kSsb, "  ");
+    ContactDetails d;
+    d.reportSent = d.reportReceived = "59";
+    d.serialSent = ++serial;
+    d.serialReceived = 10;
+    d.locator = c.locator;
+    d.ownLocator = "JO60LJ";
+    EXPECT_EQ(LogContact(p.logbook, q, d).outcome, LogOutcome::kLogged) << c.call;
+  }
+  DrawMainScreen(p);
+  return p;
+}
+
+TEST(DistanceTable, ContactsKmOdxAndScorePerBandByTheRules) {
+  struct Case {
+    const char* rules;
+    const char *line144, *line432, *line1296, *total;
+  } cases[] = {
+      {"IARU-R1", "   2    209   122      211", "   2    360   238      362",
+       "   1    353   353      354", "   5    922   353      927"},
+      {"R1-BANDS", "   2    209   122      211", "   2    360   238      724",
+       "   1    353   353    1,062", "   5    922   353    1,997"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    Program& p = Region1Contest(h, c.rules);
+    ShowScoreTable(p);
+    EXPECT_EQ(h.Text(3, 2, 38), "      Band   QSO     km   ODX    Score") << c.rules;
+    EXPECT_EQ(h.Text(5, 14, 26), c.line144) << c.rules;
+    EXPECT_EQ(h.Text(7, 14, 26), c.line432) << c.rules;
+    EXPECT_EQ(h.Text(9, 14, 26), c.line1296) << c.rules;
+    EXPECT_EQ(h.Text(4, 14, 26), "   0      0     0        0") << c.rules;
+    EXPECT_EQ(h.Text(17, 14, 26), c.total) << c.rules;
+  }
+}
+
+}  // namespace
+}  // namespace kelvor::test
