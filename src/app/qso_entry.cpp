@@ -12,6 +12,7 @@
 #include "app/log_entry.h"
 #include "app/radio.h"
 #include "app/startup.h"
+#include "contest/core/logging_rules.h"
 #include "contest/core/modes.h"
 #include "contest/core/zero_padded.h"
 #include "screens/bearing/bearing.h"
@@ -43,7 +44,11 @@ ModeCycle FormModes(const Program& p) {
 
 class EntryForm {
  public:
-  explicit EntryForm(Program& p) : p_(p), partial_(p), known_(KnownStationsOn(p)) {}
+  explicit EntryForm(Program& p)
+      : p_(p),
+        partial_(p),
+        known_(KnownStationsOn(p)),
+        bearing_(known_ || RulesOf(p.config).distanceScoring) {}
   [[noreturn]] void Run();
 
  private:
@@ -84,6 +89,9 @@ class EntryForm {
   // the history's text on row 25, the bearing on row 22.
   PartialCheckPanel partial_;
   const bool known_;
+  // Row 22 follows the grid as it is typed (also where contacts score by
+  // their distance).
+  const bool bearing_;
   std::string historyText_;
   bool typedInEntry_ = false;  // a key was pressed since the entry began
   // The seconds of the moment the entry was stamped, while its date and
@@ -134,10 +142,8 @@ void EntryForm::NewEntry() {
   UseColour(p_, Colour::kValue);
   gridVisited_ = false;
   followRadio_ = true;
-  if (known_) {
-    ClearHistoryText(p_, historyText_);
-    ShowGridBearing(p_, "");
-  }
+  if (known_) ClearHistoryText(p_, historyText_);
+  if (bearing_) ShowGridBearing(p_, "");
   typedInEntry_ = false;
   Blank(p_, 19, 8, 14);
   Blank(p_, 19, 28, 3);
@@ -332,14 +338,14 @@ Step EntryForm::Grid() {
   gridVisited_ = true;
   std::string text;
   FieldWatch watch;
-  if (known_) {
+  if (bearing_) {
     // The bearing follows the grid as it is typed, so the antenna can be
     // turned before the contact is logged.
     ShowGridBearing(p_, GetTrimmed(q().grid));
     watch = [this](const std::string& typed) { ShowGridBearing(p_, typed); };
   }
   int16_t code = Edit(FormField::kGrid, FormFieldText(FormField::kGrid, q()), text, 0, watch);
-  if (known_ && (code == exitcode::kEsc || code == exitcode::kUp))
+  if (bearing_ && (code == exitcode::kEsc || code == exitcode::kUp))
     ShowGridBearing(p_, GetTrimmed(q().grid));  // what was typed is dropped
   if (code != exitcode::kEnter && code != exitcode::kDown)
     return NotAccepted(code, Step::kGrid, Step::kTime, text);

@@ -217,8 +217,7 @@ bool ReadContestLogWith(RecordManager& records, const std::string& where, const 
   log.stationGrid = GetTrimmed(c.stationGrid);
   log.stationState = GetTrimmed(c.stationState);
   log.createdDay = c.createdDayA;
-  const std::string subsquare = GetTrimmed(c.stationSubsquare);
-  log.stationLocator = log.stationGrid + (subsquare.size() == 2 ? subsquare : "");
+  log.stationLocator = StationLocator(c);
   log.rules = &RulesOf(c);
   if (log.stationCall.empty() || !Printable(log.stationCall)) {
     error = "the contest's station call is missing or unreadable";

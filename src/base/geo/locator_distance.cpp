@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/geo/grid.h"
+#include "base/text/number_format.h"
 
 namespace kelvor {
 
@@ -57,6 +58,13 @@ std::optional<LocatorPath> PathBetween(const std::string& from, const std::strin
   if (bearing < 0) bearing += 360;
   path.bearing = int(std::lround(bearing)) % 360;
   return path;
+}
+
+int64_t WholeKm(double km) { return km <= 0 ? 0 : int64_t(std::floor(km + 1e-6)); }
+
+std::string KmCourseLine(const LocatorPath& path) {
+  return "Az " + FormatInt(path.bearing, 3) + "\xF8   " +
+         FormatInt(WholeKm(path.km), 6) + " km";
 }
 
 }  // namespace kelvor

@@ -3,6 +3,7 @@
 // the other (a four-character square from the square's own centre), on
 // a sphere of 111.2 km to the degree.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,5 +26,13 @@ struct LocatorPath {
 
 // nullopt when either end is no locator.
 std::optional<LocatorPath> PathBetween(const std::string& from, const std::string& to);
+
+// The whole kilometres a distance counts for: truncated, a reckoning a
+// rounding step short of a whole kilometre being that kilometre.
+int64_t WholeKm(double km);
+
+// "Az  56\xF8      122 km": the bearing and the whole km (truncated, as
+// the contact scores them), 19 characters.
+std::string KmCourseLine(const LocatorPath& path);
 
 }  // namespace kelvor

@@ -1,8 +1,9 @@
 // The table of rules.
 #include "contest/core/logging_rules.h"
 
+#include "base/geo/locator_distance.h"
+
 #include <cctype>
-#include <cmath>
 #include <cstring>
 
 namespace kelvor {
@@ -49,10 +50,12 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-int64_t WholeKm(double km) { return km <= 0 ? 0 : int64_t(std::floor(km + 1e-6)); }
-
 int64_t DistancePoints(const LoggingRules& rules, double km) {
   return WholeKm(km) * rules.kmPoints + rules.basePoints;
+}
+
+std::string StationLocator(const ContestConfig& c) {
+  return GetTrimmed(c.stationGrid) + GetTrimmed(c.stationSubsquare);
 }
 
 std::span<const LoggingRules> AllRules() { return kRules; }

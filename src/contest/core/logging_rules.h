@@ -35,12 +35,13 @@ struct LoggingRules {
 };
 
 // A contact's points under distance rules from its distance in km as
-// reckoned: the whole kilometres (truncated) times kmPoints, plus
-// basePoints. A reckoning a rounding step short of a whole kilometre is
-// that kilometre.
+// reckoned: the whole kilometres (WholeKm) times kmPoints, plus
+// basePoints.
 int64_t DistancePoints(const LoggingRules& rules, double km);
-// The whole kilometres a distance counts for.
-int64_t WholeKm(double km);
+
+// The station's six-character locator: the configuration's grid and
+// subsquare (the grid alone where the subsquare is blank).
+std::string StationLocator(const ContestConfig& c);
 
 // Every row, the default first.
 std::span<const LoggingRules> AllRules();

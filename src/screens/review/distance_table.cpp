@@ -66,7 +66,7 @@ int16_t TallyDistances(Program& p, DistanceSheet& sheet) {
 
   std::vector<std::pair<std::tuple<int32_t, int16_t, int>, ScoredContact>> timed;
   const std::string station = StationGrid(p);
-  const std::string ownDefault = station + GetTrimmed(p.config.stationSubsquare);
+  const std::string ownDefault = StationLocator(p.config);
   for (const Logged& l : contacts) {
     if (!p.switches.scoreAllView && GetText(l.q.stationGrid) != station) continue;
     const ContactDetails d = DetailsOf(p.logbook, l.q, l.text);
