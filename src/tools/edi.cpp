@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "base/geo/grid.h"
-#include "contest/core/distance_score.h"
+#include "tools/log_distances.h"
 #include "tools/sections.h"
 
 namespace kelvor {
@@ -39,16 +39,6 @@ std::string Serial(int32_t n) {
   char s[16];
   std::snprintf(s, sizeof s, "%03d", int(n));
   return s;
-}
-
-// The other station's locator as the file carries it: six characters
-// (an eight-character one cut), else the record's square.
-std::string LocatorOf(const ExportQso& q) {
-  return q.details.locator.size() >= 6 ? q.details.locator.substr(0, 6) : q.grid;
-}
-
-std::string OwnLocatorOf(const ContestLog& log, const ExportQso& q) {
-  return q.details.ownLocator.size() >= 6 ? q.details.ownLocator.substr(0, 6) : log.stationLocator;
 }
 
 // The operators' calls on MOpe1 and MOpe2: the first half of the list,
@@ -152,12 +142,13 @@ bool WriteEdi(const ContestLog& log, const EdiBand& band, const EdiHeader& heade
   // Scored over the whole log in time order, so that a call is a
   // duplicate on this band exactly when the logging screen says so.
   const LoggingRules& rules = log.rules ? *log.rules : DefaultRules();
-  DistanceTally tally(rules);
+  const LogDistances scored = DistancesOf(log);
   std::vector<Counted> lines;
   std::set<std::string> squares;
   int missing = 0;
-  for (const ExportQso& q : log.qsos) {
-    const ContactScore s = tally.Add({q.band, q.call, LocatorOf(q), OwnLocatorOf(log, q)});
+  for (size_t i = 0; i < log.qsos.size(); ++i) {
+    const ExportQso& q = log.qsos[i];
+    const ContactScore& s = scored.scores[i];
     if (q.band != band.band) continue;
     const bool newSquare = s.counted && squares.insert(LocatorOf(q).substr(0, 4)).second;
     lines.push_back({&q, s, newSquare});
@@ -165,7 +156,7 @@ bool WriteEdi(const ContestLog& log, const EdiBand& band, const EdiHeader& heade
         q.details.serialSent <= 0 || q.details.serialReceived <= 0 || LocatorOf(q).size() != 6)
       ++missing;
   }
-  const BandDistances& b = tally.Sheet().bands[size_t(band.band)];
+  const BandDistances& b = scored.sheet.bands[size_t(band.band)];
 
   std::string out;
   auto line = [&](const std::string& l) { out += l + kEol; };
