@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/logging_script.h"
+#include "base/geo/locator_distance.h"
 #include "contest/core/calendar.h"
 #include "contest/core/config_file.h"
 #include "contest/core/contest_files.h"
@@ -82,6 +83,36 @@ TEST(DistanceTable, ContactsKmOdxAndScorePerBandByTheRules) {
     EXPECT_EQ(h.Text(4, 14, 26), "   0      0     0        0") << c.rules;
     EXPECT_EQ(h.Text(17, 14, 26), c.total) << c.rules;
   }
+}
+
+// After the first look the table reads only what changed: a contact
+// logged since counts, and one deleted takes its points away, so that
+// the call's next contact on the band is no duplicate any more.
+TEST(DistanceTable, LaterLooksSeeContactsLoggedAndDeleted) {
+  Harness h;
+  Program& p = Region1Contest(h, "IARU-R1");
+  ShowScoreTable(p);
+  EXPECT_EQ(h.Text(5, 14, 26), "   2    209   122      211");
+
+  QsoRecord q = MakeQso("JO60", 'B', "JO62", "DF0MU", DateToDay(50725), 1700, mode::kSsb, "  ");
+  ContactDetails d;
+  d.reportSent = d.reportReceived = "59";
+  d.serialSent = 7;
+  d.serialReceived = 45;
+  d.locator = "JO62QM";
+  d.ownLocator = "JO60LJ";
+  ASSERT_EQ(LogContact(p.logbook, q, d).outcome, LogOutcome::kLogged);
+  ShowScoreTable(p);
+  EXPECT_EQ(h.Text(5, 14, 26), "   3    447   238      450");
+
+  // OK1KKW's first contact on 144 MHz goes; the one at 14:20 from JN89AA
+  // (269 km, the band's ODX now) is the one that counts.
+  const QsoRecord first =
+      MakeQso("JO60", 'B', "JN79", "OK1KKW", DateToDay(50725), 1400, mode::kSsb, "  ");
+  ASSERT_EQ(DeleteContact(p.logbook, first).outcome, LogOutcome::kLogged);
+  ShowScoreTable(p);
+  EXPECT_EQ(int64_t(PathBetween("JO60LJ", "JN89AA")->km), 269);
+  EXPECT_EQ(h.Text(5, 14, 26), "   3    594   269      597");
 }
 
 }  // namespace

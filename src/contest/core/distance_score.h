@@ -57,6 +57,21 @@ class DistanceTally {
   DistanceSheet sheet_;
 };
 
+// What the score table knows of the log between two looks, so that a
+// look reads only the contacts it has not seen: each contact by its log
+// key 0, with its moment and what it is scored by.
+struct KnownContact {
+  int32_t date = 0;
+  int16_t time = 0;
+  int seconds = -1;
+  std::string stationGrid;
+  ScoredContact contact;
+};
+struct KnownContacts {
+  bool filled = false;  // read whole at least once
+  std::map<std::string, KnownContact> byKey;
+};
+
 // Whether the rules take the other station's locator for a distance: six
 // characters always, four where the rules allow it.
 bool LocatorScores(const LoggingRules& rules, const std::string& locator);

@@ -1,6 +1,7 @@
 #include "screens/review/distance_table.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <tuple>
 #include <vector>
 
@@ -19,29 +20,61 @@ namespace {
 constexpr int kLineColumn = 14;
 constexpr size_t kLineRoom = 27;  // as the grid table's lines, so no digit of either stays
 
-struct Logged {
-  QsoRecord q;
-  std::string text;  // the details file's, "" for none
-};
+KnownContact Known(const Program& p, const QsoRecord& q, const std::string& detailsText) {
+  const ContactDetails d = DetailsOf(p.logbook, q, detailsText);
+  const std::string grid = GetTrimmed(q.grid);
+  return {q.date, q.time, d.seconds, GetText(q.stationGrid),
+          {BandIndex(q.band), GetTrimmed(q.call), d.locator.empty() ? grid : d.locator,
+           d.ownLocator.empty() ? StationLocator(p.config) : d.ownLocator}};
+}
 
-// Every contact of the log with its details row: the two files are both
-// in log key 0 order, read side by side.
-int16_t ReadContacts(Program& p, std::vector<Logged>& out) {
+// Every contact of the log with its details: the two files are both in
+// log key 0 order, read side by side.
+int16_t ReadWhole(Program& p, KnownContacts& known) {
+  std::vector<QsoRecord> log;
   std::string key;
   int16_t st = ReadLog(p, op::kGetFirst, key, logkey::kSquare);
   for (; st == status::kOk; st = ReadLog(p, op::kGetNext, key, logkey::kSquare))
-    out.push_back({p.files.logFile.Record(), ""});
+    log.push_back(p.files.logFile.Record());
   if (st != status::kEndOfFile && st != status::kKeyNotFound) return st;
-  std::string detailsKey;
+  std::vector<std::string> texts(log.size());
   size_t i = 0;
-  st = p.files.detailsFile.Get(p, op::kGetFirst, detailsKey, 0);
-  for (; st == status::kOk; st = p.files.detailsFile.Get(p, op::kGetNext, detailsKey, 0)) {
+  st = p.files.detailsFile.Get(p, op::kGetFirst, key, 0);
+  for (; st == status::kOk; st = p.files.detailsFile.Get(p, op::kGetNext, key, 0)) {
     const std::string rowKey = GetText(p.files.detailsFile.Record().key);
-    while (i < out.size() && LogKey0(out[i].q) < rowKey) ++i;
-    if (i < out.size() && LogKey0(out[i].q) == rowKey)
-      out[i].text = GetTrimmed(p.files.detailsFile.Record().text);
+    while (i < log.size() && LogKey0(log[i]) < rowKey) ++i;
+    if (i < log.size() && LogKey0(log[i]) == rowKey)
+      texts[i] = GetTrimmed(p.files.detailsFile.Record().text);
   }
-  return st == status::kEndOfFile || st == status::kKeyNotFound ? status::kOk : st;
+  if (st != status::kEndOfFile && st != status::kKeyNotFound) return st;
+  known.byKey.clear();
+  for (size_t j = 0; j < log.size(); ++j) known.byKey[LogKey0(log[j])] = Known(p, log[j], texts[j]);
+  known.filled = true;
+  return status::kOk;
+}
+
+// After the first look, the log's keys read at one moment say which
+// contacts left it and which came: only those are read.
+int16_t ReadChanges(Program& p, KnownContacts& known) {
+  std::vector<std::string> keys;
+  int16_t st = p.files.logFile.AllKeys(p, logkey::kSquare, keys);
+  if (st != status::kOk) return st;
+  const std::unordered_set<std::string> now(keys.begin(), keys.end());
+  std::erase_if(known.byKey, [&](const auto& k) { return !now.count(k.first); });
+  for (std::string key : keys) {
+    if (known.byKey.count(key)) continue;
+    const std::string logKey = key;
+    st = ReadLog(p, op::kGetEqual, key, logkey::kSquare);
+    if (st == status::kKeyNotFound) continue;  // gone since the keys were read
+    if (st != status::kOk) return st;
+    const QsoRecord q = p.files.logFile.Record();
+    std::string detailsKey = logKey;
+    st = p.files.detailsFile.Get(p, op::kGetEqual, detailsKey, 0);
+    if (st != status::kOk && st != status::kKeyNotFound) return st;
+    known.byKey[logKey] =
+        Known(p, q, st == status::kOk ? GetTrimmed(p.files.detailsFile.Record().text) : "");
+  }
+  return status::kOk;
 }
 
 std::string Line(int64_t qsos, int64_t km, int64_t odx, int64_t score) {
@@ -53,32 +86,31 @@ std::string Line(int64_t qsos, int64_t km, int64_t odx, int64_t score) {
 
 }  // namespace
 
+void ForgetDistances(Program& p) { p.distances = {}; }
+
 int16_t TallyDistances(Program& p, DistanceSheet& sheet) {
   const PositionInfo logPlace = p.files.logFile.Position();
   const QsoRecord logRecord = p.files.logFile.Record();
   const PositionInfo detailsPlace = p.files.detailsFile.Position();
   const DetailsRecord detailsRecord = p.files.detailsFile.Record();
-  std::vector<Logged> contacts;
-  const int16_t st = ReadContacts(p, contacts);
+  const int16_t st =
+      p.distances.filled ? ReadChanges(p, p.distances) : ReadWhole(p, p.distances);
   p.files.logFile.Restore(logPlace, logRecord);
   p.files.detailsFile.Restore(detailsPlace, detailsRecord);
-  if (st != status::kOk) return st;
-
-  std::vector<std::pair<std::tuple<int32_t, int16_t, int>, ScoredContact>> timed;
-  const std::string station = StationGrid(p);
-  const std::string ownDefault = StationLocator(p.config);
-  for (const Logged& l : contacts) {
-    if (!p.switches.scoreAllView && GetText(l.q.stationGrid) != station) continue;
-    const ContactDetails d = DetailsOf(p.logbook, l.q, l.text);
-    timed.push_back({{l.q.date, l.q.time, d.seconds},
-                     {BandIndex(l.q.band), GetTrimmed(l.q.call),
-                      d.locator.empty() ? GetTrimmed(l.q.grid) : d.locator,
-                      d.ownLocator.empty() ? ownDefault : d.ownLocator}});
+  if (st != status::kOk) {
+    ForgetDistances(p);
+    return st;
   }
-  std::stable_sort(timed.begin(), timed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  std::vector<const KnownContact*> timed;
+  const std::string station = StationGrid(p);
+  for (const auto& [key, k] : p.distances.byKey)
+    if (p.switches.scoreAllView || k.stationGrid == station) timed.push_back(&k);
+  std::stable_sort(timed.begin(), timed.end(), [](const KnownContact* a, const KnownContact* b) {
+    return std::tie(a->date, a->time, a->seconds) < std::tie(b->date, b->time, b->seconds);
+  });
   DistanceTally tally(RulesOf(p.config));
-  for (const auto& t : timed) tally.Add(t.second);
+  for (const KnownContact* k : timed) tally.Add(k->contact);
   sheet = tally.Sheet();
   return status::kOk;
 }
