@@ -48,8 +48,8 @@ Contest& Made(int contacts) {
     const uint32_t h = uint32_t(i) * 2654435761u;
     const std::string grid = {char('I' + int(h >> 8) % 3), char('N' + int(h >> 10) % 2),
                               char('0' + int(h >> 12) % 10), char('0' + int(h >> 16) % 10)};
-    const QsoRecord q = test::MakeQso("JO60", kBands[h % 9], grid, "OK" + std::to_string(i),
-                                      46148, int16_t(1400 + i % 60), mode::kSsb, "  ");
+    const QsoRecord q = test::MakeQso("JO60", kBands[h % 9], grid, "OK" + std::to_string(i), 46148,
+                                      int16_t(1400 + i % 60), mode::kSsb, "  ");
     ContactDetails d;
     d.reportSent = d.reportReceived = "59";
     d.serialSent = i + 1;

@@ -15,11 +15,11 @@ namespace {
 constexpr const char* kEol = "\r\n";
 
 constexpr EdiBand kEdiBands[] = {
-    {"50", BandIndex('A'), "50 MHz"},      {"144", BandIndex('B'), "144 MHz"},
-    {"432", BandIndex('D'), "432 MHz"},    {"1296", BandIndex('E'), "1,3 GHz"},
-    {"2304", BandIndex('F'), "2,3 GHz"},   {"3456", BandIndex('G'), "3,4 GHz"},
-    {"5760", BandIndex('H'), "5,7 GHz"},   {"10G", BandIndex('I'), "10 GHz"},
-    {"24G", BandIndex('J'), "24 GHz"},     {"47G", BandIndex('K'), "47 GHz"},
+    {"50", BandIndex('A'), "50 MHz"},    {"144", BandIndex('B'), "144 MHz"},
+    {"432", BandIndex('D'), "432 MHz"},  {"1296", BandIndex('E'), "1,3 GHz"},
+    {"2304", BandIndex('F'), "2,3 GHz"}, {"3456", BandIndex('G'), "3,4 GHz"},
+    {"5760", BandIndex('H'), "5,7 GHz"}, {"10G", BandIndex('I'), "10 GHz"},
+    {"24G", BandIndex('J'), "24 GHz"},   {"47G", BandIndex('K'), "47 GHz"},
 };
 
 std::string Date8(const ExportQso& q) {
@@ -73,8 +73,7 @@ const std::vector<EdiHeaderOption>& EdiHeaderOptions() {
       {"--station-address2", "PAdr2", "its second line", false},
       {"--club", "PClub", "the club or group", false},
       {"--name", "RName", "the responsible operator's name", false},
-      {"--responsible-call", "RCall", "the responsible operator's call (the station call)",
-       false},
+      {"--responsible-call", "RCall", "the responsible operator's call (the station call)", false},
       {"--address", "RAdr1", "the responsible operator's address", false},
       {"--address2", "RAdr2", "its second line", false},
       {"--postcode", "RPoCo", "postcode", false},
@@ -112,11 +111,16 @@ std::string EdiBandChoices() {
 
 int EdiModeCode(const ExportQso& q) {
   switch (q.mode->number) {
-    case mode::kSsb: return 1;
-    case mode::kCw: return 2;
-    case mode::kAm: return 5;
-    case mode::kFm: return 6;
-    default: return 0;
+    case mode::kSsb:
+      return 1;
+    case mode::kCw:
+      return 2;
+    case mode::kAm:
+      return 5;
+    case mode::kFm:
+      return 6;
+    default:
+      return 0;
   }
 }
 
@@ -183,8 +187,8 @@ bool WriteEdi(const ContestLog& log, const EdiBand& band, const EdiHeader& heade
   field("MOpe1", ope1);
   field("MOpe2", ope2);
   for (const char* key : {"STXEq", "SPowe", "SRXEq", "SAnte", "SAntH"}) field(key, value(key));
-  field("CQSOs", std::to_string(b.contacts) + ";" +
-                     std::to_string(rules.bandMultiplier[size_t(band.band)]));
+  field("CQSOs",
+        std::to_string(b.contacts) + ";" + std::to_string(rules.bandMultiplier[size_t(band.band)]));
   field("CQSOP", std::to_string(b.points));
   field("CWWLs", std::to_string(squares.size()) + ";0;1");
   field("CWWLB", "0");

@@ -6,9 +6,9 @@
 #include "contest/core/band_plan.h"
 #include "contest/core/score_rule.h"
 #include "tools/band_palette.h"
+#include "tools/log_distances.h"
 #include "tools/report_chart.h"
 #include "tools/report_figures.h"
-#include "tools/log_distances.h"
 #include "tools/report_map.h"
 #include "tools/report_svg.h"
 
@@ -221,7 +221,8 @@ const BandDistances* LongestOf(const DistanceSheet& s) {
 void MarkOdx(MapStyle& style, const BandDistances* b) {
   if (!b || b->odxKm < 0) return;
   style.odxLocator = b->odxLocator;
-  style.odxTitle = "ODX " + b->odxCall + " " + b->odxLocator + " " + std::to_string(b->odxKm) + " km";
+  style.odxTitle =
+      "ODX " + b->odxCall + " " + b->odxLocator + " " + std::to_string(b->odxKm) + " km";
 }
 
 std::string Maps(const ReportFigures& f, const LogDistances* d) {

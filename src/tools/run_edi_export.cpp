@@ -27,7 +27,9 @@ std::string EdiHelp() {
       "file per band: with --band the one band's to FILE (default: standard output),\n"
       "without it DIR/NAME-BAND.edi for every band worked. The contest is only read.\n"
       "\n"
-      "  --band BAND           " + EdiBandChoices() + "\n"
+      "  --band BAND           " +
+      EdiBandChoices() +
+      "\n"
       "  -o, --output PATH     the file (with --band) or the directory\n";
   for (const EdiHeaderOption& o : EdiHeaderOptions()) {
     std::string head = std::string("  ") + o.option + " TEXT";
@@ -122,7 +124,8 @@ int RunEdiExport(const std::vector<std::string>& args, std::shared_ptr<StoreBack
         warnings << "kelvor: warning: the contacts on " << TrimRight(BandText(b))
                  << " are in no EDI file: Region 1 contests have no such band\n";
     if (bands.empty()) {
-      err << warnings.str() << "kelvor: " << r.name << ": no contact on a band of Region 1 contests\n";
+      err << warnings.str() << "kelvor: " << r.name
+          << ": no contact on a band of Region 1 contests\n";
       return 1;
     }
   }

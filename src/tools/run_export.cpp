@@ -289,7 +289,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunExport(const std::vector<std::string>& args, std::shared_ptr<StoreBackend> store,
               std::ostream& out, std::ostream& err) {
   // Region 1's files have options of their own.
-  if (!args.empty() && UpperCase(args.front()) == "EDI") return RunEdiExport(args, store, out, err);
+  if (!args.empty() && UpperCase(args.front()) == "EDI")
+    return RunEdiExport(args, store, out, err);
   if (AsksForHelp(args)) return WriteHelp(ExportHelp(), out, err);
   ExportRequest r;
   std::string error;

@@ -24,11 +24,8 @@ std::vector<ScoredContact> SmallLog() {
 }
 
 TEST(DistanceScore, ASmallLogWorkedByHand) {
-  for (const auto& [contact, km] :
-       std::vector<std::pair<ScoredContact, int64_t>>{{SmallLog()[0], 122},
-                                                      {SmallLog()[1], 87},
-                                                      {SmallLog()[4], 238},
-                                                      {SmallLog()[5], 353}})
+  for (const auto& [contact, km] : std::vector<std::pair<ScoredContact, int64_t>>{
+           {SmallLog()[0], 122}, {SmallLog()[1], 87}, {SmallLog()[4], 238}, {SmallLog()[5], 353}})
     EXPECT_EQ(int64_t(PathBetween(contact.ownLocator, contact.locator)->km), km) << contact.locator;
 
   struct Case {

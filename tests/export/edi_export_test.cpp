@@ -21,8 +21,10 @@ struct EdiFile {
 std::vector<std::string> Split(const std::string& line, char sep) {
   std::vector<std::string> fields(1);
   for (char c : line) {
-    if (c == sep) fields.emplace_back();
-    else fields.back() += c;
+    if (c == sep)
+      fields.emplace_back();
+    else
+      fields.back() += c;
   }
   return fields;
 }
@@ -63,7 +65,8 @@ EdiFile ReadEdi(const std::string& text) {
     EXPECT_TRUE(std::regex_match(q[3], std::regex("[0-9]"))) << lines[i];
     for (size_t r : {4u, 6u})
       EXPECT_TRUE(std::regex_match(q[r], std::regex("[1-5][1-9][1-9]?[AS]?"))) << lines[i];
-    for (size_t s : {5u, 7u}) EXPECT_TRUE(std::regex_match(q[s], std::regex("[0-9]{1,4}"))) << lines[i];
+    for (size_t s : {5u, 7u})
+      EXPECT_TRUE(std::regex_match(q[s], std::regex("[0-9]{1,4}"))) << lines[i];
     EXPECT_LE(q[8].size(), 6u);
     EXPECT_TRUE(std::regex_match(q[9], std::regex("[A-R]{2}[0-9]{2}[A-X]{2}"))) << lines[i];
     EXPECT_TRUE(std::regex_match(q[10], std::regex("[0-9]+"))) << lines[i];
@@ -96,22 +99,26 @@ TEST_F(EdiExport, OneBandsFileReadBackFieldByField) {
   ASSERT_EQ(r.code, 0) << r.err;
   const EdiFile f = ReadEdi(r.out);
   const std::map<std::string, std::string> expected = {
-      {"TName", "IARU R1 UHF"}, {"TDate", "20250507;20250507"}, {"PCall", "OK1ABC"},
-      {"PWWLo", "JO60LJ"},      {"PSect", "SINGLE"},            {"PBand", "144 MHz"},
-      {"RCall", "OK1ABC"},      {"RHBBS", "ok1abc@example.org"}, {"MOpe1", "OK1XYZ"},
-      {"MOpe2", "OK1QQQ"},      {"SPowe", "500"},
-      {"CQSOs", "2;1"},  // the duplicate is no valid contact
-      {"CQSOP", "211"},         {"CWWLs", "2;0;1"},             {"CToSc", "211"},
-      {"CODXC", "OK1KKW;JN79ES;122"},
+      {"TName", "IARU R1 UHF"}, {"TDate", "20250507;20250507"},
+      {"PCall", "OK1ABC"},      {"PWWLo", "JO60LJ"},
+      {"PSect", "SINGLE"},      {"PBand", "144 MHz"},
+      {"RCall", "OK1ABC"},      {"RHBBS", "ok1abc@example.org"},
+      {"MOpe1", "OK1XYZ"},      {"MOpe2", "OK1QQQ"},
+      {"SPowe", "500"},         {"CQSOs", "2;1"},  // the duplicate is no valid contact
+      {"CQSOP", "211"},         {"CWWLs", "2;0;1"},
+      {"CToSc", "211"},         {"CODXC", "OK1KKW;JN79ES;122"},
   };
   for (const auto& [key, value] : expected) {
     const auto it = f.header.find(key);
     EXPECT_EQ(it == f.header.end() ? "(none)" : it->second, value) << key;
   }
   const std::vector<std::vector<std::string>> qsos = {
-      {"250507", "1400", "OK1KKW", "1", "59", "001", "59", "012", "", "JN79ES", "123", "", "N", "", ""},
-      {"250507", "1410", "DL0GTH", "2", "599", "002", "599", "007", "", "JO70AA", "88", "", "N", "", ""},
-      {"250507", "1420", "OK1KKW", "1", "59", "003", "59", "013", "", "JN89AA", "0", "", "", "", "D"},
+      {"250507", "1400", "OK1KKW", "1", "59", "001", "59", "012", "", "JN79ES", "123", "", "N", "",
+       ""},
+      {"250507", "1410", "DL0GTH", "2", "599", "002", "599", "007", "", "JO70AA", "88", "", "N", "",
+       ""},
+      {"250507", "1420", "OK1KKW", "1", "59", "003", "59", "013", "", "JN89AA", "0", "", "", "",
+       "D"},
   };
   EXPECT_EQ(f.qsos, qsos);
   EXPECT_EQ(f.end, "[END;KELVOR " KELVOR_VERSION "]");

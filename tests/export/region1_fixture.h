@@ -16,9 +16,10 @@ struct Contact {
   ContactDetails details;
 };
 
-inline Contact R1(char band, int mode, const char* call, const char* locator, int16_t hhmm, int sent,
-           int rcvd, const char* report = "59") {
-  Contact c{Qso("JO60", "  ", band, mode, call, std::string(locator).substr(0, 4), 50725, hhmm), {}};
+inline Contact R1(char band, int mode, const char* call, const char* locator, int16_t hhmm,
+                  int sent, int rcvd, const char* report = "59") {
+  Contact c{Qso("JO60", "  ", band, mode, call, std::string(locator).substr(0, 4), 50725, hhmm),
+            {}};
   c.details.reportSent = report;
   c.details.reportReceived = report;
   c.details.serialSent = sent;
@@ -36,12 +37,12 @@ class Region1Test : public ExportTest {
                    const char* subsquare = "LJ") {
     using namespace mode;
     const std::vector<Contact> contacts = {
-        R1('B', kSsb, "OK1KKW", "JN79ES", 1400, 1, 12),   // 122 km
+        R1('B', kSsb, "OK1KKW", "JN79ES", 1400, 1, 12),       // 122 km
         R1('B', kCw, "DL0GTH", "JO70AA", 1410, 2, 7, "599"),  // 87 km
-        R1('B', kSsb, "OK1KKW", "JN89AA", 1420, 3, 13),   // a duplicate
-        R1('D', kFm, "OK1KKW", "JN79ES", 1500, 1, 3),     // 122 km
-        R1('D', kSsb, "DF0MU", "JO62QM", 1510, 2, 44),    // 238 km
-        R1('E', kSsb, "OK2A", "JN89WX", 1600, 1, 5),      // 353 km
+        R1('B', kSsb, "OK1KKW", "JN89AA", 1420, 3, 13),       // a duplicate
+        R1('D', kFm, "OK1KKW", "JN79ES", 1500, 1, 3),         // 122 km
+        R1('D', kSsb, "DF0MU", "JO62QM", 1510, 2, 44),        // 238 km
+        R1('E', kSsb, "OK2A", "JN89WX", 1600, 1, 5),          // 353 km
     };
     std::vector<QsoRecord> records;
     std::string text;

@@ -85,7 +85,8 @@ TEST_F(DistanceReport, TheOdxIsMarkedOnTheMaps) {
     const size_t at = page.find("id=\"" + std::string(c.map) + "\"");
     ASSERT_NE(at, std::string::npos) << c.map;
     const std::string svg = page.substr(at, page.find("</svg>", at) - at);
-    const std::regex odx("<polygon class=\"odx\" data-locator=\"([A-Z0-9]+)\"[^>]*><title>([^<]*)<");
+    const std::regex odx(
+        "<polygon class=\"odx\" data-locator=\"([A-Z0-9]+)\"[^>]*><title>([^<]*)<");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(svg, m, odx)) << c.map;
     EXPECT_EQ(m[1].str(), c.locator) << c.map;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kKmPerDegree = 111.2;
-constexpr double kSubsquareLon = 5.0 / 60;    // degrees
+constexpr double kSubsquareLon = 5.0 / 60;  // degrees
 constexpr double kSubsquareLat = 2.5 / 60;
 
 double Radians(double degrees) { return degrees * kPi / 180; }
@@ -22,8 +22,8 @@ double Radians(double degrees) { return degrees * kPi / 180; }
 std::optional<LocatorCentre> CentreOfLocator(const std::string& locator) {
   // The locator's second letter runs A..R: the grid rule's S is no field.
   const bool square = locator.size() == 4;
-  const bool shaped = square ? ValidGrid(locator)
-                             : locator.size() >= 6 && ValidLocator(locator.substr(0, 6));
+  const bool shaped =
+      square ? ValidGrid(locator) : locator.size() >= 6 && ValidLocator(locator.substr(0, 6));
   if (!shaped || locator[1] > 'R') return std::nullopt;
   LocatorCentre c;
   c.longitude = -180 + 20 * (locator[0] - 'A') + 2 * (locator[2] - '0');
@@ -63,8 +63,7 @@ std::optional<LocatorPath> PathBetween(const std::string& from, const std::strin
 int64_t WholeKm(double km) { return km <= 0 ? 0 : int64_t(std::floor(km + 1e-6)); }
 
 std::string KmCourseLine(const LocatorPath& path) {
-  return "Az " + FormatInt(path.bearing, 3) + "\xF8   " +
-         FormatInt(WholeKm(path.km), 6) + " km";
+  return "Az " + FormatInt(path.bearing, 3) + "\xF8   " + FormatInt(WholeKm(path.km), 6) + " km";
 }
 
 }  // namespace kelvor

@@ -1,10 +1,10 @@
 // The table of rules.
 #include "contest/core/logging_rules.h"
 
-#include "base/geo/locator_distance.h"
-
 #include <cctype>
 #include <cstring>
+
+#include "base/geo/locator_distance.h"
 
 namespace kelvor {
 

@@ -1,8 +1,8 @@
 #include "screens/review/distance_table.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "base/text/number_format.h"
@@ -23,7 +23,10 @@ constexpr size_t kLineRoom = 27;  // as the grid table's lines, so no digit of e
 KnownContact Known(const Program& p, const QsoRecord& q, const std::string& detailsText) {
   const ContactDetails d = DetailsOf(p.logbook, q, detailsText);
   const std::string grid = GetTrimmed(q.grid);
-  return {q.date, q.time, d.seconds, GetText(q.stationGrid),
+  return {q.date,
+          q.time,
+          d.seconds,
+          GetText(q.stationGrid),
           {BandIndex(q.band), GetTrimmed(q.call), d.locator.empty() ? grid : d.locator,
            d.ownLocator.empty() ? StationLocator(p.config) : d.ownLocator}};
 }
@@ -93,8 +96,7 @@ int16_t TallyDistances(Program& p, DistanceSheet& sheet) {
   const QsoRecord logRecord = p.files.logFile.Record();
   const PositionInfo detailsPlace = p.files.detailsFile.Position();
   const DetailsRecord detailsRecord = p.files.detailsFile.Record();
-  const int16_t st =
-      p.distances.filled ? ReadChanges(p, p.distances) : ReadWhole(p, p.distances);
+  const int16_t st = p.distances.filled ? ReadChanges(p, p.distances) : ReadWhole(p, p.distances);
   p.files.logFile.Restore(logPlace, logRecord);
   p.files.detailsFile.Restore(detailsPlace, detailsRecord);
   if (st != status::kOk) {
