@@ -3,14 +3,11 @@
 // other station's locator is typed.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "app/logging_script.h"
-#include "contest/core/config_file.h"
-#include "contest/core/contest_files.h"
 #include "contest/core/logging_rules.h"
 #include "screens/bearing/bearing.h"
 #include "screens/ui/colour.h"
+#include "support/region1_station.h"
 
 namespace kelvor::test {
 namespace {
@@ -18,15 +15,7 @@ namespace {
 // A Region 1 contest made before the program starts, from JO60LJ.
 void MakeRegion1Contest(Harness& h) {
   Program& p = h.Make();
-  p.logbook.contestName = "TEST";
-  NewContestConfig(p.config);
-  std::memcpy(p.config.marker, "OK", 2);
-  SetText(p.config.stationGrid, "JO60");
-  SetText(p.config.stationSubsquare, "LJ");
-  SetText(p.config.stationCall, "OK1ABC");
-  SetRules(p.config, *RulesNamed("IARU-R1"));
-  SaveConfig(p);
-  OpenContestFiles(p);
+  OpenRegion1Contest(p, "TEST", "IARU-R1");
   CloseContestFiles(p);
   h.program.reset();
 }

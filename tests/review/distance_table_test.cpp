@@ -2,19 +2,16 @@
 // with their details through the contest-log service.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "app/logging_script.h"
 #include "base/geo/locator_distance.h"
 #include "contest/core/calendar.h"
-#include "contest/core/config_file.h"
-#include "contest/core/contest_files.h"
 #include "contest/core/logging_rules.h"
 #include "contest/core/modes.h"
 #include "contest/logbook/logbook.h"
 #include "screens/review/main_screen.h"
 #include "screens/ui/colour.h"
 #include "support/harness.h"
+#include "support/region1_station.h"
 
 namespace kelvor::test {
 namespace {
@@ -37,15 +34,7 @@ const std::vector<R1Contact> kLog = {
 Program& Region1Contest(Harness& h, const char* rules) {
   Program& p = h.Make();
   LoadColourScheme(p, ColourScheme::kDefault);
-  p.logbook.contestName = "MAY";
-  NewContestConfig(p.config);
-  std::memcpy(p.config.marker, "OK", 2);
-  SetText(p.config.stationGrid, "JO60");
-  SetText(p.config.stationSubsquare, "LJ");
-  SetText(p.config.stationCall, "OK1ABC");
-  SetRules(p.config, *RulesNamed(rules));
-  SaveConfig(p);
-  OpenContestFiles(p);
+  OpenRegion1Contest(p, "MAY", rules);
   int serial = 0;
   for (const R1Contact& c : kLog) {
     const QsoRecord q = MakeQso("JO60", c.band, std::string(c.locator).substr(0, 4), c.call,
