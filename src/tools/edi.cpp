@@ -130,6 +130,13 @@ bool WriteEdi(const ContestLog& log, const EdiBand& band, const EdiHeader& heade
     const auto it = header.find(key);
     return it == header.end() ? std::string() : it->second;
   };
+  const LoggingRules& rules = log.rules ? *log.rules : DefaultRules();
+  if (!rules.distanceScoring) {
+    error = std::string("the contest is logged by the ") + rules.name +
+            " rules, which score no distances: EDI files are for contests made with --rules " +
+            "and rules such as IARU-R1";
+    return false;
+  }
   for (const EdiHeaderOption& o : EdiHeaderOptions())
     if (o.mandatory && value(o.key).empty()) {
       error = std::string(o.option) + " is missing: the file's " + o.key + " line (" + o.help +
@@ -145,7 +152,6 @@ bool WriteEdi(const ContestLog& log, const EdiBand& band, const EdiHeader& heade
 
   // Scored over the whole log in time order, so that a call is a
   // duplicate on this band exactly when the logging screen says so.
-  const LoggingRules& rules = log.rules ? *log.rules : DefaultRules();
   const LogDistances scored = DistancesOf(log);
   std::vector<Counted> lines;
   std::set<std::string> squares;

@@ -166,6 +166,7 @@ TEST_F(EdiExport, WithoutABandEachBandWorkedGetsItsFile) {
 TEST_F(EdiExport, AMissingHeaderValueIsRefusedNamingItsOption) {
   MakeRegion1("REF");
   MakeRegion1("NOSUB", "IARU-R1", "  ");
+  MakeRegion1("GRID", "ARRL-VHF");
   struct Case {
     std::vector<std::string> args;
     const char* named;
@@ -174,6 +175,8 @@ TEST_F(EdiExport, AMissingHeaderValueIsRefusedNamingItsOption) {
       {{"edi", "REF", "--band", "144", "-o", "a.edi", "--contest-name", "X"}, "--section"},
       {{"edi", "NOSUB", "--band", "144", "-o", "a.edi", "--contest-name", "X", "--section", "S"},
        "--locator"},
+      {{"edi", "GRID", "--band", "144", "-o", "a.edi", "--contest-name", "X", "--section", "S"},
+       "ARRL-VHF rules, which score no distances"},
   };
   for (const Case& c : cases) {
     const Result r = Export(c.args);
