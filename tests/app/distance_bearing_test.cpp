@@ -12,14 +12,6 @@
 namespace kelvor::test {
 namespace {
 
-// A Region 1 contest made before the program starts, from JO60LJ.
-void MakeRegion1Contest(Harness& h) {
-  Program& p = h.Make();
-  OpenRegion1Contest(p, "TEST", "IARU-R1");
-  CloseContestFiles(p);
-  h.program.reset();
-}
-
 TEST(DistanceBearing, RowTwentyTwoFollowsTheLocatorInKm) {
   struct Case {
     const char* locator;

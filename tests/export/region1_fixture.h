@@ -11,14 +11,14 @@
 
 namespace kelvor::test {
 
-struct Contact {
+struct Region1Contact {
   QsoRecord record;
   ContactDetails details;
 };
 
-inline Contact R1(char band, int mode, const char* call, const char* locator, int16_t hhmm,
+inline Region1Contact R1(char band, int mode, const char* call, const char* locator, int16_t hhmm,
                   int sent, int rcvd, const char* report = "59") {
-  Contact c{Qso("JO60", "  ", band, mode, call, std::string(locator).substr(0, 4), 50725, hhmm),
+  Region1Contact c{Qso("JO60", "  ", band, mode, call, std::string(locator).substr(0, 4), 50725, hhmm),
             {}};
   c.details.reportSent = report;
   c.details.reportReceived = report;
@@ -36,7 +36,7 @@ class Region1Test : public ExportTest {
   void MakeRegion1(const std::string& name, const char* rules = "IARU-R1",
                    const char* subsquare = "LJ") {
     using namespace mode;
-    const std::vector<Contact> contacts = {
+    const std::vector<Region1Contact> contacts = {
         R1('B', kSsb, "OK1KKW", "JN79ES", 1400, 1, 12),       // 122 km
         R1('B', kCw, "DL0GTH", "JO70AA", 1410, 2, 7, "599"),  // 87 km
         R1('B', kSsb, "OK1KKW", "JN89AA", 1420, 3, 13),       // a duplicate
@@ -46,7 +46,7 @@ class Region1Test : public ExportTest {
     };
     std::vector<QsoRecord> records;
     std::string text;
-    for (const Contact& c : contacts) {
+    for (const Region1Contact& c : contacts) {
       records.push_back(c.record);
       text += LineWithDetails(FormatLogLine(c.record), c.details) + "\r\n";
     }

@@ -104,5 +104,24 @@ TEST(DistanceTable, LaterLooksSeeContactsLoggedAndDeleted) {
   EXPECT_EQ(h.Text(5, 14, 26), "   3    594   269      597");
 }
 
+// A correction in the browser that keeps the contact's key (its full
+// locator, within the square the record holds) is scored anew.
+TEST(DistanceTable, ALocatorCorrectedInTheBrowserIsScoredAnew) {
+  LogHarness h;
+  MakeRegion1Contest(h);
+  h.Setup("TEST", "0", "JO60", "NC", "OK1ABC");
+  // Four characters only: no contact these rules score.
+  TypeContact(h, 'B', 0, "OK1KKW", "JN79");
+  h.Then([&] { EXPECT_EQ(h.Text(5, 14, 26), "   0      0     0        0"); });
+  h.Key(FKey(2));
+  h.Key(FKey(4));
+  h.Type("\r\r\r\r\rJN79ES\r\r\r");
+  h.Type("y");
+  h.Then([&] { EXPECT_EQ(h.Text(5, 14, 26), "   1    122   122      123") << h.ScreenText(); });
+  h.Esc();
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
 }  // namespace
 }  // namespace kelvor::test

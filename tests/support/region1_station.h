@@ -1,5 +1,5 @@
 // The station of the Region 1 tests: OK1ABC in JO60LJ, a completed setup
-// of a contest logged by the rules named, its files open.
+// of a contest logged by the rules named.
 #pragma once
 #include <cstring>
 #include <string>
@@ -8,6 +8,7 @@
 #include "contest/core/contest_files.h"
 #include "contest/core/logging_rules.h"
 #include "contest/core/program.h"
+#include "support/harness.h"
 
 namespace kelvor::test {
 
@@ -21,6 +22,15 @@ inline void OpenRegion1Contest(Program& p, const std::string& name, const char* 
   SetRules(p.config, *RulesNamed(rules));
   SaveConfig(p);
   OpenContestFiles(p);
+}
+
+// The same contest, TEST, made before the program starts: the start-up
+// finds it.
+inline void MakeRegion1Contest(Harness& h, const char* rules = "IARU-R1") {
+  Program& p = h.Make();
+  OpenRegion1Contest(p, "TEST", rules);
+  CloseContestFiles(p);
+  h.program.reset();
 }
 
 }  // namespace kelvor::test
