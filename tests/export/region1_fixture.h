@@ -17,9 +17,9 @@ struct Region1Contact {
 };
 
 inline Region1Contact R1(char band, int mode, const char* call, const char* locator, int16_t hhmm,
-                  int sent, int rcvd, const char* report = "59") {
-  Region1Contact c{Qso("JO60", "  ", band, mode, call, std::string(locator).substr(0, 4), 50725, hhmm),
-            {}};
+                         int sent, int rcvd, const char* report = "59") {
+  Region1Contact c{
+      Qso("JO60", "  ", band, mode, call, std::string(locator).substr(0, 4), 50725, hhmm), {}};
   c.details.reportSent = report;
   c.details.reportReceived = report;
   c.details.serialSent = sent;
