@@ -64,16 +64,15 @@ struct Counted {
 
 const std::vector<EdiHeaderOption>& EdiHeaderOptions() {
   static const std::vector<EdiHeaderOption> kOptions = {
-      {"--contest-name", "TName", "the contest's name as its rules give it", true},
-      {"--section", "PSect", "the section entered (SINGLE, MULTI, or the contest's)", true},
-      {"--locator", "PWWLo", "the station's six-character locator, where the setup lacks it",
-       false},
+      {"--contest-name", "TName", "the contest's name", true},
+      {"--section", "PSect", "the section: SINGLE, MULTI or the contest's", true},
+      {"--locator", "PWWLo", "the station's locator, where the setup lacks it", false},
       {"--exchange", "PExch", "the exchange sent besides report and serial", false},
       {"--station-address", "PAdr1", "the station's address", false},
       {"--station-address2", "PAdr2", "its second line", false},
       {"--club", "PClub", "the club or group", false},
       {"--name", "RName", "the responsible operator's name", false},
-      {"--responsible-call", "RCall", "the responsible operator's call (the station call)", false},
+      {"--responsible-call", "RCall", "the responsible call (default: the station call)", false},
       {"--address", "RAdr1", "the responsible operator's address", false},
       {"--address2", "RAdr2", "its second line", false},
       {"--postcode", "RPoCo", "postcode", false},
@@ -86,7 +85,7 @@ const std::vector<EdiHeaderOption>& EdiHeaderOptions() {
       {"--power", "SPowe", "power in watts", false},
       {"--receiver", "SRXEq", "receiver", false},
       {"--antenna", "SAnte", "antenna", false},
-      {"--antenna-height", "SAntH", "antenna height (m above ground;m above sea level)", false},
+      {"--antenna-height", "SAntH", "antenna height: m above ground;m above sea", false},
   };
   return kOptions;
 }

@@ -27,17 +27,20 @@ std::string EdiHelp() {
       "file per band: with --band the one band's to FILE (default: standard output),\n"
       "without it DIR/NAME-BAND.edi for every band worked. The contest is only read.\n"
       "\n"
-      "  --band BAND           " +
+      "  --band BAND               one band's file, BAND one of\n"
+      "      " +
       EdiBandChoices() +
       "\n"
-      "  -o, --output PATH     the file (with --band) or the directory\n";
+      "  -o, --output PATH         the file (with --band) or the directory\n";
+  // Wide enough for the longest option with its value.
+  constexpr size_t kHelpColumn = 28;
   for (const EdiHeaderOption& o : EdiHeaderOptions()) {
     std::string head = std::string("  ") + o.option + " TEXT";
-    head.append(head.size() < 24 ? 24 - head.size() : 1, ' ');
+    head.append(head.size() < kHelpColumn ? kHelpColumn - head.size() : 1, ' ');
     text += head + o.help + (o.mandatory ? " (needed)" : "") + "\n";
   }
   return text +
-         "  --help                show this help and exit\n"
+         "  --help                    show this help and exit\n"
          "\n"
          "Each option is taken once; see man kelvor, EXPORT.\n";
 }
