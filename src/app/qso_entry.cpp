@@ -14,6 +14,7 @@
 #include "app/radio.h"
 #include "app/startup.h"
 #include "contest/core/calendar.h"
+#include "contest/core/logging_rules.h"
 #include "contest/core/modes.h"
 #include "contest/core/program_exit.h"
 #include "contest/core/serial_numbers.h"
@@ -70,7 +71,8 @@ class EntryForm {
         rules_(RulesOf(p.config)),
         exchange_(rules_.distanceScoring),
         partial_(p),
-        known_(KnownStationsOn(p)) {}
+        known_(KnownStationsOn(p)),
+        bearing_(known_ || rules_.distanceScoring) {}
   [[noreturn]] void Run();
 
  private:
@@ -131,6 +133,9 @@ class EntryForm {
   // the history's text on row 25, the bearing on row 22.
   PartialCheckPanel partial_;
   const bool known_;
+  // Row 22 follows the grid as it is typed (also where contacts score by
+  // their distance).
+  const bool bearing_;
   std::string historyText_;
   bool typedInEntry_ = false;  // a key was pressed since the entry began
   // The seconds of the moment the entry was stamped, while its date and
@@ -204,10 +209,8 @@ void EntryForm::NewEntry() {
   UseColour(p_, Colour::kValue);
   gridVisited_ = false;
   followRadio_ = true;
-  if (known_) {
-    ClearHistoryText(p_, historyText_);
-    ShowGridBearing(p_, "");
-  }
+  if (known_) ClearHistoryText(p_, historyText_);
+  if (bearing_) ShowGridBearing(p_, "");
   typedInEntry_ = false;
   Blank(p_, 19, 8, 14);
   Blank(p_, 19, 28, 3);
@@ -519,7 +522,7 @@ Step EntryForm::Grid() {
   gridVisited_ = true;
   std::string text;
   FieldWatch watch;
-  if (known_) {
+  if (bearing_) {
     // The bearing follows the grid as it is typed, so the antenna can be
     // turned before the contact is logged.
     ShowGridBearing(p_, GetTrimmed(q().grid));
@@ -527,7 +530,7 @@ Step EntryForm::Grid() {
   }
   const std::string stored = exchange_ ? typed_.locator : FormFieldText(FormField::kGrid, q());
   int16_t code = Edit(FormField::kGrid, stored, text, 0, watch);
-  if (known_ && (code == exitcode::kEsc || code == exitcode::kUp))
+  if (bearing_ && (code == exitcode::kEsc || code == exitcode::kUp))
     ShowGridBearing(p_, GetTrimmed(q().grid));  // what was typed is dropped
   if (code != exitcode::kEnter && code != exitcode::kDown)
     return NotAccepted(code, Step::kGrid, exchange_ ? Step::kSerialReceived : Step::kTime, text);

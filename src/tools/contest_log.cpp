@@ -217,6 +217,7 @@ bool ReadContestLogWith(RecordManager& records, const std::string& where, const 
   log.stationGrid = GetTrimmed(c.stationGrid);
   log.stationState = GetTrimmed(c.stationState);
   log.createdDay = c.createdDayA;
+  log.stationLocator = StationLocator(c);
   log.rules = &RulesOf(c);
   if (log.stationCall.empty() || !Printable(log.stationCall)) {
     error = "the contest's station call is missing or unreadable";

@@ -33,8 +33,11 @@ struct ExportQso {
 struct ContestLog {
   std::string name;
   std::string stationCall, stationGrid, stationState;
+  // The station's six-character locator where the setup knows its
+  // subsquare, else its grid; and the rules the contest is logged by.
+  std::string stationLocator;
+  const LoggingRules* rules = &DefaultRules();
   int32_t createdDay = 0;
-  const LoggingRules* rules = &DefaultRules();  // the contest's
   std::vector<ExportQso> qsos;  // date and time order
 };
 

@@ -180,6 +180,18 @@ std::string MapSvg(const MapArea& area, const std::set<std::string>& worked,
   }
   out += Axes(g);
   out += Stations(g, f);
+  int column = 0, row = 0;
+  if (!style.odxLocator.empty() && SquareOf(style.odxLocator.substr(0, 4), column, row) &&
+      g.Offset(column) >= 0) {
+    // A diamond in the square's middle: the station marks are circles.
+    const double x = g.X(g.Offset(column)) + g.cellW / 2, y = g.Y(row) + g.cellH / 2;
+    const double r = std::max(3.0, 0.4 * std::min(g.cellW, g.cellH));
+    const std::string points = Coord(x) + "," + Coord(y - r) + " " + Coord(x + r) + "," + Coord(y) +
+                               " " + Coord(x) + "," + Coord(y + r) + " " + Coord(x - r) + "," +
+                               Coord(y);
+    out += "<polygon class=\"odx\" data-locator=\"" + Escaped(style.odxLocator) + "\" points=\"" +
+           points + "\"><title>" + Escaped(style.odxTitle) + "</title></polygon>";
+  }
   return out + "</svg>";
 }
 

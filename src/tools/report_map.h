@@ -24,6 +24,9 @@ struct MapStyle {
   std::string fill;    // of a worked square
   double maxWidth = 0; // pixels
   double maxCell = 0;  // pixels, the widest a square is drawn
+  // The longest contact's locator (contests scored by distance), marked
+  // with its title ("ODX OK1KKW JN79ES 122 km"); empty for none.
+  std::string odxLocator, odxTitle;
 };
 
 // The svg element of one map. The squares' frame is the element of class

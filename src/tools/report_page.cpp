@@ -6,6 +6,7 @@
 #include "contest/core/band_plan.h"
 #include "contest/core/score_rule.h"
 #include "tools/band_palette.h"
+#include "tools/log_distances.h"
 #include "tools/report_chart.h"
 #include "tools/report_figures.h"
 #include "tools/report_map.h"
@@ -147,7 +148,7 @@ std::string Fact(const std::string& term, const std::string& html) {
 }
 
 std::string Header(const ContestLog& log, const ReportFigures& f,
-                   const std::optional<ReportClaim>& claimed) {
+                   const std::optional<ReportClaim>& claimed, const LogDistances* scored) {
   std::string out = "<header><h1>" + Escaped(log.name) + "</h1><dl class=\"facts\">";
   // With a contest named, its sponsor's score is the one that counts.
   if (claimed)
@@ -173,9 +174,12 @@ std::string Header(const ContestLog& log, const ReportFigures& f,
   // The logging screen's own count, named for what it is where it is no
   // sponsor's: a rover's ALL view adds up each station grid's squares.
   const ScoreSheet all = ScoreOf(CountersOf(f, kAllKey), kDefaultPoints);
-  const std::string screen =
-      "<span id=\"screen-score\">" + IntText(all.total.score, true) + "</span>";
-  if (f.stationGrids.size() > 1)
+  const std::string screen = "<span id=\"screen-score\">" +
+                             IntText(scored ? scored->sheet.score : all.total.score, true) +
+                             "</span>";
+  if (scored)
+    out += Fact("Score", screen + " by " + Escaped((log.rules ? *log.rules : DefaultRules()).name));
+  else if (f.stationGrids.size() > 1)
     out += Fact("Logging screen's count (ALL view)",
                 screen +
                     ": the squares of each station grid counted apart, no multiplier for "
@@ -185,7 +189,44 @@ std::string Header(const ContestLog& log, const ReportFigures& f,
   return out + "</dl></header>";
 }
 
-std::string Maps(const ReportFigures& f) {
+// Under distance rules: per band the contacts, km, points, the band's
+// score by the rules' multiplier and its ODX.
+std::string DistanceTable(const ContestLog& log, const LogDistances& d) {
+  const LoggingRules& rules = log.rules ? *log.rules : DefaultRules();
+  std::string out =
+      "<table class=\"score\" id=\"distance-score\"><caption>" + Escaped(rules.name) +
+      "</caption><thead><tr><th>Band</th><th>QSO</th><th>km</th><th>Pnts</th><th>&times;</th>"
+      "<th>Score</th><th>ODX</th><th>Locator</th><th>km</th></tr></thead><tbody>";
+  for (int b = 0; b < kBandCount; ++b) {
+    const BandDistances& s = d.sheet.bands[size_t(b)];
+    if (s.contacts == 0) continue;
+    out += std::string("<tr data-band=\"") + kBands[b].code + "\"><th>" + BandName(b) + "</th>" +
+           Cell(s.contacts) + Cell(s.km, true) + Cell(s.points, true) +
+           Cell(rules.bandMultiplier[size_t(b)]) + Cell(s.score, true) + "<td class=\"text\">" +
+           Escaped(s.odxCall) + "</td><td class=\"text\">" + Escaped(s.odxLocator) + "</td>" +
+           Cell(s.odxKm, true) + "</tr>";
+  }
+  return out + "</tbody><tfoot><tr><th>TOTAL</th>" + Cell(d.sheet.contacts) +
+         Cell(d.sheet.km, true) + "<td></td><td></td>" + Cell(d.sheet.score, true) +
+         "<td></td><td></td><td></td></tr></tfoot></table>";
+}
+
+// The longest of the bands' ODX.
+const BandDistances* LongestOf(const DistanceSheet& s) {
+  const BandDistances* best = nullptr;
+  for (const BandDistances& b : s.bands)
+    if (b.odxKm >= 0 && (!best || b.odxKm > best->odxKm)) best = &b;
+  return best;
+}
+
+void MarkOdx(MapStyle& style, const BandDistances* b) {
+  if (!b || b->odxKm < 0) return;
+  style.odxLocator = b->odxLocator;
+  style.odxTitle =
+      "ODX " + b->odxCall + " " + b->odxLocator + " " + std::to_string(b->odxKm) + " km";
+}
+
+std::string Maps(const ReportFigures& f, const LogDistances* d) {
   const MapArea area = AreaOf(f);
   if (area.columns == 0) return "<p>No contact has a grid square to show.</p>";
   auto figure = [&](const std::string& caption, const std::set<std::string>& squares,
@@ -195,11 +236,15 @@ std::string Maps(const ReportFigures& f) {
            (n == 1 ? " square" : " squares") + "</figcaption>" + MapSvg(area, squares, f, style) +
            "</figure>";
   };
-  std::string out = figure("All bands", f.anyBand, {"map-all", kAnyBandColour, 960, 40});
+  MapStyle all{"map-all", kAnyBandColour, 960, 40, "", ""};
+  if (d) MarkOdx(all, LongestOf(d->sheet));
+  std::string out = figure("All bands", f.anyBand, all);
   for (int b = 0; b < kBandCount; ++b)
-    if (CountersOf(f, kAllKey)[size_t(b)].qsos > 0)
-      out += figure(BandName(b), f.squares[size_t(b)],
-                    {std::string("map-") + kBands[b].code, BandFill(b), 310, 22});
+    if (CountersOf(f, kAllKey)[size_t(b)].qsos > 0) {
+      MapStyle style{std::string("map-") + kBands[b].code, BandFill(b), 310, 22, "", ""};
+      if (d) MarkOdx(style, &d->sheet.bands[size_t(b)]);
+      out += figure(BandName(b), f.squares[size_t(b)], style);
+    }
   return out;
 }
 
@@ -207,6 +252,9 @@ std::string Maps(const ReportFigures& f) {
 
 std::string ReportPage(const ContestLog& log, const std::optional<ReportClaim>& claimed) {
   const ReportFigures f = FigureReport(log);
+  const bool distance = log.rules && log.rules->distanceScoring;
+  const std::optional<LogDistances> scored =
+      distance ? std::optional<LogDistances>(DistancesOf(log)) : std::nullopt;
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
@@ -216,19 +264,22 @@ std::string ReportPage(const ContestLog& log, const std::optional<ReportClaim>& 
       Escaped(log.name + " " + log.stationCall) + " \xE2\x80\x94 contest report</title><style>" +
       kStyle + "</style></head><body>\n";
   out += "<svg class=\"defs\" aria-hidden=\"true\"><defs>" + BandPatterns() + "</defs></svg>\n";
-  out += Header(log, f, claimed) + "\n";
+  out += Header(log, f, claimed, scored ? &*scored : nullptr) + "\n";
   if (log.qsos.empty()) {
     out += "<p class=\"empty\">No contacts are logged in " + Escaped(log.name) + " yet.</p>\n";
   } else {
     out += "<section id=\"scores\"><h2>Score</h2>";
-    if (f.stationGrids.size() > 1) {
+    if (scored) {
+      out += DistanceTable(log, *scored);
+    } else if (f.stationGrids.size() > 1) {
       out += ScoreTable(f, kAllKey, "All station grids");
       for (const std::string& g : f.stationGrids) out += ScoreTable(f, g, "From " + g);
     } else {
       out += ScoreTable(f, kAllKey, "From " + f.stationGrids.front());
     }
     out += ModeTable(f) + "</section>\n";
-    out += "<section id=\"maps\"><h2>Grid squares worked</h2>" + Maps(f) + "</section>\n";
+    out += "<section id=\"maps\"><h2>Grid squares worked</h2>" +
+           Maps(f, scored ? &*scored : nullptr) + "</section>\n";
     const HourCount& best = f.hours[f.best];
     out += "<section id=\"rates\"><h2>Contacts per hour</h2>" + RateChartSvg(f) +
            "<p id=\"best-hour\">Best hour: " + Escaped(HourText(best.hour)) + " UTC, " +

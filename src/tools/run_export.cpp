@@ -14,6 +14,7 @@
 #include "tools/contest_log.h"
 #include "tools/contest_rules.h"
 #include "tools/formats.h"
+#include "tools/run_edi_export.h"
 #include "tools/run_export.h"
 #include "tools/sections.h"
 #include "tools/tool_args.h"
@@ -158,8 +159,10 @@ const std::vector<ExportOption>& ExportOptions() {
 
 std::string ExportHelp() {
   return "Usage: kelvor --export cabrillo|adif NAME [-o FILE | --split-grids DIR] [OPTION]...\n"
+         "       kelvor --export edi NAME [--band BAND] [-o FILE|DIR] [OPTION]...\n"
          "Writes contest NAME's log (its files in this directory, or with --store the\n"
-         "server's) as a Cabrillo 3.0 log or an ADIF 3.1 file. The contest is only read.\n"
+         "server's) as a Cabrillo 3.0 log or an ADIF 3.1 file, or a Region 1 contest's\n"
+         "EDI files (kelvor --export edi --help). The contest is only read.\n"
          "\n"
          "  -o, --output FILE     write FILE (replaced whole), a FIFO or a device;\n"
          "                        default: standard output\n"
@@ -210,7 +213,7 @@ bool ParseArgs(const std::vector<std::string>& args, ExportRequest& r, std::stri
   r.format = UpperCase(positional[0]);
   r.name = UpperCase(positional[1]);
   if (r.format != "CABRILLO" && r.format != "ADIF")
-    error = "unknown export format " + positional[0] + " (cabrillo or adif)";
+    error = "unknown export format " + positional[0] + " (cabrillo, adif or edi)";
   else if (!ContestNameAccepted(r.name))
     error = "'" + positional[1] + "' is not a contest name";
   else if (!r.splitDir.empty() && r.format != "ADIF")
@@ -285,6 +288,9 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int RunExport(const std::vector<std::string>& args, std::shared_ptr<StoreBackend> store,
               std::ostream& out, std::ostream& err) {
+  // Region 1's files have options of their own.
+  if (!args.empty() && UpperCase(args.front()) == "EDI")
+    return RunEdiExport(args, store, out, err);
   if (AsksForHelp(args)) return WriteHelp(ExportHelp(), out, err);
   ExportRequest r;
   std::string error;

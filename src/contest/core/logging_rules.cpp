@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/geo/locator_distance.h"
+
 namespace kelvor {
 
 namespace {
@@ -47,6 +49,14 @@ std::string Trimmed(const std::string& s) {
 }
 
 }  // namespace
+
+int64_t DistancePoints(const LoggingRules& rules, double km) {
+  return WholeKm(km) * rules.kmPoints + rules.basePoints;
+}
+
+std::string StationLocator(const ContestConfig& c) {
+  return GetTrimmed(c.stationGrid) + GetTrimmed(c.stationSubsquare);
+}
 
 std::span<const LoggingRules> AllRules() { return kRules; }
 

@@ -34,6 +34,15 @@ struct LoggingRules {
   bool askOnSharedBand;
 };
 
+// A contact's points under distance rules from its distance in km as
+// reckoned: the whole kilometres (WholeKm) times kmPoints, plus
+// basePoints.
+int64_t DistancePoints(const LoggingRules& rules, double km);
+
+// The station's six-character locator: the configuration's grid and
+// subsquare (the grid alone where the subsquare is blank).
+std::string StationLocator(const ContestConfig& c);
+
 // Every row, the default first.
 std::span<const LoggingRules> AllRules();
 // The default rules: the grid-square contest.

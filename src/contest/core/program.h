@@ -14,6 +14,7 @@
 #include "base/storage/record_manager.h"
 #include "base/storage/store_backend.h"
 #include "contest/core/band_plan.h"
+#include "contest/core/distance_score.h"
 #include "contest/core/logbook_context.h"
 #include "contest/core/logging_rules.h"
 #include "contest/core/read_only_file.h"
@@ -241,6 +242,8 @@ class Program {
   LoggingForm form;
   MapState map;
   OutsideNews outside;
+  // The score table's contacts under distance rules.
+  KnownContacts distances;
   // The process exit status ShutDown hands to the entry.
   int exitStatus = 0;
 

@@ -5,6 +5,8 @@
 
 #include "base/geo/course.h"
 #include "base/geo/grid.h"
+#include "base/geo/locator_distance.h"
+#include "contest/core/logging_rules.h"
 #include "screens/ui/alert.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/edit_field.h"
@@ -38,6 +40,17 @@ void ShowGridBearing(Program& p, const std::string& grid) {
   constexpr int kRow = 22, kCol = 22, kWide = 19;  // right of "FN20 needs: ABCD9EF"
   const KeptColour colour(p);
   UseColour(p, Colour::kValue);
+  if (RulesOf(p.config).distanceScoring) {
+    // From the station's own subsquare, in the km the contact scores.
+    const std::string own = StationLocator(p.config);
+    if (const std::optional<LocatorPath> path = PathBetween(own, grid)) {
+      p.form.lastGrid = grid.substr(0, 4);
+      WriteAt(p, kRow, kCol, KmCourseLine(*path));
+    } else {
+      Blank(p, kRow, kCol, kWide);
+    }
+    return;
+  }
   if (ValidGrid(grid)) {
     p.form.lastGrid = grid;
     WriteAt(p, kRow, kCol, CourseLine(GridCourse(GetText(p.config.stationGrid), grid)));

@@ -16,6 +16,7 @@
 #include "contest/logbook/logbook.h"
 #include "screens/review/contact_form.h"
 #include "screens/review/details_window.h"
+#include "screens/review/distance_table.h"
 #include "screens/review/give_back_panel.h"
 #include "screens/review/log_review.h"
 #include "screens/review/main_screen.h"
@@ -308,6 +309,7 @@ class Browser {
   void Shown(const LogReport& r) {
     switch (r.outcome) {
       case LogOutcome::kLogged:
+        ForgetDistances(p_);  // a correction may keep the contact's key
         ShowScoreTable(p_);
         return;
       case LogOutcome::kDuplicate:

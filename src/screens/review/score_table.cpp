@@ -1,8 +1,10 @@
 // The figures of the score table: per band QSOs, points, grids and score
 // from the score file, and the TOTAL line.
 #include "base/text/number_format.h"
+#include "contest/core/logging_rules.h"
 #include "contest/core/score_rule.h"
 #include "contest/core/wrappers.h"
+#include "screens/review/distance_table.h"
 #include "screens/review/main_screen.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/panel.h"
@@ -33,6 +35,13 @@ namespace {
 // The table from the score file; false (with the status) when the record
 // could not be read, and the figures last read stay.
 bool DrawScoreTable(Program& p, int16_t& status) {
+  if (RulesOf(p.config).distanceScoring) {
+    DistanceSheet sheet;
+    status = TallyDistances(p, sheet);
+    if (status != status::kOk) return false;
+    DrawDistanceTable(p, sheet);
+    return true;
+  }
   UseColour(p, Colour::kLabel);
   std::string keyBuffer = p.switches.scoreAllView ? std::string("0000") : StationGrid(p);
   status = p.files.scoreFile.Get(p, op::kGetEqual, keyBuffer, 0);

@@ -1,0 +1,134 @@
+#include "screens/review/distance_table.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_set>
+#include <vector>
+
+#include "base/text/number_format.h"
+#include "contest/core/log_reads.h"
+#include "contest/core/logging_rules.h"
+#include "contest/logbook/details_steps.h"
+#include "screens/ui/colour.h"
+#include "screens/ui/panel.h"
+#include "screens/ui/screen_io.h"
+
+namespace kelvor {
+
+namespace {
+
+constexpr int kLineColumn = 14;
+constexpr size_t kLineRoom = 27;  // as the grid table's lines, so no digit of either stays
+
+KnownContact Known(const Program& p, const QsoRecord& q, const std::string& detailsText) {
+  const ContactDetails d = DetailsOf(p.logbook, q, detailsText);
+  const std::string grid = GetTrimmed(q.grid);
+  return {q.date,
+          q.time,
+          d.seconds,
+          GetText(q.stationGrid),
+          {BandIndex(q.band), GetTrimmed(q.call), d.locator.empty() ? grid : d.locator,
+           d.ownLocator.empty() ? StationLocator(p.config) : d.ownLocator}};
+}
+
+// Every contact of the log with its details: the two files are both in
+// log key 0 order, read side by side.
+int16_t ReadWhole(Program& p, KnownContacts& known) {
+  std::vector<QsoRecord> log;
+  std::string key;
+  int16_t st = ReadLog(p, op::kGetFirst, key, logkey::kSquare);
+  for (; st == status::kOk; st = ReadLog(p, op::kGetNext, key, logkey::kSquare))
+    log.push_back(p.files.logFile.Record());
+  if (st != status::kEndOfFile && st != status::kKeyNotFound) return st;
+  std::vector<std::string> texts(log.size());
+  size_t i = 0;
+  st = p.files.detailsFile.Get(p, op::kGetFirst, key, 0);
+  for (; st == status::kOk; st = p.files.detailsFile.Get(p, op::kGetNext, key, 0)) {
+    const std::string rowKey = GetText(p.files.detailsFile.Record().key);
+    while (i < log.size() && LogKey0(log[i]) < rowKey) ++i;
+    if (i < log.size() && LogKey0(log[i]) == rowKey)
+      texts[i] = GetTrimmed(p.files.detailsFile.Record().text);
+  }
+  if (st != status::kEndOfFile && st != status::kKeyNotFound) return st;
+  known.byKey.clear();
+  for (size_t j = 0; j < log.size(); ++j) known.byKey[LogKey0(log[j])] = Known(p, log[j], texts[j]);
+  known.filled = true;
+  return status::kOk;
+}
+
+// After the first look, the log's keys read at one moment say which
+// contacts left it and which came: only those are read.
+int16_t ReadChanges(Program& p, KnownContacts& known) {
+  std::vector<std::string> keys;
+  int16_t st = p.files.logFile.AllKeys(p, logkey::kSquare, keys);
+  if (st != status::kOk) return st;
+  const std::unordered_set<std::string> now(keys.begin(), keys.end());
+  std::erase_if(known.byKey, [&](const auto& k) { return !now.count(k.first); });
+  for (std::string key : keys) {
+    if (known.byKey.count(key)) continue;
+    const std::string logKey = key;
+    st = ReadLog(p, op::kGetEqual, key, logkey::kSquare);
+    if (st == status::kKeyNotFound) continue;  // gone since the keys were read
+    if (st != status::kOk) return st;
+    const QsoRecord q = p.files.logFile.Record();
+    std::string detailsKey = logKey;
+    st = p.files.detailsFile.Get(p, op::kGetEqual, detailsKey, 0);
+    if (st != status::kOk && st != status::kKeyNotFound) return st;
+    known.byKey[logKey] =
+        Known(p, q, st == status::kOk ? GetTrimmed(p.files.detailsFile.Record().text) : "");
+  }
+  return status::kOk;
+}
+
+std::string Line(int64_t qsos, int64_t km, int64_t odx, int64_t score) {
+  std::string s = FormatInt(qsos, 4) + " " + FormatInt(km, 6) + " " + FormatInt(odx, 5) + " " +
+                  FormatInt(score, 8, true);
+  if (s.size() < kLineRoom) s.append(kLineRoom - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
+void ForgetDistances(Program& p) { p.distances = {}; }
+
+int16_t TallyDistances(Program& p, DistanceSheet& sheet) {
+  const PositionInfo logPlace = p.files.logFile.Position();
+  const QsoRecord logRecord = p.files.logFile.Record();
+  const PositionInfo detailsPlace = p.files.detailsFile.Position();
+  const DetailsRecord detailsRecord = p.files.detailsFile.Record();
+  const int16_t st = p.distances.filled ? ReadChanges(p, p.distances) : ReadWhole(p, p.distances);
+  p.files.logFile.Restore(logPlace, logRecord);
+  p.files.detailsFile.Restore(detailsPlace, detailsRecord);
+  if (st != status::kOk) {
+    ForgetDistances(p);
+    return st;
+  }
+
+  std::vector<const KnownContact*> timed;
+  const std::string station = StationGrid(p);
+  for (const auto& [key, k] : p.distances.byKey)
+    if (p.switches.scoreAllView || k.stationGrid == station) timed.push_back(&k);
+  std::stable_sort(timed.begin(), timed.end(), [](const KnownContact* a, const KnownContact* b) {
+    return std::tie(a->date, a->time, a->seconds) < std::tie(b->date, b->time, b->seconds);
+  });
+  DistanceTally tally(RulesOf(p.config));
+  for (const KnownContact* k : timed) tally.Add(k->contact);
+  sheet = tally.Sheet();
+  return status::kOk;
+}
+
+void DrawDistanceTable(Program& p, const DistanceSheet& sheet) {
+  UseColour(p, Colour::kLabel);
+  WriteAt(p, 3, 2, "      Band   QSO     km   ODX    Score");
+  WriteAt(p, 3, 2, p.switches.scoreAllView ? "(ALL)" : "     ");
+  UseColour(p, Colour::kValue);
+  int64_t odx = 0;
+  for (int i = 0; i < kBandCount; ++i) {
+    const BandDistances& b = sheet.bands[size_t(i)];
+    odx = std::max(odx, b.odxKm);
+    WriteAt(p, 4 + i, kLineColumn, Line(b.contacts, b.km, std::max<int64_t>(b.odxKm, 0), b.score));
+  }
+  WriteAt(p, 17, kLineColumn, Line(sheet.contacts, sheet.km, odx, sheet.score));
+}
+
+}  // namespace kelvor
