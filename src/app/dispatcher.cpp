@@ -66,7 +66,7 @@ void SendStoredMessage(Program& p, int16_t& code) {
   SendKeyMessage(p, exitcode::FunctionKeyNumber(code));
 }
 
-// Shift-F1..F10 have no row: the error beep.
+// Shift-F1..F10 but Shift-F8 have no row: the error beep.
 constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
     {{exitcode::kF1, "Help", ""}, ShowFieldHelp},
     {{exitcode::kF2, "Edit", help::kLoggingKeys}, Plain<BrowseLog>},
@@ -87,7 +87,6 @@ constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
     // Labelled only with a rotator; without one it gives the error beep.
     {{exitcode::kAltF7, "Turn", help::kLoggingAltKeys, CellText::kLabelWithRotator},
      Plain<TurnAntenna>},
-    {{exitcode::kAltF8, "Msg", help::kLoggingAltKeys}, Plain<TeamMessageKey>},
     {{exitcode::kAltF9, "Clear", help::kLoggingAltKeys}, StartNewEntry},
     {{exitcode::kAltF10, "DOS", help::kLoggingAltKeys}, Plain<OsShell>},
 });
@@ -96,6 +95,11 @@ constexpr auto kCommands =
 
 constexpr KeyBar kBar = BarOf<kCommands>(bar::kLogging, true);
 
+// The keys the bar has no cell for; the help tells of them.
+constexpr auto kUnlabelled = std::to_array<LoggingCommand>({
+    {{exitcode::ShiftF(8), "", help::kLoggingKeys}, Plain<TeamMessageKey>},
+});
+
 }  // namespace
 
 const KeyBar& LoggingKeyBar() { return kBar; }
@@ -103,6 +107,8 @@ const KeyBar& LoggingKeyBar() { return kBar; }
 void DoCommand(Program& p, int16_t& code) {
   if (const LoggingCommand* command = FindCommand(kCommands, code)) {
     command->run(p, code);
+  } else if (const LoggingCommand* unlabelled = FindCommand(kUnlabelled, code)) {
+    unlabelled->run(p, code);
   } else {
     Alert(p, Beep::kError);
   }

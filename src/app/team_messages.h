@@ -1,4 +1,4 @@
-// Messages between the workstations of a shared contest: Alt-F8 opens a
+// Messages between the workstations of a shared contest: Shift-F8 opens a
 // line to one workstation or to all, the others' row 24 shows it with the
 // sender's name and a short sound while their operators go on typing, and
 // the last ones can be read again. The server carries and keeps them.
@@ -16,7 +16,7 @@ constexpr int kTeamMessageWidth = 50;
 // How many the window of the last messages shows.
 constexpr int kLastTeamMessages = 20;
 
-// Alt-F8 on the logging screen.
+// Shift-F8 on the logging screen.
 void TeamMessageKey(Program& p);
 
 // Sends text from this workstation to `to` (a WorkstationName; empty:

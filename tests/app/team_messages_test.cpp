@@ -81,8 +81,8 @@ TEST(TeamMessages, ToOneAndToAllArriveWhileTheOperatorTypesAndTakeNoKey) {
   h.Type("W\r");
   h.Type("FM19\r");
   h.Enter();
-  // Alt-F8, L: the last messages; the one for C alone is not among them.
-  h.Key(AltFKey(8));
+  // Shift-F8, L: the last messages; the one for C alone is not among them.
+  h.Key(ShiftFKey(8));
   h.Type("L");
   h.Then([&] {
     const std::string screen = h.ScreenText();
@@ -110,9 +110,9 @@ TEST(TeamMessages, TheKeySendsALineToTheChosenWorkstationAndRefusesALongerOne) {
   h.Type("K1");
   const std::string text(kTeamMessageWidth, 'M');
   // Esc in the choice sends nothing.
-  h.Key(AltFKey(8));
+  h.Key(ShiftFKey(8));
   h.Esc();
-  h.Key(AltFKey(8));
+  h.Key(ShiftFKey(8));
   h.Then([&] {
     EXPECT_NE(h.ScreenText().find("1  " + WorkstationName(b.program())), std::string::npos)
         << h.ScreenText();
@@ -156,7 +156,7 @@ TEST(TeamMessages, OnAContestOfThisPcAloneTheKeySaysSoInOneLine) {
   h.Setup();
   h.Type("A\r\r");
   h.Type("W1");
-  h.Key(AltFKey(8));
+  h.Key(ShiftFKey(8));
   h.Then([&] {
     EXPECT_EQ(h.Row(24),
               Padded80("Messages go between workstations of a contest shared on a server."));
