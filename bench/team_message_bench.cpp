@@ -71,16 +71,7 @@ pid_t StartLoad(const std::string& uri) {
 
 void BM_MessageToScreen(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / "kelvor-bench-message";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string uri = test::PgServer::Durable().NewDatabase();
-  RunProgramIn(
-      dir,
-      [](sim::SimKeyboard& k) {
-        TypeSetup(k);
-        TypeExit(k);
-      },
-      Connect(uri));
+  const std::string uri = SetUpOnServer(dir);
   Workstation sender(dir / "a", uri), receiver(dir / "b", uri);
   const std::string to = WorkstationName(*receiver.p);
   FollowOtherStations(*receiver.p);
