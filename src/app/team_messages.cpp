@@ -182,8 +182,11 @@ void TakeTeamMessages(Program& p) {
   if (!newest) return;
   const std::string line = TeamMessageLine(*newest);
   WriteRow24(p, line);
-  // The next field shows it once more before the key bar comes back.
-  if (p.form.keyBarNote.empty()) p.form.keyBarNote = line;
+  // The next field shows it once more before the key bar comes back (an
+  // older message gives way; another note does not).
+  if (p.form.keyBarNote.empty() || p.form.keyBarNote == p.outside.teamMessageLine)
+    p.form.keyBarNote = line;
+  p.outside.teamMessageLine = line;
   Alert(p, Beep::kTeamMessage);
 }
 

@@ -79,6 +79,8 @@ TEST(TeamMessages, ToOneAndToAllArriveWhileTheOperatorTypesAndTakeNoKey) {
     EXPECT_EQ(h.Text(20, 8, 4), "W1A_");
   });
   h.Type("W\r");
+  // The grid field shows the newest message once more.
+  h.Then([&] { EXPECT_EQ(h.Row(24), Padded80("From " + cName + " (G4XYZ): Rain in 10 min")); });
   h.Type("FM19\r");
   h.Enter();
   // Shift-F8, L: the last messages; the one for C alone is not among them.
