@@ -66,7 +66,7 @@ void SendStoredMessage(Program& p, int16_t& code) {
   SendKeyMessage(p, exitcode::FunctionKeyNumber(code));
 }
 
-// Shift-F1..F10 but Shift-F8 have no row: the error beep.
+// Shift-F1..F10 have no row but Shift-F8 (kUnlabelled): the error beep.
 constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
     {{exitcode::kF1, "Help", ""}, ShowFieldHelp},
     {{exitcode::kF2, "Edit", help::kLoggingKeys}, Plain<BrowseLog>},

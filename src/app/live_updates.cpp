@@ -5,10 +5,10 @@
 // (another workstation moved the station) goes into the header at once and
 // waits for the logging form's next entry; news of the log hands the
 // partial check the log's calls and keys again; a team message goes on
-// row 24. A lost server is marked on the
-// frame until it is back. The field being typed, the cursor and rows 24
-// and 25 are not touched, and a read that fails says nothing (the next
-// news or the operator's own logging tries again).
+// row 24 (app/team_messages.cpp). A lost server is marked on the frame
+// until it is back. The field being typed, the cursor and row 25 are not
+// touched, and a read that fails says nothing (the next news or the
+// operator's own logging tries again).
 #include "app/live_updates.h"
 
 #include <memory>
