@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/storage/contest_server.h"
-#include "base/text/printable_text.h"
 #include "contest/core/config_file.h"
+#include "contest/core/printable_text.h"
 #include "screens/ui/alert.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/draw_box.h"

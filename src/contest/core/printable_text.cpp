@@ -1,16 +1,16 @@
-#include "base/text/printable_text.h"
+#include "contest/core/printable_text.h"
 
 namespace kelvor {
 
-std::string PrintableText(std::string_view bytes) {
-  constexpr char kHex[] = "0123456789ABCDEF";
+std::string PrintableText(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(bytes.size());
-  for (const char ch : bytes) {
+  out.reserve(text.size());
+  for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == '\\') {
       out += "\\\\";
-    } else if (c >= 0x20 && c < 0x7F) {
+    } else if (c >= ' ' && c <= '~') {
       out += ch;
     } else {
       out += "\\x";
