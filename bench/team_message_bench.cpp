@@ -65,8 +65,12 @@ pid_t StartLoad(const std::string& uri) {
   if (pid != 0) return pid;
   std::shared_ptr<StoreBackend> store = Connect(uri);
   ContestServer& server = *store->Server();
-  for (int i = 0;; ++i)
-    if (server.AppendLine("LOAD", "line " + std::to_string(i)) != status::kOk) _exit(1);
+  for (int i = 0;; ++i) {
+    if (server.Begin() != status::kOk ||
+        server.AppendLine("LOAD", "line " + std::to_string(i)) != status::kOk ||
+        server.Commit() != status::kOk)
+      _exit(1);
+  }
 }
 
 void BM_MessageToScreen(benchmark::State& state) {
@@ -93,6 +97,11 @@ void BM_MessageToScreen(benchmark::State& state) {
     state.SetIterationTime(us / 1e6);
   }
   if (load > 0) {
+    // A load that stopped early measured nothing of what it claims.
+    if (waitpid(load, nullptr, WNOHANG) != 0) {
+      state.SkipWithError("the load ended early");
+      return;
+    }
     kill(load, SIGKILL);
     waitpid(load, nullptr, 0);
   }
