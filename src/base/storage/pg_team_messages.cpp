@@ -22,9 +22,9 @@ constexpr const char* kTeamMessagesLock = "5422818316734349317";
 
 int16_t PgBackend::EnsureTeamMessages() {
   if (teamMessagesReady_) return status::kOk;
-  int16_t st = session_->Begin();
-  if (st != status::kOk) return st;
-  st = session_->RunScript(
+  // The statements of one string are one transaction, which the lock
+  // lasts for.
+  const int16_t st = session_->RunScript(
       std::string("SELECT pg_advisory_xact_lock(") + kTeamMessagesLock +
       ");"
       "CREATE TABLE IF NOT EXISTS kelvor_team_messages ("
@@ -33,13 +33,8 @@ int16_t PgBackend::EnsureTeamMessages() {
       " sender_operator bytea NOT NULL, recipient bytea NOT NULL, body bytea NOT NULL);"
       "CREATE INDEX IF NOT EXISTS kelvor_team_messages_contest"
       " ON kelvor_team_messages (contest, id)");
-  if (st == status::kOk) st = session_->Commit();
-  if (st != status::kOk) {
-    session_->Rollback();
-    return st;
-  }
-  teamMessagesReady_ = true;
-  return status::kOk;
+  teamMessagesReady_ = st == status::kOk;
+  return st;
 }
 
 int16_t PgBackend::SendTeamMessage(const std::string& contest, const TeamMessage& message) {
