@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "support/harness.h"
 #include "support/pg_server.h"
@@ -68,14 +69,16 @@ TEST(TeamMessagesTmux, ToAllAndToOneReachRow24WhileTheOthersType) {
       [](TmuxPane& p) { return p.Row(24).find(": B-ONLY") != std::string::npos; }))
       << b->pane.Screen();
   EXPECT_NE(c->pane.Row(20).find("K2_"), std::string::npos) << c->pane.Screen();
-  b->pane.Keys("AW Enter FM19 Enter");
-  c->pane.Keys("XY Enter FN31 Enter");
-  for (Pc* pc : {b.get(), c.get()}) {
+  // One after the other: this is about the keys, not about two
+  // contacts at the same moment.
+  const std::pair<Pc*, std::string> rest[] = {{b.get(), "AW FM19"}, {c.get(), "XY FN31"}};
+  for (const auto& [pc, callAndGrid] : rest) {
+    const std::string call = callAndGrid.substr(0, 2), grid = callAndGrid.substr(3);
+    pc->pane.Keys(call + " Enter " + grid + " Enter");
     ASSERT_TRUE(pc->pane.WaitForRow(25, "Log contact")) << pc->pane.Screen();
     pc->pane.Keys("Enter");
+    EXPECT_TRUE(pc->pane.WaitForRow(22, grid + " needs:")) << pc->pane.Screen();
   }
-  EXPECT_TRUE(b->pane.WaitForRow(22, "FM19 needs:")) << b->pane.Screen();
-  EXPECT_TRUE(c->pane.WaitForRow(22, "FN31 needs:")) << c->pane.Screen();
 
   // A's last messages: its own to all, not C's to B.
   a->pane.Keys("S-F8");
