@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/storage/pg_backend.h"
+#include "bench_contest.h"
 #include "support/pg_server.h"
 #include "tools/import_contest.h"
 
@@ -51,6 +52,22 @@ inline std::shared_ptr<StoreBackend> FreshContest(const std::filesystem::path& s
   std::shared_ptr<StoreBackend> store = server ? Connect(ServerCopy(run)) : nullptr;
   ::sync();
   return store;
+}
+
+// A contest the program set up in a fresh `dir`, kept on a new database of
+// the measuring server: that database.
+inline std::string SetUpOnServer(const std::filesystem::path& dir) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string uri = test::PgServer::Durable().NewDatabase();
+  RunProgramIn(
+      dir,
+      [](sim::SimKeyboard& k) {
+        TypeSetup(k);
+        TypeExit(k);
+      },
+      Connect(uri));
+  return uri;
 }
 
 // Microseconds from each `from` to the `to` of the same index.

@@ -229,16 +229,7 @@ int ShownTotal(Program& p) { return std::atoi(p.screen.cells.RowText(17, 14, 17)
 
 void BM_NewsToScreen(benchmark::State& state) {
   const fs::path dir = fs::temp_directory_path() / "kelvor-bench-news";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string uri = test::PgServer::Durable().NewDatabase();
-  RunProgramIn(
-      dir,
-      [](sim::SimKeyboard& k) {
-        TypeSetup(k);
-        TypeExit(k);
-      },
-      Connect(uri));
+  const std::string uri = SetUpOnServer(dir);
   Station logger(dir, Connect(uri), "FM05"), watcher(dir, Connect(uri), "FM05");
   FollowOtherStations(watcher.program());
   ShowScoreTable(watcher.program());

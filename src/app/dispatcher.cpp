@@ -8,6 +8,7 @@
 #include "app/conveniences.h"
 #include "app/exit.h"
 #include "app/radio.h"
+#include "app/team_messages.h"
 #include "contest/core/config_file.h"
 #include "screens/bearing/bearing.h"
 #include "screens/morse/morse.h"
@@ -65,7 +66,7 @@ void SendStoredMessage(Program& p, int16_t& code) {
   SendKeyMessage(p, exitcode::FunctionKeyNumber(code));
 }
 
-// Shift-F1..F10 have no row: the error beep.
+// Shift-F1..F10 have no row but Shift-F8 (kUnlabelled): the error beep.
 constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
     {{exitcode::kF1, "Help", ""}, ShowFieldHelp},
     {{exitcode::kF2, "Edit", help::kLoggingKeys}, Plain<BrowseLog>},
@@ -95,6 +96,11 @@ constexpr auto kCommands =
 
 constexpr KeyBar kBar = BarOf<kCommands>(bar::kLogging, true);
 
+// The keys the bar has no cell for; the help tells of them.
+constexpr auto kUnlabelled = std::to_array<LoggingCommand>({
+    {{exitcode::ShiftF(8), "", help::kLoggingKeys}, Plain<TeamMessageKey>},
+});
+
 }  // namespace
 
 const KeyBar& LoggingKeyBar() { return kBar; }
@@ -102,6 +108,8 @@ const KeyBar& LoggingKeyBar() { return kBar; }
 void DoCommand(Program& p, int16_t& code) {
   if (const LoggingCommand* command = FindCommand(kCommands, code)) {
     command->run(p, code);
+  } else if (const LoggingCommand* unlabelled = FindCommand(kUnlabelled, code)) {
+    unlabelled->run(p, code);
   } else {
     Alert(p, Beep::kError);
   }

@@ -4,14 +4,16 @@
 // the map, for news of the worked-grid file; news of the contest's record
 // (another workstation moved the station) goes into the header at once and
 // waits for the logging form's next entry; news of the log hands the
-// partial check the log's calls and keys again. A lost server is marked on the
-// frame until it is back. The field being typed, the cursor and rows 24
-// and 25 are not touched, and a read that fails says nothing (the next
-// news or the operator's own logging tries again).
+// partial check the log's calls and keys again; a team message goes on
+// row 24 (app/team_messages.cpp). A lost server is marked on the frame
+// until it is back. The field being typed, the cursor and row 25 are not
+// touched, and a read that fails says nothing (the next news or the
+// operator's own logging tries again).
 #include "app/live_updates.h"
 
 #include <memory>
 
+#include "app/team_messages.h"
 #include "base/storage/contest_server.h"
 #include "contest/core/config_file.h"
 #include "screens/review/grid_map.h"
@@ -74,12 +76,14 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   std::vector<std::string> files;
   const bool up = f->server.ReadNews(files);
   bool score = f->everything, grids = f->everything, station = f->everything, log = f->everything;
+  bool messages = f->everything;
   f->everything = false;
   for (const std::string& name : files) {
     score = score || name == p.logbook.contestName + ".DT3";
     grids = grids || name == p.logbook.contestName + ".DT4";
     station = station || name == p.logbook.contestName + ".DT0";
     log = log || name == p.logbook.contestName + ".DT2";
+    messages = messages || name == p.logbook.contestName + ".MSG";
   }
   if (!up) {
     // The connection is gone: its descriptor would wake every wait. The
@@ -98,6 +102,7 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
   if (score || grids) RedrawCounts(p, score, grids);
+  if (messages) TakeTeamMessages(p);
 }
 
 void AddSource(const std::shared_ptr<Follower>& f) {

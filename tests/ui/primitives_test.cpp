@@ -80,8 +80,13 @@ TEST(Alert, ErrorBeepAndAlarm) {
     EXPECT_EQ(h.sim.speaker.tones[i].hz, i % 2 ? 800 : 1000);
     EXPECT_NEAR(h.sim.speaker.tones[i].seconds, 1 / 18.2, 1e-9);
   }
-  Alert(p, Beep(3));  // any other kind is silent
-  EXPECT_EQ(h.sim.speaker.tones.size(), 21u);
+  Alert(p, Beep::kTeamMessage);  // short, two tones unlike the others
+  ASSERT_EQ(h.sim.speaker.tones.size(), 23u);
+  EXPECT_EQ(h.sim.speaker.tones[21].hz, 1200);
+  EXPECT_EQ(h.sim.speaker.tones[22].hz, 1500);
+  EXPECT_NEAR(h.sim.speaker.tones[22].seconds, 1 / 18.2, 1e-9);
+  Alert(p, Beep(9));  // any other kind is silent
+  EXPECT_EQ(h.sim.speaker.tones.size(), 23u);
 }
 
 struct AskCase {

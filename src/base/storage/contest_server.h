@@ -11,6 +11,14 @@
 
 namespace kelvor {
 
+// A line one workstation sent to another, or to all of them (`to` empty).
+// The names are the workstations' own (WorkstationName), bytes as sent.
+struct TeamMessage {
+  int64_t id = 0;  // the server's order of arrival
+  std::string from, fromOperator, to, text;
+  std::string hhmm;  // UTC when the server took it
+};
+
 class ContestServer {
  public:
   virtual ~ContestServer() = default;
@@ -48,6 +56,19 @@ class ContestServer {
   [[nodiscard]] virtual int16_t Begin() = 0;
   [[nodiscard]] virtual int16_t Commit() = 0;
   virtual void Rollback() = 0;
+
+  // Team messages, kept with the contest. A sent one is news ("NAME.MSG")
+  // to the others.
+  [[nodiscard]] virtual int16_t SendTeamMessage(const std::string& contest,
+                                                const TeamMessage& message) = 0;
+  // The newest `limit` messages after id `after` that `workstation` sent
+  // or that were sent to it or to all, oldest first.
+  [[nodiscard]] virtual int16_t ReadTeamMessages(const std::string& contest,
+                                                 const std::string& workstation, int64_t after,
+                                                 int limit, std::vector<TeamMessage>& messages) = 0;
+  // The workstations that have a copy of the contest's record, by name.
+  [[nodiscard]] virtual int16_t ReadMessageRecipients(const std::string& contest,
+                                                      std::vector<std::string>& workstations) = 0;
 
   // News: the names of the files ("NAME.DT0", "NAME.DT3", "NAME.DT5") other
   // workstations have written. The descriptor becomes readable when news

@@ -8,7 +8,8 @@
 // by byte as the local files do. kelvor_config holds one configuration
 // record per contest, kelvor_workstations each workstation's own copy of
 // it (the settings that are the workstation's), kelvor_log_text the log
-// text lines in the order they came. Table names are made of numbers only; every name and value a
+// text lines in the order they came, kelvor_team_messages the messages the
+// workstations sent each other. Table names are made of numbers only; every name and value a
 // statement takes travels as a parameter.
 //
 // Record locks are session advisory locks on (file number, record id): a
@@ -52,6 +53,11 @@ class PgBackend final : public StoreBackend, public ContestServer {
                          int32_t& first) override;
   int16_t ReadLines(const std::string& contest, std::vector<std::string>& lines) override;
   int16_t HoldsContest(const std::string& contest, bool& holds) override;
+  int16_t SendTeamMessage(const std::string& contest, const TeamMessage& message) override;
+  int16_t ReadTeamMessages(const std::string& contest, const std::string& workstation,
+                           int64_t after, int limit, std::vector<TeamMessage>& messages) override;
+  int16_t ReadMessageRecipients(const std::string& contest,
+                                std::vector<std::string>& workstations) override;
   int16_t Begin() override { return session_->Begin(); }
   int16_t Commit() override { return session_->Commit(); }
   void Rollback() override { session_->Rollback(); }
@@ -68,9 +74,11 @@ class PgBackend final : public StoreBackend, public ContestServer {
  private:
   explicit PgBackend(std::unique_ptr<pg::Session> s) : session_(std::move(s)) {}
   int16_t EnsureSchema();
+  int16_t EnsureTeamMessages();
 
   std::unique_ptr<pg::Session> session_;
   bool schemaReady_ = false;
+  bool teamMessagesReady_ = false;
   std::map<int32_t, std::weak_ptr<RecordLocks>> locks_;  // by file number
 };
 

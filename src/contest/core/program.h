@@ -209,6 +209,12 @@ struct OutsideNews {
   // This station's own change of them has not reached the server yet (it
   // was not reachable): sent again before the server's are taken.
   bool stationUnsent = false;
+  // The newest team message this workstation has taken from the server;
+  // -1 before the first look (which takes none that were sent before).
+  int64_t lastTeamMessage = -1;
+  // The row 24 line of the newest one shown, which a newer one replaces as
+  // the form's note.
+  std::string teamMessageLine;
   // Schedules announced as due on a shared contest, which leave the file
   // once their minute is over (every workstation announces them).
   std::vector<ScheduleRecord> announcedDue;

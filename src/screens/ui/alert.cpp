@@ -16,6 +16,10 @@ void Alert(Program& p, Beep kind) {
       p.dev.speaker->Tone(800, kTick);
       p.dev.speaker->Tone(1000, kTick);
     }
+  } else if (kind == Beep::kTeamMessage) {
+    // Short and unlike the others: heard, not alarming.
+    p.dev.speaker->Tone(1200, kTick);
+    p.dev.speaker->Tone(1500, kTick);
   }
 }
 

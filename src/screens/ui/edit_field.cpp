@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "contest/core/program.h"
+#include "screens/ui/alert.h"
 #include "screens/ui/key_bar.h"
 #include "screens/ui/screen_io.h"
 
@@ -76,7 +77,13 @@ void Editor::Rewrite(size_t from) {
 }
 
 int Editor::Printable(uint8_t c) {
-  if (!accepted_ || pos_ == size_t(width_)) return -1;
+  if (!accepted_) return -1;
+  if ((flags_ & field::kRefuseWhenFull) && !firstKey_ &&
+      (pos_ == size_t(width_) || (insert_ && value_.size() == size_t(width_)))) {
+    Alert(p_, Beep::kError);
+    return -1;
+  }
+  if (pos_ == size_t(width_)) return -1;
   if (pos_ == value_.size()) {
     value_ += char(c);
     WriteAt(p_, row_, col_ + int(pos_), std::string(1, char(c)));

@@ -10,6 +10,9 @@ class Program;
 namespace field {
 constexpr int16_t kUpper = 0x0001;
 constexpr int16_t kLetters = 0x0004;   // "@", "A".."Z", blank
+// A character that would not fit (the field full) gets the error beep and
+// is not taken, instead of going nowhere or pushing the last one out.
+constexpr int16_t kRefuseWhenFull = 0x0008;
 constexpr int16_t kInList = 0x0040;
 constexpr int16_t kNotInList = 0x0080;
 constexpr int16_t kEndWhenFull = 0x0100;
