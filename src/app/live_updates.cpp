@@ -9,6 +9,7 @@
 // and 25 are not touched, and a read that fails says nothing (the next
 // news or the operator's own logging tries again).
 #include "app/live_updates.h"
+#include "app/waiting_contacts.h"
 
 #include <memory>
 
@@ -92,6 +93,11 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
     f->markShown = f->lost;
   }
   if (!up) return;
+  // Back: what waited here goes in first, and the counts follow it.
+  if (!p.logbook.waiting.empty()) {
+    SendWaitingContacts(p);
+    score = grids = log = true;
+  }
   if (station) LookAtStation(p);
   // A log that does not read keeps the calls and marks it had.
   if (log && KnownStationsOn(p)) {

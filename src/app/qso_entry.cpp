@@ -356,11 +356,10 @@ Step EntryForm::LogPrompt() {
   switch (LogEntry(p_, q(), FormDetails(p_, q(), Seconds()))) {
     case EntryOutcome::kLogged:
     case EntryOutcome::kDuplicate:
+    case EntryOutcome::kWaiting:
       return Step::kNewEntry;
     case EntryOutcome::kKept:
       break;
-    case EntryOutcome::kRetry:
-      return Step::kLogPrompt;
   }
   return Step::kGrid;
 }

@@ -8,6 +8,7 @@
 #include "app/contact_origin.h"
 #include "app/exit.h"
 #include "app/live_updates.h"
+#include "app/waiting_contacts.h"
 #include "app/logging_screen.h"
 #include "app/missing_config.h"
 #include "app/setup_prompts.h"
@@ -127,6 +128,7 @@ void StartUp(Program& p) {
   if (KnownStationsOn(p)) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
+  ReadWaitingContacts(p);
   FollowOtherStations(p);
 }
 
