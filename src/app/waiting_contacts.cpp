@@ -30,9 +30,8 @@ std::string SentNote(const Program& p, const std::vector<SentContact>& sent, siz
   const std::string kept = p.logbook.contestName + ".KEPT";
   if (duplicates == 1) {
     const QsoRecord& q = duplicate->waited.contact;
-    return GetTrimmed(q.call) + " " + Minute(q) + " not counted: " +
-           (duplicate->otherWorkstation.empty() ? "another" : duplicate->otherWorkstation) +
-           " logged it " + Minute(duplicate->other) + ". Kept in " + kept + ".";
+    return GetTrimmed(q.call) + " " + Minute(q) + " not counted: logged " +
+           Minute(duplicate->other) + " by another workstation; see " + kept + ".";
   }
   if (duplicates > 1)
     return std::to_string(duplicates) + " contacts made apart not counted: duplicates, kept in " +
