@@ -61,7 +61,8 @@ void AskPossibleDuplicate(Program& p, const std::string& line1) {
 // contacts waiting here and the log's keys as the last news left them,
 // and row 24 says that the others' latest are not among them.
 void SearchWhileApart(Program& p, QsoRecord& entry) {
-  p.form.keyBarNote = "Checked on this workstation only: the others' latest contacts are not known.";
+  p.form.keyBarNote =
+      "Checked on this workstation only: the others' latest contacts are not known.";
   const WaitingContact* sameBand = nullptr;
   const WaitingContact* earlier = nullptr;
   for (const WaitingContact& w : p.logbook.waiting) {

@@ -9,10 +9,10 @@
 // and 25 are not touched, and a read that fails says nothing (the next
 // news or the operator's own logging tries again).
 #include "app/live_updates.h"
-#include "app/waiting_contacts.h"
 
 #include <memory>
 
+#include "app/waiting_contacts.h"
 #include "base/storage/contest_server.h"
 #include "contest/core/config_file.h"
 #include "screens/review/grid_map.h"

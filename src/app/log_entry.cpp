@@ -1,16 +1,16 @@
 #include "app/log_entry.h"
 
+#include "contest/core/program_exit.h"
 #include "contest/logbook/logbook.h"
 #include "contest/logbook/waiting_journal.h"
-#include "contest/core/program_exit.h"
 #include "screens/review/contact_form.h"
 #include "screens/review/grid_map.h"
 #include "screens/review/main_screen.h"
 #include "screens/ui/alert.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/key_bar.h"
-#include "screens/ui/screen_io.h"
 #include "screens/ui/log_report.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 

@@ -31,13 +31,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The connection made again in the background is ready (-1: none is
-// being made).
-bool ServerBack(Program& p) {
-  pollfd news{p.files.records.Server()->NewsDescriptor(), POLLIN, 0};
-  return news.fd >= 0 && poll(&news, 1, 30000) == 1;
-}
-
 // A workstation without the logging screen's events takes the connection
 // made again and sends what waits, as its news source would.
 void CatchUp(Program& p) {
@@ -164,8 +157,9 @@ TEST(ServerApart, TwoWorkstationsWorkTheSameStationOnTheSameBandWhileApart) {
   const std::vector<std::string> kept = Lines(ReadFile(h.File("TEST.KEPT")));
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].substr(0, 46), "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD");
-  const std::string note = " || not counted: duplicate of FM05 NC B 4 FN31 K1ABC      12/01/91 14:03 ADD from " +
-                           WorkstationName(other->program());
+  const std::string note =
+      " || not counted: duplicate of FM05 NC B 4 FN31 K1ABC      12/01/91 14:03 ADD from " +
+      WorkstationName(other->program());
   EXPECT_NE(kept[0].find(note), std::string::npos) << kept[0];
 }
 
@@ -249,9 +243,9 @@ TEST(ServerApart, ATornLastEntryIsNamedAndKeptNotSent) {
     LogbookContext book(records, h.dir.path());
     book.contestName = "TEST";
     QsoRecord same{};
-    ASSERT_EQ(KeepWaiting(book, MakeQso("FM05", 'B', "FN31", "K1ABC", 33570, 1405, 4, "NC"), {},
-                          same),
-              0);
+    ASSERT_EQ(
+        KeepWaiting(book, MakeQso("FM05", 'B', "FN31", "K1ABC", 33570, 1405, 4, "NC"), {}, same),
+        0);
   }
   const std::string torn = "W FM05 NC B 4 FN42 W1AW       12/01/91 14:0";
   {

@@ -37,23 +37,19 @@ std::string TableOf(const std::string& uri, const std::string& file) {
 }
 
 // The next write of `table` ends the writer's session on the server, as
-// a network that fails just then would.
+// a network that fails just then would; once (the count of cuts is a
+// sequence, which the rollback of the cut-off change does not undo), so
+// that the change made again on the next connection goes through.
 void CutTheLineAt(const std::string& uri, const std::string& table) {
   Sql(uri,
-      "CREATE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS "
-      "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$;"
+      "CREATE SEQUENCE cuts; CREATE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN IF nextval('cuts') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
+      "END IF; RETURN NEW; END $$;"
       "CREATE TRIGGER cut BEFORE INSERT OR UPDATE ON " +
           table + " FOR EACH ROW EXECUTE FUNCTION cut()");
 }
 void MendTheLine(const std::string& uri, const std::string& table) {
-  Sql(uri, "DROP TRIGGER cut ON " + table + "; DROP FUNCTION cut()");
-}
-
-// Until the server's connection made again in the background is ready
-// (or, -1, none is being made).
-bool ServerBack(Harness& h) {
-  pollfd news{h.program->files.records.Server()->NewsDescriptor(), POLLIN, 0};
-  return news.fd >= 0 && poll(&news, 1, 30000) == 1;
+  Sql(uri, "DROP TRIGGER cut ON " + table + "; DROP FUNCTION cut(); DROP SEQUENCE cuts");
 }
 
 TEST(ServerLost, StoppedTheContactWaitsHereAndGoesInWhenTheServerIsBack) {
@@ -72,7 +68,7 @@ TEST(ServerLost, StoppedTheContactWaitsHereAndGoesInWhenTheServerIsBack) {
     EXPECT_EQ(ReadFile(h.File("TEST.WAIT")).substr(0, 48),
               "W FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD");
     PgServer::Get().Start();
-    ASSERT_TRUE(ServerBack(h));
+    ASSERT_TRUE(ServerBack(*h.program));
   });
   h.Then([&] {
     EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("2", "2", "2", "4"));
@@ -152,8 +148,7 @@ TEST(ServerLost, CutOffInTheChangeTheContactWaitsAndIsCountedOnce) {
     h.Then([&] {
       EXPECT_EQ(h.Text(19, 42, 30), "W1AW kept on this workstation,");
       EXPECT_EQ(h.Text(20, 8, 10), std::string(10, ' '));
-      MendTheLine(h.storeUri, table);
-      ASSERT_TRUE(ServerBack(h));
+      ASSERT_TRUE(SentOrServerBack(*h.program));
     });
     h.Then([&] {
       EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("2", "2", "2", "4"));
@@ -163,6 +158,7 @@ TEST(ServerLost, CutOffInTheChangeTheContactWaitsAndIsCountedOnce) {
     h.Then([&] { EXPECT_EQ(h.Text(17, 14, 25), ScoreRow("2", "2", "2", "4")); });
     h.Exit();
     EXPECT_EQ(h.Run(), 0);
+    MendTheLine(h.storeUri, table);
     h.program.reset();
     EXPECT_EQ(h.ContactLines(),
               "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"

@@ -127,7 +127,7 @@ int16_t ReadWaitingJournal(LogbookContext& book, WaitingDamage& damage) {
     copies += damage.texts[i] + " || unreadable entry of " + path.filename().string() + "\n";
   if (!AppendSynced(KeptPath(book), copies)) return status::kWaitingJournalFailed;
   return ReplaceJournal(path, book.waiting.empty() ? "" : kept) ? status::kOk
-                                                                 : status::kWaitingJournalFailed;
+                                                                : status::kWaitingJournalFailed;
 }
 
 int16_t KeepWaiting(LogbookContext& book, const QsoRecord& q, const ContactDetails& details,
@@ -166,9 +166,9 @@ int16_t SendWaiting(LogbookContext& book, std::vector<SentContact>& sent) {
         s.other = r.stored;
         s.otherWorkstation = theirs.workstation;
         if (!mine)
-          kept = KeptLine(s.waited, "not counted: duplicate of " + FormatLogLine(r.stored) +
-                                        " from " +
-                                        (theirs.workstation.empty() ? "?" : theirs.workstation));
+          kept =
+              KeptLine(s.waited, "not counted: duplicate of " + FormatLogLine(r.stored) + " from " +
+                                     (theirs.workstation.empty() ? "?" : theirs.workstation));
         break;
       }
       case LogOutcome::kRefused:

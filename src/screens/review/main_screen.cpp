@@ -25,7 +25,8 @@ void MarkServerLost(Program& p, bool lost) {
   }
   if (!p.logbook.waiting.empty()) {
     UseColour(p, Colour::kPrompt);
-    WriteAt(p, 23, 67, (" " + std::to_string(p.logbook.waiting.size()) + " waiting ").substr(0, 13));
+    WriteAt(p, 23, 67,
+            (" " + std::to_string(p.logbook.waiting.size()) + " waiting ").substr(0, 13));
   }
   p.screen.cells.cursor = cursor;
 }
