@@ -6,7 +6,10 @@
 //   the server is started again, and the time is taken from the moment it
 //   accepts connections until all 100 are committed: the connection made
 //   again in the background, taken over, and the contacts sent in order,
-//   each its own transaction. The target is 2 s. `keep_us` is the median
+//   each its own transaction. The target is 2 s. Here the first look at
+//   the news descriptor after the start begins the background connection;
+//   in the running program a try already under way when the server comes
+//   back repeats once a second, which may add up to 1 s. `keep_us` is the median
 //   of one contact kept while the server is away (Enter to the next entry
 //   in LogEntry).
 //
