@@ -42,28 +42,65 @@ void NoteNotChecked(Program& p, int16_t status) {
                       (lost ? std::string("server not reachable.") : StorageMessage(status));
 }
 
+std::string WorkedLine(const QsoRecord& entry, const QsoRecord& found) {
+  return GetTrimmed(entry.call) + " worked on " + FormatDateTime(found.date, "/", datetime::kDay) +
+         " at " + FormatDateTime(found.time, ":", datetime::kHhmm) + " in grid " +
+         GetText(found.grid) + ".";
+}
+
+void AskPossibleDuplicate(Program& p, const std::string& line1) {
+  UseColour(p, Colour::kPrompt);
+  int16_t answer = 0;
+  AskKey(p, line1, "Possible duplicate, press  " + kEnterSymbol + " ENTER  to continue. ", "", "",
+         answer);
+  UseColour(p, Colour::kPrevious);
+  ShowKeyBar(p, bar::kLogging);
+}
+
+// The server away: the search runs on what this workstation knows, the
+// contacts waiting here and the log's keys as the last news left them,
+// and row 24 says that the others' latest are not among them.
+void SearchWhileApart(Program& p, QsoRecord& entry) {
+  p.form.keyBarNote =
+      "Checked on this workstation only: the others' latest contacts are not known.";
+  const WaitingContact* sameBand = nullptr;
+  const WaitingContact* earlier = nullptr;
+  for (const WaitingContact& w : p.logbook.waiting) {
+    if (!Same(w.contact.stationGrid, entry.stationGrid, 4) || !Same(w.contact.call, entry.call, 10))
+      continue;
+    earlier = &w;
+    if (w.contact.band == entry.band) sameBand = &w;
+  }
+  if (sameBand) {
+    AskPossibleDuplicate(p, WorkedLine(entry, sameBand->contact));
+    return;
+  }
+  if (p.logbook.calls.KeepsKeys() &&
+      p.logbook.calls.Worked(LogKey1(entry).substr(0, kStationCallAndBand))) {
+    AskPossibleDuplicate(p, GetTrimmed(entry.call) + " worked on this band before.");
+    return;
+  }
+  if (earlier && GetTrimmed(entry.grid).empty())
+    std::memcpy(entry.grid, earlier->contact.grid, sizeof entry.grid);
+}
+
 }  // namespace
 
 void SearchEarlierContacts(Program& p, QsoRecord& entry) {
   const QsoRecord& found = p.files.logFile.Record();
 
   const int16_t first = FirstFrom(p, entry, kStationCallAndBand);
+  if (first == status::kNotLoaded && p.files.records.Server()) {
+    SearchWhileApart(p, entry);
+    return;
+  }
   if (Failed(first)) {
     NoteNotChecked(p, first);
     return;
   }
   if (first == status::kOk && Same(found.stationGrid, entry.stationGrid, 4) &&
       Same(found.call, entry.call, 10) && found.band == entry.band) {
-    const std::string line1 = GetTrimmed(entry.call) + " worked on " +
-                              FormatDateTime(found.date, "/", datetime::kDay) + " at " +
-                              FormatDateTime(found.time, ":", datetime::kHhmm) + " in grid " +
-                              GetText(found.grid) + ".";
-    UseColour(p, Colour::kPrompt);
-    int16_t answer = 0;
-    AskKey(p, line1, "Possible duplicate, press  " + kEnterSymbol + " ENTER  to continue. ", "",
-           "", answer);
-    UseColour(p, Colour::kPrevious);
-    ShowKeyBar(p, bar::kLogging);
+    AskPossibleDuplicate(p, WorkedLine(entry, found));
     return;
   }
   const int16_t earlier = FirstFrom(p, entry, kStationAndCall);

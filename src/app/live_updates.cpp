@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/team_messages.h"
+#include "app/waiting_contacts.h"
 #include "base/storage/contest_server.h"
 #include "contest/core/config_file.h"
 #include "screens/review/grid_map.h"
@@ -96,6 +97,11 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
     f->markShown = f->lost;
   }
   if (!up) return;
+  // Back: what waited here goes in first, and the counts follow it.
+  if (!p.logbook.waiting.empty()) {
+    SendWaitingContacts(p);
+    score = grids = log = true;
+  }
   if (station) LookAtStation(p);
   // A log that does not read keeps the calls and marks it had.
   if (log && KnownStationsOn(p)) {

@@ -1,14 +1,16 @@
 #include "app/log_entry.h"
 
+#include "contest/core/program_exit.h"
 #include "contest/logbook/logbook.h"
+#include "contest/logbook/waiting_journal.h"
 #include "screens/review/contact_form.h"
 #include "screens/review/grid_map.h"
 #include "screens/review/main_screen.h"
 #include "screens/ui/alert.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/key_bar.h"
-#include "screens/ui/screen_io.h"
 #include "screens/ui/log_report.h"
+#include "screens/ui/screen_io.h"
 
 namespace kelvor {
 
@@ -26,6 +28,28 @@ void ShowLogged(Program& p, const QsoRecord& q, const LogReport& r) {
   for (int row = 19; row <= 22; ++row) Blank(p, row, 42, 38);
 }
 
+// The server cannot be reached: the contact waits on this workstation,
+// synced to its journal before the form goes on.
+EntryOutcome KeepForServer(Program& p, const QsoRecord& entry, const ContactDetails& details) {
+  QsoRecord same{};
+  const int16_t status = KeepWaiting(p.logbook, entry, details, same);
+  if (status == status::kDuplicateKey) {
+    ShowDuplicateContact(p, same);
+    ShowKeyBar(p, bar::kLogging);
+    return EntryOutcome::kDuplicate;
+  }
+  if (status != status::kOk) Fail(error::kLogText, "waiting journal", p.ContestPath(".WAIT"));
+  p.form.lastGrid = GetText(entry.grid);
+  UseColour(p, Colour::kLabel);
+  for (int row = 19; row <= 22; ++row) Blank(p, row, 42, 38);
+  Blank(p, 22, 2, 38);  // the needs are the server's to tell
+  UseColour(p, Colour::kValue);
+  WriteAt(p, 19, 42, GetTrimmed(entry.call) + " kept on this workstation,");
+  WriteAt(p, 20, 42, "to go in when the server is back.");
+  MarkServerLost(p, true);
+  return EntryOutcome::kWaiting;
+}
+
 }  // namespace
 
 std::string NeedsText(int16_t mask) {
@@ -36,6 +60,9 @@ std::string NeedsText(int16_t mask) {
 }
 
 EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& details) {
+  // Behind contacts that wait, in their order.
+  if (!p.logbook.waiting.empty() && p.files.records.Server())
+    return KeepForServer(p, entry, details);
   const LogReport r = LogContact(p.logbook, entry, details);
   switch (r.outcome) {
     case LogOutcome::kLogged:
@@ -52,8 +79,9 @@ EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& 
     case LogOutcome::kFailed:
       break;
   }
+  if (r.serverLost) return KeepForServer(p, entry, details);
   ShowLogFailure(p, r);
-  return r.serverLost ? EntryOutcome::kRetry : EntryOutcome::kKept;
+  return EntryOutcome::kKept;
 }
 
 }  // namespace kelvor

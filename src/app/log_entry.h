@@ -12,13 +12,15 @@ enum class EntryOutcome {
   kLogged,     // stored and counted: a new entry starts
   kDuplicate,  // already in the log: the entry is discarded
   kKept,       // refused by the storage: nothing written, the entry stays
-  kRetry,      // the server was lost: the entry stays, Enter at the log prompt tries again
+  kWaiting,    // the server is away: kept on this workstation for it, a new entry starts
 };
 
 // Logs the entry and shows the outcome: the score table, the map for a
 // new square, the needs line, or the message. Ends the program (ShutDown)
 // when a count could not be stored after the contact went into the log;
-// the next start recounts from the log.
+// the next start recounts from the log. With the server away the contact
+// waits on this workstation (contest/logbook/waiting_journal.h), and so
+// do the next ones until those before them have gone in.
 EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& details = {});
 
 // The seven band codes A..F still open in a square, blank where worked.

@@ -568,11 +568,10 @@ Step EntryForm::LogPrompt() {
   switch (outcome) {
     case EntryOutcome::kLogged:
     case EntryOutcome::kDuplicate:
+    case EntryOutcome::kWaiting:
       return Step::kNewEntry;
     case EntryOutcome::kKept:
       break;
-    case EntryOutcome::kRetry:
-      return Step::kLogPrompt;
   }
   return Step::kGrid;
 }

@@ -11,6 +11,7 @@
 #include "app/logging_screen.h"
 #include "app/missing_config.h"
 #include "app/setup_prompts.h"
+#include "app/waiting_contacts.h"
 #include "contest/core/calendar.h"
 #include "contest/core/config_file.h"
 #include "contest/core/contest_files.h"
@@ -128,6 +129,7 @@ void StartUp(Program& p) {
   if (KnownStationsOn(p)) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
+  ReadWaitingContacts(p);
   FollowOtherStations(p);
 }
 

@@ -1,7 +1,7 @@
-// The server lost in the middle of a contest: the operator is told on rows
-// 24 and 25, the entry stays, Enter at the log prompt tries again, and the
-// program reconnects by itself with no contact lost, doubled or counted
-// twice.
+// The server lost in the middle of a contest: the contact waits on the
+// workstation and the entry goes on, the frame says so, and the program
+// reconnects by itself and sends what waited, with no contact lost,
+// doubled or counted twice.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -13,8 +13,6 @@
 
 namespace kelvor::test {
 namespace {
-
-const std::string kNotReachable = "20) Database server ";
 
 // Statements for the test's database from outside the program.
 void Sql(const std::string& uri, const std::string& sql) {
@@ -39,19 +37,22 @@ std::string TableOf(const std::string& uri, const std::string& file) {
 }
 
 // The next write of `table` ends the writer's session on the server, as
-// a network that fails just then would.
+// a network that fails just then would; once (the count of cuts is a
+// sequence, which the rollback of the cut-off change does not undo), so
+// that the change made again on the next connection goes through.
 void CutTheLineAt(const std::string& uri, const std::string& table) {
   Sql(uri,
-      "CREATE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS "
-      "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$;"
+      "CREATE SEQUENCE cuts; CREATE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN IF nextval('cuts') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
+      "END IF; RETURN NEW; END $$;"
       "CREATE TRIGGER cut BEFORE INSERT OR UPDATE ON " +
           table + " FOR EACH ROW EXECUTE FUNCTION cut()");
 }
 void MendTheLine(const std::string& uri, const std::string& table) {
-  Sql(uri, "DROP TRIGGER cut ON " + table + "; DROP FUNCTION cut()");
+  Sql(uri, "DROP TRIGGER cut ON " + table + "; DROP FUNCTION cut(); DROP SEQUENCE cuts");
 }
 
-TEST(ServerLost, StoppedAndStartedAgainTheContactIsLoggedOnTheNextEnter) {
+TEST(ServerLost, StoppedTheContactWaitsHereAndGoesInWhenTheServerIsBack) {
   LogHarness h;
   h.OnServer();
   h.Setup();
@@ -59,26 +60,25 @@ TEST(ServerLost, StoppedAndStartedAgainTheContactIsLoggedOnTheNextEnter) {
   h.Then([&] { PgServer::Get().Stop(true); });
   TypeContact(h, 'B', 0, "W1AW", "FN42");
   h.Then([&] {
-    EXPECT_EQ(h.Text(24, 1, int(kNotReachable.size())), kNotReachable);
-    EXPECT_NE(h.Row(24).find(" not reachable."), std::string::npos) << h.Row(24);
-    EXPECT_EQ(h.Text(20, 8, 10), "W1AW      ");  // the entry stays
-    EXPECT_EQ(h.Text(21, 8, 4), "FN42");
+    EXPECT_EQ(h.Text(19, 42, 30), "W1AW kept on this workstation,");
+    EXPECT_EQ(h.Text(23, 44, 22), " Server not reachable ");
+    EXPECT_EQ(h.Text(23, 67, 11), " 1 waiting ");
+    EXPECT_EQ(h.Text(20, 8, 10), std::string(10, ' '));  // a new entry
     EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("1", "1", "1", "1"));
-  });
-  h.Enter();
-  h.Then([&] { EXPECT_EQ(h.Text(25, 1, 12), "Log contact "); });
-  h.Enter();  // still down: told again
-  h.Then([&] {
-    EXPECT_EQ(h.Text(24, 1, int(kNotReachable.size())), kNotReachable);
+    EXPECT_EQ(ReadFile(h.File("TEST.WAIT")).substr(0, 48),
+              "W FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD");
     PgServer::Get().Start();
-    usleep(1100 * 1000);  // past the pause between attempts to reconnect
+    ASSERT_TRUE(ServerBack(*h.program));
   });
-  h.Enter();
-  h.Enter();  // at the log prompt again: now it goes through
   h.Then([&] {
     EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("2", "2", "2", "4"));
-    EXPECT_EQ(h.Text(20, 8, 10), std::string(10, ' '));  // a new entry
-    EXPECT_EQ(h.Text(24, 1, 5), "1Help");
+    EXPECT_EQ(h.Text(23, 42, 38), std::string(38, '\xcd'));
+    EXPECT_EQ(ReadFile(h.File("TEST.WAIT")), "");
+  });
+  h.Type("B\r");
+  h.Then([&] {
+    const std::string note = "Server back: 1 waiting logged.";
+    EXPECT_EQ(h.Text(24, 1, int(note.size())), note);
     // The news of the other workstations comes again too.
     OtherWorkstation other(h.storeUri, "FM05");
     ASSERT_EQ(other.Log('B', "N2XX", "FN20"), EntryOutcome::kLogged);
@@ -110,7 +110,8 @@ TEST(ServerLost, AnIdleStationShowsTheLostServerAndTheCheckThatCouldNotRun) {
   h.Then([&] { EXPECT_EQ(h.Text(23, 44, int(mark.size())), mark); });
   h.Type("B\r\rW1AW\r");
   h.Then([&] {
-    const std::string note = "Not checked for duplicates or an earlier grid: server not reachable.";
+    const std::string note =
+        "Checked on this workstation only: the others' latest contacts are not known.";
     EXPECT_EQ(h.Text(24, 1, int(note.size())), note);
     PgServer::Get().Start();
     // The connection made again in the background is news.
@@ -128,9 +129,10 @@ TEST(ServerLost, AnIdleStationShowsTheLostServerAndTheCheckThatCouldNotRun) {
   EXPECT_EQ(h.Run(), 0);
 }
 
-// Cut off after the contact went into the log: at the log text line, or
-// at the score. The next Enter finds the contact there and counts it once.
-TEST(ServerLost, CutOffAfterTheContactWentInItIsCountedOnceOnTheNextEnter) {
+// Cut off in the middle of the change: at the log text line, or at the
+// score. The contact waits here and goes in once, counted once, when the
+// connection is made again.
+TEST(ServerLost, CutOffInTheChangeTheContactWaitsAndIsCountedOnce) {
   for (const char* where : {"TEST.DT5", "TEST.DT3"}) {
     SCOPED_TRACE(where);
     LogHarness h;
@@ -144,22 +146,19 @@ TEST(ServerLost, CutOffAfterTheContactWentInItIsCountedOnceOnTheNextEnter) {
     });
     TypeContact(h, 'B', 0, "W1AW", "FN42");
     h.Then([&] {
-      EXPECT_EQ(h.Text(24, 1, int(kNotReachable.size())), kNotReachable);
-      EXPECT_EQ(h.Text(20, 8, 10), "W1AW      ");
-      MendTheLine(h.storeUri, table);
-    });
-    h.Enter();
-    h.Enter();
-    h.Then([&] {
-      EXPECT_EQ(h.Text(25, 1, 80), std::string(80, ' '));
-      EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("2", "2", "2", "4"));
-      EXPECT_EQ(h.Text(22, 2, 19), "FN42 needs: A CD9EF");
+      EXPECT_EQ(h.Text(19, 42, 30), "W1AW kept on this workstation,");
       EXPECT_EQ(h.Text(20, 8, 10), std::string(10, ' '));
+      ASSERT_TRUE(SentOrServerBack(*h.program));
+    });
+    h.Then([&] {
+      EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("2", "2", "2", "4"));
+      EXPECT_TRUE(h.program->logbook.waiting.empty());
     });
     h.Key(AltFKey(6));
     h.Then([&] { EXPECT_EQ(h.Text(17, 14, 25), ScoreRow("2", "2", "2", "4")); });
     h.Exit();
     EXPECT_EQ(h.Run(), 0);
+    MendTheLine(h.storeUri, table);
     h.program.reset();
     EXPECT_EQ(h.ContactLines(),
               "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"

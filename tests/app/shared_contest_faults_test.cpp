@@ -266,9 +266,9 @@ TEST(ServerFaults, AStationStoppedWhileLoggingHoldsTheOthersUpOnlyUntilTheServer
   }
 }
 
-// The station's own server process stopped: Enter at "Log contact" is
-// answered with status 20 once the statement's time is up, the entry
-// stays, and the contact goes in on a new connection. A watchdog lets the
+// The station's own server process stopped: once the statement's time is
+// up at "Log contact" the contact waits on the workstation, a new entry
+// starts, and the contact goes in on a new connection. A watchdog lets the
 // process go on after a minute, so that a station that waited for it
 // fails the test instead of hanging it.
 TEST(ServerFaults, AStoppedServerProcessHoldsTheStationOnlyForTheStatementLimit) {
@@ -299,14 +299,12 @@ TEST(ServerFaults, AStoppedServerProcessHoldsTheStationOnlyForTheStatementLimit)
   });
   h.Enter();  // "Log contact": the server process does not answer
   h.Then([&] {
-    EXPECT_EQ(h.Text(24, 1, 20), "20) Database server ") << h.ScreenText();
-    EXPECT_EQ(h.Text(20, 8, 10), "W1AW      ");
+    EXPECT_EQ(h.Text(19, 42, 30), "W1AW kept on this workstation,") << h.ScreenText();
+    EXPECT_EQ(h.Text(20, 8, 10), std::string(10, ' '));
     EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("1", "1", "1", "1"));
     kill(backend, SIGCONT);
+    ASSERT_TRUE(SentOrServerBack(*h.program));
   });
-  h.Enter();
-  h.Then([&] { EXPECT_EQ(h.Text(25, 1, 12), "Log contact "); });
-  h.Enter();
   h.Then([&] { EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("2", "2", "2", "4")); });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);

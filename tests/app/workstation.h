@@ -57,4 +57,16 @@ inline bool NewsArrives(Harness& h) {
   return true;
 }
 
+// Waits (in real time) until the connection made again in the background
+// is ready; false when none is being made.
+inline bool ServerBack(Program& p) {
+  pollfd news{p.files.records.Server()->NewsDescriptor(), POLLIN, 0};
+  return news.fd >= 0 && poll(&news, 1, 30000) == 1;
+}
+
+// Nothing waits for the server any more, or the connection that sends it
+// is ready: where the server was there all along, the connection may have
+// been made again and taken over before the test looks.
+inline bool SentOrServerBack(Program& p) { return p.logbook.waiting.empty() || ServerBack(p); }
+
 }  // namespace kelvor::test

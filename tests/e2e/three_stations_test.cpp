@@ -228,34 +228,25 @@ TEST(ThreeStations, OneContestOnTheServerThroughCrashAndRestart) {
   logOn(0, "C");
   logOn(2, "C");
 
-  // The server goes down hard and comes back: A is told, and an Enter at
-  // the log prompt once its connection is made again logs the contact
-  // once.
+  // The server goes down hard and comes back: A keeps the contact and
+  // goes on, and sends it once, by itself, when its connection is made
+  // again.
+  const int beforeStop = ServerTotal(uri);
   PgServer::Get().Stop(true);
   Contact during{"FM07", "D", Call(next), Grid(next)};
   ++next;
   ASSERT_TRUE(a->Enter(during));
   a->Confirm();
-  ASSERT_TRUE(a->pane().WaitForRow(24, "Database server")) << a->pane().Screen();
-  EXPECT_NE(a->pane().Row(20).find(during.call), std::string::npos);  // the entry stays
+  ASSERT_TRUE(a->pane().WaitFor([&](TmuxPane& p) {
+    return p.Row(19).find(during.call + " kept on this workstation") != std::string::npos &&
+           Columns(p.Row(20), 8, 10) == std::string(10, ' ');
+  })) << a->pane().Screen();
+  EXPECT_NE(a->pane().Row(23).find(" 1 waiting "), std::string::npos) << a->pane().Screen();
   PgServer::Get().Start();
-  // A connection is tried again at most once a second, so a try soon after
-  // the start may find none yet: it is told like the first, and Enter and
-  // the log prompt try again, until the contact is logged (the deadline is
-  // one only a station that never reconnects misses).
-  const auto giveUp = Clock::now() + std::chrono::seconds(60);
-  bool logged = false;
-  while (!logged && Clock::now() < giveUp) {
-    a->pane().Keys("Enter");
-    ASSERT_TRUE(a->pane().WaitForRow(25, "Log contact")) << a->pane().Screen();
-    a->Confirm();
-    ASSERT_TRUE(a->pane().WaitFor([&](TmuxPane& p) {
-      return p.Row(24).find("Database server") != std::string::npos ||
-             p.Row(22).find(during.grid + " needs:") != std::string::npos;
-    })) << a->pane().Screen();
-    logged = a->pane().Row(24).find("Database server") == std::string::npos;
-  }
-  ASSERT_TRUE(logged && a->Logged(during)) << a->pane().Screen();
+  EXPECT_GE(a->SecondsUntilTotal(beforeStop + 1), 0) << a->pane().Screen();
+  ASSERT_TRUE(a->pane().WaitFor([](TmuxPane& p) {
+    return p.Row(23).find("waiting") == std::string::npos;
+  })) << a->pane().Screen();
   const auto duringAt = Clock::now();
   confirmed.push_back(during);
   // C has not touched the server since it came back: its connection is

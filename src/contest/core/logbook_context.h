@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/platform/devices.h"
 #include "base/storage/record_manager.h"
 #include "base/storage/store_backend.h"
+#include "contest/core/contact_details.h"
 #include "contest/core/logged_calls.h"
 #include "contest/core/records.h"
 #include "contest/core/text_file.h"
@@ -36,6 +38,13 @@ struct LogbookFiles {
   bool inStepAtStart = false;
 };
 
+// A contact confirmed while the server could not be reached: kept in the
+// workstation's waiting journal (NAME.WAIT) until it goes in.
+struct WaitingContact {
+  QsoRecord contact{};
+  ContactDetails details;
+};
+
 struct LogbookContext {
   // The contest's files in `dir` or on a server, through `records`.
   LogbookContext(RecordManager& records, std::filesystem::path dir, Clock* clock = nullptr);
@@ -54,6 +63,9 @@ struct LogbookContext {
   // backup copies); none: no copies.
   std::function<void(const std::string& line)> copyLine;
   LogbookFiles files;
+  // The contacts of the waiting journal, oldest first, that the server
+  // does not have yet (or may have: a change cut off after its commit).
+  std::vector<WaitingContact> waiting;
 
   std::filesystem::path ContestPath(const std::string& extension) const {
     return dir / (contestName + extension);

@@ -54,6 +54,7 @@ LogReport LogContact(LogbookContext& book, const QsoRecord& q, const ContactDeta
     r.lines = {line};
     r.newSquare = true;
     r.squareMask = StoredMask(book, q);
+    r.foundLogged = true;
     book.calls.Logged(q);
     return Done(book, r);
   }

@@ -40,6 +40,9 @@ struct [[nodiscard]] LogReport {
   // square's band mask from its station grid now (the needs line).
   bool newSquare = false;
   int16_t squareMask = 0;
+  // kLogged: an earlier try that broke off had stored it already; it is
+  // counted once, and this changed nothing.
+  bool foundLogged = false;
   // kDuplicate: the contact the log holds under that key.
   QsoRecord stored{};
   // The log text lines written (and copied to the printer and backup).

@@ -23,6 +23,11 @@ void MarkServerLost(Program& p, bool lost) {
     UseColour(p, Colour::kPrompt);
     WriteAt(p, 23, 44, " Server not reachable ");
   }
+  if (!p.logbook.waiting.empty()) {
+    UseColour(p, Colour::kPrompt);
+    WriteAt(p, 23, 67,
+            (" " + std::to_string(p.logbook.waiting.size()) + " waiting ").substr(0, 13));
+  }
   p.screen.cells.cursor = cursor;
 }
 

@@ -10,7 +10,9 @@ void DrawMainScreen(Program& p);
 // header ("Operator K1ABC"); nothing while none is.
 void ShowOperator(Program& p);
 // The frame's bottom rule under the work area says so while the contest's
-// server cannot be reached, and is a plain rule again once it can.
+// server cannot be reached, and is a plain rule again once it can; the
+// contacts that wait on this workstation for the server are counted at
+// its right end.
 void MarkServerLost(Program& p, bool lost);
 void ShowScoreTable(Program& p);
 // The same without a word to the operator when the score file will not
