@@ -8,6 +8,7 @@
 #include "app/conveniences.h"
 #include "app/exit.h"
 #include "app/radio.h"
+#include "app/station_glance.h"
 #include "contest/core/config_file.h"
 #include "screens/bearing/bearing.h"
 #include "screens/morse/morse.h"
@@ -65,7 +66,7 @@ void SendStoredMessage(Program& p, int16_t& code) {
   SendKeyMessage(p, exitcode::FunctionKeyNumber(code));
 }
 
-// Shift-F1..F10 and Alt-F8 have no row: the error beep.
+// Shift-F1..F10 have no row: the error beep.
 constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
     {{exitcode::kF1, "Help", ""}, ShowFieldHelp},
     {{exitcode::kF2, "Edit", help::kLoggingKeys}, Plain<BrowseLog>},
@@ -86,6 +87,8 @@ constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
     // Labelled only with a rotator; without one it gives the error beep.
     {{exitcode::kAltF7, "Turn", help::kLoggingAltKeys, CellText::kLabelWithRotator},
      Plain<TurnAntenna>},
+    // On local files it gives the error beep.
+    {{exitcode::kAltF8, "Status", help::kLoggingAltKeys}, Plain<StationGlance>},
     {{exitcode::kAltF9, "Clear", help::kLoggingAltKeys}, StartNewEntry},
     {{exitcode::kAltF10, "DOS", help::kLoggingAltKeys}, Plain<OsShell>},
 });

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "app/station_status.h"
+
 #include "base/storage/contest_server.h"
 #include "contest/core/config_file.h"
 #include "screens/review/grid_map.h"
@@ -74,6 +76,7 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   std::vector<std::string> files;
   const bool up = f->server.ReadNews(files);
   bool score = f->everything, grids = f->everything, station = f->everything, log = f->everything;
+  const bool everything = f->everything;
   f->everything = false;
   for (const std::string& name : files) {
     score = score || name == p.logbook.contestName + ".DT3";
@@ -97,7 +100,9 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   if (log && KnownStationsOn(p)) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
-  if (score || grids) RedrawCounts(p, score, grids);
+  StationNews(p, files, everything);
+  // The status screen covers the counts; they are drawn when it closes.
+  if ((score || grids) && !p.outside.stations.screenOpen) RedrawCounts(p, score, grids);
 }
 
 void AddSource(const std::shared_ptr<Follower>& f) {

@@ -8,10 +8,13 @@
 #include "app/conveniences.h"
 #include "app/dispatcher.h"
 #include "app/duplicate_search.h"
+#include "app/band_claim.h"
+#include "app/clock_check.h"
 #include "app/contact_origin.h"
 #include "app/log_entry.h"
 #include "app/radio.h"
 #include "app/startup.h"
+#include "app/station_status.h"
 #include "contest/core/modes.h"
 #include "contest/core/zero_padded.h"
 #include "screens/bearing/bearing.h"
@@ -282,6 +285,9 @@ Step EntryForm::Mode() {
   }
   q().mode = uint8_t(workingMode_);
   ShowMode(q().mode);
+  // Another workstation on this band and mode is told of; asked under
+  // rules that ask, where no means another band.
+  if (!ClaimBand(p_)) return Step::kBand;
   return Step::kCall;
 }
 
@@ -294,6 +300,9 @@ Step EntryForm::Call() {
   if (code != exitcode::kEnter && code != exitcode::kDown)
     return NotAccepted(code, Step::kCall, Step::kMode, text);
   if (!Take(FormField::kCall, text)) return Step::kCall;
+  // A clock far from the server's is set right (or kept knowingly)
+  // before the contact takes its time.
+  if (q().date + q().time == 0 && !ClockAgreed(p_)) return Step::kCall;
   SearchEarlierContacts(p_, q());
   if (known_) {
     TakeHistory(p_, q(), historyText_);
@@ -355,6 +364,8 @@ Step EntryForm::LogPrompt() {
   if (answer == 1 || answer == 2) return Step::kBand;
   switch (LogEntry(p_, q(), FormDetails(p_, q(), Seconds()))) {
     case EntryOutcome::kLogged:
+      TellContact(p_, q());
+      return Step::kNewEntry;
     case EntryOutcome::kDuplicate:
       return Step::kNewEntry;
     case EntryOutcome::kKept:

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace kelvor {
+class StationBoard;  // station_board.h
 
 class ContestServer {
  public:
@@ -59,6 +60,9 @@ class ContestServer {
   // another one, and news may have been missed.
   virtual void SetNewsListener(std::function<void()> waiting,
                                std::function<void(bool)> changed) = 0;
+
+  // What the workstations tell of themselves; none where not kept.
+  virtual StationBoard* Board() { return nullptr; }
 };
 
 }  // namespace kelvor

@@ -46,6 +46,8 @@ inline constexpr char kMessageLine2[] = "EKEY";
 inline constexpr char kMessageDescription[] = "EDESC";
 // Bearing and distance.
 inline constexpr char kBearing[] = "TGRID";
+// The workstations of a shared contest at a glance.
+inline constexpr char kStationGlance[] = "GLANCE";
 
 // Every topic a field asks for.
 inline constexpr const char* kFieldTopics[] = {
@@ -60,6 +62,7 @@ inline constexpr const char* kFieldTopics[] = {
     kScheduleList,      kCallLookup,         kCallContacts,
     kGridLookup,        kGridContacts,       kMessageLines,
     kMessageLine2,      kMessageDescription, kBearing,
+    kStationGlance,
 };
 
 // The keys of the logging screen alone and with Ctrl, with Alt; the keys of
