@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/startup.h"
 #include "app/station_status.h"
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
@@ -92,6 +93,7 @@ bool ClockAgreed(Program& p) {
       break;
     }
     CompareClock(p);
+    DeriveUtcClock(p);  // the clock set right: the stamp takes it at once
   }
   return true;
 }

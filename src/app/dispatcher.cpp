@@ -87,8 +87,9 @@ constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
     // Labelled only with a rotator; without one it gives the error beep.
     {{exitcode::kAltF7, "Turn", help::kLoggingAltKeys, CellText::kLabelWithRotator},
      Plain<TurnAntenna>},
-    // On local files it gives the error beep.
-    {{exitcode::kAltF8, "Status", help::kLoggingAltKeys}, Plain<StationGlance>},
+    // Labelled only on a server; on local files it gives the error beep.
+    {{exitcode::kAltF8, "Status", help::kLoggingAltKeys, CellText::kLabelOnServer},
+     Plain<StationGlance>},
     {{exitcode::kAltF9, "Clear", help::kLoggingAltKeys}, StartNewEntry},
     {{exitcode::kAltF10, "DOS", help::kLoggingAltKeys}, Plain<OsShell>},
 });

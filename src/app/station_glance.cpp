@@ -30,8 +30,23 @@ constexpr int kFirstStationRow = kTop + 3;
 constexpr int kKeysRow = kTop + kBodyRows;
 constexpr int kMostStations = (kKeysRow - kFirstStationRow) / 2;
 
-constexpr const char* kHeading =
-    "  Band     Mode Frequency  Last contact        10 min 60 min  Clock";
+// The figures' columns, and the heading over them.
+constexpr const char* kOnBand = "  %-8s %-4s %9s";
+constexpr const char* kLogged = "  %-10s %-5s  %6s %6s  %s";
+
+std::string OnBand(const std::string& band, const std::string& mode, const std::string& mhz) {
+  char text[64];
+  std::snprintf(text, sizeof text, kOnBand, band.c_str(), mode.c_str(), mhz.c_str());
+  return text;
+}
+
+std::string Logged(const std::string& call, const std::string& time, const std::string& in10,
+                   const std::string& in60, const std::string& clock) {
+  char text[96];
+  std::snprintf(text, sizeof text, kLogged, call.c_str(), time.c_str(), in10.c_str(), in60.c_str(),
+                clock.c_str());
+  return text;
+}
 
 std::string Fit(std::string s) {
   s.resize(kWidth, ' ');
@@ -52,7 +67,8 @@ void DrawStations(Program& p) {
   UseColour(p, Colour::kWindowText);
   for (int row = kTop + 1; row < kKeysRow; ++row) WriteAt(p, row, kTextCol, std::string(kWidth, ' '));
   UseColour(p, Colour::kLabel);
-  WriteAt(p, kTop + 1, kTextCol, Fit(kHeading));
+  WriteAt(p, kTop + 1, kTextCol,
+          Fit(OnBand("Band", "Mode", "MHz") + Logged("Last", "UTC", "10 min", "60 min", "Clock")));
   UseColour(p, Colour::kWindowText);
   if (read != status::kOk) {
     WriteAt(p, kFirstStationRow, kTextCol, Fit("The server does not answer."));
@@ -83,19 +99,16 @@ std::string StationNameLine(const StationSeen& s, bool thisOne) {
 
 std::string StationFiguresLine(const StationSeen& s) {
   const StationStatus& st = s.status;
-  char text[160];
-  std::string band = "  not reachable     ";
   // A workstation that is gone is on no band.
+  std::string onBand = "  not reachable";
   if (s.reachable) {
     const int index = BandIndex(st.band);
-    const std::string mhz = st.hz > 0 ? MegahertzText(st.hz, 9) : "";
-    std::snprintf(text, sizeof text, "  %-8s %-3s  %9s", index >= 0 ? BandText(index).c_str() : "",
-                  ModeText(st.mode).c_str(), mhz.c_str());
-    band = text;
+    onBand = OnBand(index >= 0 ? BandText(index) : "", ModeText(st.mode),
+                    st.hz > 0 ? MegahertzText(st.hz, 9) : "");
   }
-  std::snprintf(text, sizeof text, "  %-10s %-5s     %6d %6d  %s", st.lastCall.c_str(),
-                st.lastTime.c_str(), s.contacts10, s.contacts60, ClockText(st).c_str());
-  return Fit(band + text);
+  onBand.resize(OnBand("", "", "").size(), ' ');
+  return Fit(onBand + Logged(st.lastCall, st.lastTime, std::to_string(s.contacts10),
+                             std::to_string(s.contacts60), ClockText(st)));
 }
 
 void StationGlance(Program& p) {

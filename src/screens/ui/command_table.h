@@ -17,6 +17,7 @@ namespace kelvor {
 enum class CellText : uint8_t {
   kLabel,
   kLabelWithRotator,    // the label while a rotator is connected, else blanks
+  kLabelOnServer,       // the label while the contest is on a server, else blanks
   kMessageDescription,  // the description of the key's stored message
 };
 

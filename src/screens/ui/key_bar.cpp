@@ -57,6 +57,9 @@ std::string KeyBarText(const Program& p, const KeyBar& bar, bool ctrl, bool alt)
       case CellText::kLabelWithRotator:
         if (!p.dev.rotator) break;
         [[fallthrough]];
+      case CellText::kLabelOnServer:
+        if (k.text == CellText::kLabelOnServer && !p.files.records.Server()) break;
+        [[fallthrough]];
       case CellText::kLabel:
         text.replace(at, k.label.size(), k.label);
         break;
