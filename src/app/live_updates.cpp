@@ -101,8 +101,7 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
   StationNews(p, files, everything);
-  // The status screen covers the counts; they are drawn when it closes.
-  if ((score || grids) && !p.outside.stations.screenOpen) RedrawCounts(p, score, grids);
+  if (score || grids) RedrawCounts(p, score, grids);
 }
 
 void AddSource(const std::shared_ptr<Follower>& f) {
@@ -119,6 +118,8 @@ void AddSource(const std::shared_ptr<Follower>& f) {
 }  // namespace
 
 void RedrawCounts(Program& p, bool score, bool map) {
+  // The status screen covers the counts; they are drawn when it closes.
+  if (p.outside.stations.screenOpen) return;
   // The score and worked-grid buffers and positions are shared with the
   // logging; the colour is the field's.
   const ReadOnlyFile<ScoreRecord> scoreFile = p.files.scoreFile;
