@@ -84,15 +84,11 @@ void BM_GlanceRefresh(benchmark::State& state) {
   constexpr int kChanges = 300;
   const fs::path dir = fs::temp_directory_path() / "kelvor-bench-glance";
   fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string uri = test::PgServer::Durable().NewDatabase();
-  RunProgramIn(
-      dir,
-      [](sim::SimKeyboard& k) {
-        TypeSetup(k);
-        TypeExit(k);
-      },
-      Connect(uri));
+  RunProgramIn(dir, [](sim::SimKeyboard& k) {
+    TypeSetup(k);
+    TypeExit(k);
+  });
+  const std::string uri = ServerCopy(dir);  // the contest on the server, as it was set up
   Other other(dir / "other-station", uri);
   const pid_t logger = busy ? StartLogger(dir / "logger", uri) : 0;
   std::vector<Clock::time_point> changed(kChanges), shown(kChanges);

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "app/startup.h"
 #include "app/station_status.h"
+#include "base/platform/epoch_seconds.h"
 #include "screens/ui/ask_key.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/screen_io.h"
@@ -28,15 +28,7 @@ bool ToAsk(const StationWatch& w) {
 }  // namespace
 
 int64_t ProgramUtcMs(Program& p) {
-  const LocalTime t = p.dev.clock->Local();
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second;
-  return (int64_t(timegm(&tm)) + 3600 * int64_t(p.config.utcOffset)) * 1000;
+  return (EpochSeconds(p.dev.clock->Local()) + 3600 * int64_t(p.config.utcOffset)) * 1000;
 }
 
 std::string OffsetText(int64_t ms) {

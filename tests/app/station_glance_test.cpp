@@ -253,12 +253,20 @@ bool StampOf(int16_t time, const LocalTime& t) {
 
 const std::string kAsked = "L to log by it as it is";
 
+// A workstation on the server whose clock reads `ahead` seconds more than
+// the real UTC, set up with 0 hours from UTC.
+struct ClockHarness : Harness {
+  explicit ClockHarness(int ahead) : ClockHarness(UtcIn(ahead)) {}
+  explicit ClockHarness(LocalTime t) : Harness("", t), start(t) {
+    options.compareClocks = true;
+    OnServer();
+    Setup();
+  }
+  LocalTime start;  // what the clock read when the program started
+};
+
 TEST(Clocks, SevenMinutesFastIsShownAndAskedBeforeTheStampAndSetRightGoesOn) {
-  const LocalTime fast = UtcIn(420);
-  Harness h("", fast);
-  h.options.compareClocks = true;
-  h.OnServer();
-  h.Setup();
+  ClockHarness h(420);
   h.Then([&] {
     ASSERT_TRUE(h.program->outside.stations.clockOffsetMs);
     EXPECT_NEAR(double(*h.program->outside.stations.clockOffsetMs), 420000, 20000);
@@ -294,17 +302,13 @@ TEST(Clocks, SevenMinutesFastIsShownAndAskedBeforeTheStampAndSetRightGoesOn) {
 }
 
 TEST(Clocks, LoggedByTheClockAsItIsKeepsThePcsTimeAndIsNotAskedAgain) {
-  const LocalTime fast = UtcIn(420);
-  Harness h("", fast);
-  h.options.compareClocks = true;
-  h.OnServer();
-  h.Setup();
+  ClockHarness h(420);
   h.Type("B\r\rW1AW\r");
   h.Then([&] { EXPECT_TRUE(Holds(h.Row(25), kAsked)) << h.Row(25); });
   h.Type("l");
   h.Then([&] {
     // The stamp is the PC's own time, seven minutes fast: never moved.
-    EXPECT_TRUE(StampOf(h.program->form.entry.time, fast)) << h.program->form.entry.time;
+    EXPECT_TRUE(StampOf(h.program->form.entry.time, h.start)) << h.program->form.entry.time;
   });
   h.Type("FN31\r\r");
   h.Type("\r\rK1ABC\r");
@@ -318,10 +322,7 @@ TEST(Clocks, LoggedByTheClockAsItIsKeepsThePcsTimeAndIsNotAskedAgain) {
 }
 
 TEST(Clocks, HalfAMinuteOffIsShownOnTheHeaderAndTheStatusScreenButNotAsked) {
-  Harness h("", UtcIn(30));
-  h.options.compareClocks = true;
-  h.OnServer();
-  h.Setup();
+  ClockHarness h(30);
   h.Then([&] { EXPECT_TRUE(Holds(h.Text(2, 44, 34), " s fast ")) << h.Row(2); });
   h.Key(AltFKey(8));
   h.Then([&] {
