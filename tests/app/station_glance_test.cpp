@@ -32,7 +32,8 @@ class TeamStation {
   TeamStation(const std::string& uri, const std::string& room, const std::string& op = "") {
     h_.options.dataDir = h_.dir / room;
     std::filesystem::create_directories(h_.options.dataDir);
-    h_.options.store = ConnectTo(uri);
+    store_ = ConnectTo(uri);
+    h_.options.store = store_;
     h_.sim.rigOn = true;
     p_ = OpenStation(h_.sim.devices(), h_.options, "FM05");
     ListenToRadio(*p_);
@@ -53,12 +54,33 @@ class TeamStation {
     ASSERT_EQ(LogEntry(*p_, q), EntryOutcome::kLogged);
     TellContact(*p_, q);
   }
+  // Its session's process on the server.
+  std::string BackendPid() {
+    pg::Result r;
+    EXPECT_EQ(store_->Session().Run("SELECT pg_backend_pid()", {}, &r, true), 0);
+    return std::to_string(r.Int(0, 0));
+  }
   Program& program() { return *p_; }
 
  private:
   Harness h_;
+  std::shared_ptr<PgBackend> store_;
   std::unique_ptr<Program> p_;
 };
+
+// Waits (in real time, however loaded the machine) until the server says
+// the workstation in `room` is reachable or not.
+bool ServerSays(const std::string& uri, const std::string& room, bool reachable) {
+  auto board = ConnectTo(uri);
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<StationSeen> all;
+    if (board->ReadStations("TEST", all) != 0) return false;
+    for (const StationSeen& s : all)
+      if (s.status.workstation.ends_with(room) && s.reachable == reachable) return true;
+    usleep(20 * 1000);
+  }
+  return false;
+}
 
 // The screen row holding `text`; 0 for none.
 int RowWith(const Harness& h, const std::string& text) {
@@ -142,16 +164,7 @@ TEST(StationGlance, AKilledWorkstationIsNotReachableAndOnNoBand) {
     child.Kill();
     // The server ends the killed one's session (and lets its presence go)
     // as it finds the connection closed.
-    auto board = ConnectTo(uri);
-    bool gone = false;
-    for (int i = 0; i < 3000 && !gone; ++i) {
-      std::vector<StationSeen> all;
-      ASSERT_EQ(board->Server()->Board()->ReadStations("TEST", all), 0);
-      for (const StationSeen& s : all)
-        if (s.status.workstation.ends_with("killed-station")) gone = !s.reachable;
-      if (!gone) usleep(20 * 1000);
-    }
-    ASSERT_TRUE(gone);
+    ASSERT_TRUE(ServerSays(uri, "killed-station", false));
   });
   // No news comes of a death: the screen's own next look shows it.
   h.Pause(kGlanceRefreshSeconds + 0.5);
@@ -161,6 +174,43 @@ TEST(StationGlance, AKilledWorkstationIsNotReachableAndOnNoBand) {
     EXPECT_TRUE(Holds(h.Row(row), "NOT REACHABLE"));
     EXPECT_TRUE(Holds(h.Row(row + 1), "not reachable"));
     EXPECT_FALSE(Holds(h.Row(row + 1), k144));
+  });
+  h.Esc();
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
+// The server ended a workstation's session (its keepalives found the PC
+// gone, as after a pulled cable): not reachable, until the workstation,
+// on a connection of its own again, tells of itself.
+TEST(StationGlance, AWorkstationWhoseSessionEndedIsReachableAgainOnceItTells) {
+  LogHarness h;
+  h.OnServer();
+  TeamStation b(h.storeUri, "band-b");
+  h.Setup();
+  h.Then([&] { b.OnBand('B', mode::kCw); });
+  h.Key(AltFKey(8));
+  h.Then([&] {
+    ASSERT_GT(RowWith(h, "band-b"), 0) << h.ScreenText();
+    EXPECT_FALSE(Holds(h.Row(RowWith(h, "band-b")), "NOT REACHABLE"));
+    pg::Result r;
+    ASSERT_EQ(ConnectTo(h.storeUri)
+                  ->Session()
+                  .Run("SELECT pg_terminate_backend($1::int4)", {pg::Text(b.BackendPid())}, &r),
+              0);
+    ASSERT_TRUE(ServerSays(h.storeUri, "band-b", false));
+  });
+  h.Pause(kGlanceRefreshSeconds + 0.5);
+  h.Then([&] {
+    const int row = RowWith(h, "band-b");
+    EXPECT_TRUE(Holds(h.Row(row), "NOT REACHABLE"));
+    b.OnBand('C', mode::kCw);
+    ASSERT_TRUE(NewsArrives(h));
+  });
+  h.Then([&] {
+    const int row = RowWith(h, "band-b");
+    EXPECT_FALSE(Holds(h.Row(row), "NOT REACHABLE"));
+    EXPECT_TRUE(Holds(h.Row(row + 1), k222 + " CW ")) << h.Row(row + 1);
   });
   h.Esc();
   h.Exit();
