@@ -18,7 +18,7 @@ constexpr size_t kNameWidth = 22;
 // The other workstations on the entry's band and mode: "NAME (OP), ...".
 std::string OthersOnBand(Program& p, StationBoard& board) {
   std::vector<StationSeen> all;
-  if (board.ReadStations(p.logbook.contestName, all) != status::kOk) return "";
+  if (!BoardAnswered(p, board.ReadStations(p.logbook.contestName, all))) return "";
   const std::string me = WorkstationName(p);
   std::string others;
   for (const StationSeen& s : all) {
@@ -42,7 +42,7 @@ std::string BandAndMode(const QsoRecord& e) {
 }  // namespace
 
 bool ClaimBand(Program& p) {
-  StationBoard* board = BoardOf(p);
+  StationBoard* board = AnsweringBoard(p);
   if (!board) return true;
   StationWatch& w = p.outside.stations;
   const std::string others = OthersOnBand(p, *board);

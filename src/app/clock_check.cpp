@@ -48,10 +48,10 @@ std::string OffsetText(int64_t ms) {
 }
 
 void CompareClock(Program& p) {
-  StationBoard* board = BoardOf(p);
+  StationBoard* board = AnsweringBoard(p);
   if (!board || !p.options.compareClocks) return;
   int64_t server = 0;
-  if (board->ServerTimeMs(server) != status::kOk) return;
+  if (!BoardAnswered(p, board->ServerTimeMs(server))) return;
   // The local clock reads whole seconds: half of one is the best guess.
   p.outside.stations.clockOffsetMs = ProgramUtcMs(p) + 500 - server;
   ShowClockMark(p);

@@ -61,7 +61,8 @@ std::string ClockText(const StationStatus& s) {
 
 void DrawStations(Program& p) {
   std::vector<StationSeen> all;
-  const int16_t read = BoardOf(p)->ReadStations(p.logbook.contestName, all);
+  StationBoard* board = AnsweringBoard(p);
+  const bool read = board && BoardAnswered(p, board->ReadStations(p.logbook.contestName, all));
   const std::string me = WorkstationName(p);
   const KeptColour colour(p);
   UseColour(p, Colour::kWindowText);
@@ -70,7 +71,7 @@ void DrawStations(Program& p) {
   WriteAt(p, kTop + 1, kTextCol,
           Fit(OnBand("Band", "Mode", "MHz") + Logged("Last", "UTC", "10 min", "60 min", "Clock")));
   UseColour(p, Colour::kWindowText);
-  if (read != status::kOk) {
+  if (!read) {
     WriteAt(p, kFirstStationRow, kTextCol, Fit("The server does not answer."));
     return;
   }

@@ -22,8 +22,17 @@ StationBoard* BoardOf(Program& p) {
   return server ? server->Board() : nullptr;
 }
 
+StationBoard* AnsweringBoard(Program& p) {
+  return p.outside.stations.boardLost ? nullptr : BoardOf(p);
+}
+
+bool BoardAnswered(Program& p, int16_t status) {
+  if (status == status::kNotLoaded) p.outside.stations.boardLost = true;
+  return status == status::kOk;
+}
+
 void TellStations(Program& p, bool active, bool contact) {
-  StationBoard* board = BoardOf(p);
+  StationBoard* board = AnsweringBoard(p);
   if (!board) return;
   StationStatus s;
   s.workstation = WorkstationName(p);
@@ -35,8 +44,7 @@ void TellStations(Program& p, bool active, bool contact) {
   s.lastCall = p.outside.stations.lastCall;
   s.lastTime = p.outside.stations.lastTime;
   s.clockOffsetMs = p.outside.stations.clockOffsetMs;
-  [[maybe_unused]] const int16_t told =
-      board->PublishStation(p.logbook.contestName, s, active, contact);
+  BoardAnswered(p, board->PublishStation(p.logbook.contestName, s, active, contact));
 }
 
 void TellContact(Program& p, const QsoRecord& q) {
@@ -61,8 +69,12 @@ void StationMinute(Program& p) {
 
 void StationNews(Program& p, const std::vector<std::string>& names, bool everything) {
   if (!BoardOf(p)) return;
-  // The old session's presence lock went with it.
-  if (everything) TellStations(p, false, false);
+  // The connection is back (a new one): the old session's presence lock
+  // went with the old.
+  if (everything) {
+    p.outside.stations.boardLost = false;
+    TellStations(p, false, false);
+  }
   if (!p.outside.stations.screenOpen) return;
   for (const std::string& name : names)
     if (everything || name == p.logbook.contestName + ".STA" ||

@@ -9,6 +9,12 @@ namespace kelvor {
 
 // The server's board of workstations; null for a local contest.
 StationBoard* BoardOf(Program& p);
+// The same while the server answers it; null too after it did not
+// (until the connection is back).
+StationBoard* AnsweringBoard(Program& p);
+// Takes a board call's status: a server that does not answer is left
+// alone from now on. True for a status of 0.
+bool BoardAnswered(Program& p, int16_t status);
 
 // Tells the board what this workstation is on now. `active`: an entry
 // was started or a contact logged; `contact`: a contact was logged. A

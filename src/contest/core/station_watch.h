@@ -23,6 +23,9 @@ struct StationWatch {
   // The band, mode and workstations last told of on row 24, so that each
   // entry on the same band does not tell it again.
   std::string claimTold;
+  // The server did not answer the board: it is left alone until the
+  // connection is back, so that no entry waits for it again and again.
+  bool boardLost = false;
 };
 
 }  // namespace kelvor
