@@ -84,6 +84,7 @@ void BM_GlanceRefresh(benchmark::State& state) {
   constexpr int kChanges = 300;
   const fs::path dir = fs::temp_directory_path() / "kelvor-bench-glance";
   fs::remove_all(dir);
+  fs::create_directories(dir);
   RunProgramIn(dir, [](sim::SimKeyboard& k) {
     TypeSetup(k);
     TypeExit(k);
