@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "app/station_status.h"
-
 #include "base/storage/contest_server.h"
 #include "contest/core/config_file.h"
 #include "screens/review/grid_map.h"

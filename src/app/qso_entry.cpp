@@ -4,12 +4,12 @@
 
 #include <optional>
 
+#include "app/band_claim.h"
+#include "app/clock_check.h"
 #include "app/commands.h"
 #include "app/conveniences.h"
 #include "app/dispatcher.h"
 #include "app/duplicate_search.h"
-#include "app/band_claim.h"
-#include "app/clock_check.h"
 #include "app/contact_origin.h"
 #include "app/log_entry.h"
 #include "app/radio.h"
