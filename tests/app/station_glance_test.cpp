@@ -294,6 +294,10 @@ LocalTime UtcIn(int ahead) {
 
 int Hhmm(const LocalTime& t) { return t.hour * 100 + t.minute; }
 
+// The entry's stamp (copied: the record is packed).
+int32_t EntryDate(const Harness& h) { return h.program->form.entry.date; }
+int16_t EntryTime(const Harness& h) { return h.program->form.entry.time; }
+
 // A stamp of the minute of `t` or of the next (the virtual clock may
 // cross into it while the form is typed).
 bool StampOf(int16_t time, const LocalTime& t) {
@@ -333,7 +337,7 @@ TEST(Clocks, SevenMinutesFastIsShownAndAskedBeforeTheStampAndSetRightGoesOn) {
   h.Type("n");  // not now: the entry waits, unstamped
   LocalTime right;
   h.Then([&] {
-    EXPECT_EQ(h.program->form.entry.date, 0);
+    EXPECT_EQ(EntryDate(h), 0);
     EXPECT_EQ(h.program->screen.cells.cursor.row, 20);
     right = UtcIn(0);
     h.sim.clock.SetLocal(right);  // the operator sets the PC's clock right
@@ -343,7 +347,7 @@ TEST(Clocks, SevenMinutesFastIsShownAndAskedBeforeTheStampAndSetRightGoesOn) {
   h.Enter();  // compared again: in step
   h.Then([&] {
     EXPECT_FALSE(Holds(h.Row(25), kAsked));
-    EXPECT_TRUE(StampOf(h.program->form.entry.time, right)) << h.program->form.entry.time;
+    EXPECT_TRUE(StampOf(EntryTime(h), right)) << EntryTime(h);
     EXPECT_NEAR(double(*h.program->outside.stations.clockOffsetMs), 0, 30000);
   });
   h.Type("FN31\r\r");
@@ -358,13 +362,13 @@ TEST(Clocks, LoggedByTheClockAsItIsKeepsThePcsTimeAndIsNotAskedAgain) {
   h.Type("l");
   h.Then([&] {
     // The stamp is the PC's own time, seven minutes fast: never moved.
-    EXPECT_TRUE(StampOf(h.program->form.entry.time, h.start)) << h.program->form.entry.time;
+    EXPECT_TRUE(StampOf(EntryTime(h), h.start)) << EntryTime(h);
   });
   h.Type("FN31\r\r");
   h.Type("\r\rK1ABC\r");
   h.Then([&] {
     EXPECT_FALSE(Holds(h.Row(25), kAsked));
-    EXPECT_NE(h.program->form.entry.date, 0);
+    EXPECT_NE(EntryDate(h), 0);
   });
   h.Key(AltFKey(9));
   h.Exit();
