@@ -50,6 +50,7 @@ inline void RunProgramIn(const fs::path& dir, const std::function<void(sim::SimK
   options.dataDir = dir;
   options.store = store;
   options.backupDir = dir / "backup";
+  options.compareClocks = false;  // the simulated clock reads 1991
   script(sim.keyboard);
   Program p(sim.devices(), options);
   try {

@@ -6,6 +6,7 @@
 #include "app/digital_leftovers.h"
 #include "app/dx_station.h"
 #include "app/live_updates.h"
+#include "app/station_status.h"
 #include "base/digital/wsjtx_message.h"
 #include "base/platform/udp_inbox.h"
 #include "contest/core/band_plan.h"
@@ -118,6 +119,7 @@ void DigitalDesk::Handle(const Waiting& w) {
   switch (r.outcome) {
     case LogOutcome::kLogged: {
       RedrawCounts(p_, true, r.newSquare);
+      TellContact(p_, c.q);
       MarkAgain(&c.q);
       if (!c.leftOut.empty()) return KeptInPart(c);
       const std::string station = GetText(p_.config.stationGrid);

@@ -8,6 +8,7 @@
 #include "app/conveniences.h"
 #include "app/exit.h"
 #include "app/radio.h"
+#include "app/station_glance.h"
 #include "app/team_messages.h"
 #include "contest/core/config_file.h"
 #include "screens/bearing/bearing.h"
@@ -66,7 +67,8 @@ void SendStoredMessage(Program& p, int16_t& code) {
   SendKeyMessage(p, exitcode::FunctionKeyNumber(code));
 }
 
-// Shift-F1..F10 have no row but Shift-F8 (kUnlabelled): the error beep.
+// Shift-F1..F10 have no row but Shift-F8 and Shift-F9 (kUnlabelled): the
+// error beep.
 constexpr auto kFunctionKeys = std::to_array<LoggingCommand>({
     {{exitcode::kF1, "Help", ""}, ShowFieldHelp},
     {{exitcode::kF2, "Edit", help::kLoggingKeys}, Plain<BrowseLog>},
@@ -99,6 +101,7 @@ constexpr KeyBar kBar = BarOf<kCommands>(bar::kLogging, true);
 // The keys the bar has no cell for; the help tells of them.
 constexpr auto kUnlabelled = std::to_array<LoggingCommand>({
     {{exitcode::ShiftF(8), "", help::kLoggingKeys}, Plain<TeamMessageKey>},
+    {{exitcode::ShiftF(9), "", help::kLoggingKeys}, Plain<StationGlance>},
 });
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "app/digital_contacts.h"
 #include "app/dispatcher.h"
 #include "app/startup.h"
+#include "app/station_glance.h"
+#include "app/station_status.h"
 #include "screens/schedules/schedules.h"
 #include "screens/ui/storage_error.h"
 
@@ -17,10 +19,12 @@ void InstallHooks(Program& p) {
   p.hooks.minute = [](Program& q) {
     int16_t mode = kMinuteCheck;
     CheckSchedules(q, mode);
+    StationMinute(q);
   };
   p.hooks.second = [](Program& q) {
     DigitalContactsTick(q);
     ShowScheduleAlarm(q);
+    StationGlanceSecond(q);
   };
   p.hooks.storageError = ShowStorageError;
   p.hooks.copyLine = [](Program& q, const std::string& line) {

@@ -15,6 +15,7 @@
 
 #include "app/team_messages.h"
 #include "app/waiting_contacts.h"
+#include "app/station_status.h"
 #include "base/storage/contest_server.h"
 #include "contest/core/config_file.h"
 #include "screens/review/grid_map.h"
@@ -78,6 +79,7 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   const bool up = f->server.ReadNews(files);
   bool score = f->everything, grids = f->everything, station = f->everything, log = f->everything;
   bool messages = f->everything;
+  const bool everything = f->everything;
   f->everything = false;
   for (const std::string& name : files) {
     score = score || name == p.logbook.contestName + ".DT3";
@@ -107,6 +109,7 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   if (log && KnownStationsOn(p)) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
+  StationNews(p, files, everything);
   if (score || grids) RedrawCounts(p, score, grids);
   if (messages) TakeTeamMessages(p);
 }
@@ -125,6 +128,8 @@ void AddSource(const std::shared_ptr<Follower>& f) {
 }  // namespace
 
 void RedrawCounts(Program& p, bool score, bool map) {
+  // The status screen covers the counts; they are drawn when it closes.
+  if (p.outside.stations.screenOpen) return;
   // The score and worked-grid buffers and positions are shared with the
   // logging; the colour is the field's.
   const ReadOnlyFile<ScoreRecord> scoreFile = p.files.scoreFile;

@@ -9,6 +9,7 @@ namespace kelvor {
 void FollowOtherStations(Program& p);
 // The score table and, with `map`, the map panel (while it shows the map)
 // drawn again from the files in the middle of a field: the field's colour
-// and the screens' buffers and positions stay as they were.
+// and the screens' buffers and positions stay as they were. Nothing while
+// the status screen covers them (it draws them when it closes).
 void RedrawCounts(Program& p, bool score, bool map);
 }  // namespace kelvor

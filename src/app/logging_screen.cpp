@@ -8,6 +8,7 @@
 #include "app/qso_entry.h"
 #include "app/radio.h"
 #include "app/score_check.h"
+#include "app/station_status.h"
 #include "contest/core/modes.h"
 #include "screens/review/grid_map.h"
 #include "screens/review/main_screen.h"
@@ -27,6 +28,7 @@ void EnterLoggingScreen(Program& p) {
   CheckSchedules(p, startUp);
   ListenToRadio(p);
   ListenToDigitalModeProgram(p);
+  StationMinute(p);  // the clocks compared, and this workstation told
   // The start-up's looks at the whole log (its text read whole, the
   // journal, every record) are over, and the allocator would keep what they
   // freed for the whole contest, about 0.6 KB a contact: it goes back to

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "app/band_claim.h"
+#include "app/clock_check.h"
 #include "app/commands.h"
 #include "app/conveniences.h"
 #include "app/dispatcher.h"
@@ -13,6 +15,7 @@
 #include "app/log_entry.h"
 #include "app/radio.h"
 #include "app/startup.h"
+#include "app/station_status.h"
 #include "contest/core/calendar.h"
 #include "contest/core/logging_rules.h"
 #include "contest/core/modes.h"
@@ -457,6 +460,9 @@ Step EntryForm::Mode() {
   }
   q().mode = uint8_t(workingMode_);
   ShowMode(q().mode);
+  // Another workstation on this band and mode is told of; asked under
+  // rules that ask, where no means another band.
+  if (!ClaimBand(p_)) return Step::kBand;
   return Step::kCall;
 }
 
@@ -478,6 +484,9 @@ Step EntryForm::Call() {
   if (code != exitcode::kEnter && code != exitcode::kDown)
     return NotAccepted(code, Step::kCall, Step::kMode, text);
   if (!Take(FormField::kCall, text)) return Step::kCall;
+  // A clock far from the server's is set right (or kept knowingly)
+  // before the contact takes its time.
+  if (q().date + q().time == 0 && !ClockAgreed(p_)) return Step::kCall;
   SearchEarlierContacts(p_, q());
   if (known_) {
     TakeHistory(p_, q(), historyText_);
@@ -567,6 +576,8 @@ Step EntryForm::LogPrompt() {
     serials_.Used(p_.logbook, q().band, typed_.serialSent);
   switch (outcome) {
     case EntryOutcome::kLogged:
+      TellContact(p_, q());
+      return Step::kNewEntry;
     case EntryOutcome::kDuplicate:
     case EntryOutcome::kWaiting:
       return Step::kNewEntry;

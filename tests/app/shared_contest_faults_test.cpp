@@ -188,10 +188,11 @@ TEST(SharedSchedules, TwoStationsShowEveryAlarmAndNeitherWaitsForTheOther) {
       meet.Arrive(me + " now");
       ASSERT_TRUE(meet.Await(other + " now"));
       if (h == &a) {
-        // Between the checks no station holds a lock; the outside one goes
-        // so that the schedule can leave the file.
+        // Between the checks no station holds a record lock (a pair of
+        // keys; a workstation's presence is a single key); the outside one
+        // goes so that the schedule can leave the file.
         EXPECT_EQ(outside.Value("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"
-                                " AND pid <> pg_backend_pid()"),
+                                " AND objsubid = 2 AND pid <> pg_backend_pid()"),
                   "0");
         outside.Value("SELECT pg_advisory_unlock_all()");
         meet.Arrive("released");

@@ -37,6 +37,8 @@ Harness::Harness(std::string commandLine, LocalTime start) : sim(start) {
   options.dataDir = dir.path();
   options.helpDirs = {std::filesystem::path(KELVOR_SOURCE_DIR) / "data"};
   options.backupDir = dir.path() / "backup";
+  // The simulated clock reads 1991 unless a test sets it to the real time.
+  options.compareClocks = false;
 }
 
 void Harness::Setup(const std::string& name, const std::string& offset,

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace kelvor {
+class StationBoard;  // station_board.h
 
 // A line one workstation sent to another, or to all of them (`to` empty).
 // The names are the workstations' own (WorkstationName), bytes as sent.
@@ -85,6 +86,9 @@ class ContestServer {
   // another one, and news may have been missed.
   virtual void SetNewsListener(std::function<void()> waiting,
                                std::function<void(bool)> changed) = 0;
+
+  // What the workstations tell of themselves; none where not kept.
+  virtual StationBoard* Board() { return nullptr; }
 };
 
 }  // namespace kelvor

@@ -11,6 +11,8 @@
 // text lines in the order they came, kelvor_team_messages the messages the
 // workstations sent each other. Table names are made of numbers only; every name and value a
 // statement takes travels as a parameter.
+// kelvor_glance_stations and kelvor_glance_contacts hold what each
+// workstation tells of itself (station_board.h; pg_station_board.cpp).
 //
 // Record locks are session advisory locks on (file number, record id): a
 // workstation that ends, however it ends, loses its session and with it
@@ -23,11 +25,12 @@
 
 #include "base/storage/contest_server.h"
 #include "base/storage/pg_session.h"
+#include "base/storage/station_board.h"
 #include "base/storage/store_backend.h"
 
 namespace kelvor {
 
-class PgBackend final : public StoreBackend, public ContestServer {
+class PgBackend final : public StoreBackend, public ContestServer, public StationBoard {
  public:
   // Connects to the server named by a libpq connection string or URI.
   // Null on failure, with the server and libpq's reason in error. Nothing
@@ -69,16 +72,24 @@ class PgBackend final : public StoreBackend, public ContestServer {
     session_->SetNewsListener(std::move(waiting), std::move(changed));
   }
 
+  StationBoard* Board() override { return this; }
+  int16_t PublishStation(const std::string& contest, const StationStatus& s, bool active,
+                         bool contact) override;
+  int16_t ReadStations(const std::string& contest, std::vector<StationSeen>& stations) override;
+  int16_t ServerTimeMs(int64_t& ms) override;
+
   pg::Session& Session() { return *session_; }
 
  private:
   explicit PgBackend(std::unique_ptr<pg::Session> s) : session_(std::move(s)) {}
   int16_t EnsureSchema();
   int16_t EnsureTeamMessages();
+  int16_t EnsureBoard();
 
   std::unique_ptr<pg::Session> session_;
   bool schemaReady_ = false;
   bool teamMessagesReady_ = false;
+  bool boardReady_ = false;
   std::map<int32_t, std::weak_ptr<RecordLocks>> locks_;  // by file number
 };
 

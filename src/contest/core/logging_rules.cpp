@@ -25,13 +25,15 @@ constexpr std::array<int16_t, kBandCount> Multipliers(int16_t upTo222, int16_t a
 constexpr std::array<int16_t, kBandCount> kNoMultipliers = Multipliers(1, 1, 1);
 
 constexpr LoggingRules kRules[] = {
-    {"ARRL-VHF", "grid squares per band, the band table's points (the default)", false, false,
-     0, 0, kNoMultipliers, false},
-    {"IARU-R1", "IARU Region 1: report, serial and locator, 1 point per km plus 1", true,
-     false, 1, 1, kNoMultipliers, false},
-    {"R1-BANDS",
-     "Region 1 rules with band multipliers: x1 up to 222 MHz, x2 432 MHz, x3 above", true,
-     false, 1, 1, Multipliers(1, 2, 3), false},
+    {"ARRL-VHF", "grid squares per band, the band table's points (the default)", false, false, 0, 0,
+     kNoMultipliers, false},
+    {"IARU-R1", "IARU Region 1: report, serial and locator, 1 point per km plus 1", true, false, 1,
+     1, kNoMultipliers, false},
+    {"R1-BANDS", "Region 1 rules with band multipliers: x1 up to 222 MHz, x2 432 MHz, x3 above",
+     true, false, 1, 1, Multipliers(1, 2, 3), false},
+    {"VHF-MULTI",
+     "grid squares per band, one signal a band: a second workstation on a band is asked", false,
+     false, 0, 0, kNoMultipliers, true},
 };
 
 bool SameName(std::string_view a, std::string_view b) {

@@ -20,6 +20,7 @@
 #include "contest/core/read_only_file.h"
 #include "contest/core/records.h"
 #include "contest/core/schedule_record.h"
+#include "contest/core/station_watch.h"
 #include "contest/core/text_file.h"
 
 namespace kelvor {
@@ -58,6 +59,10 @@ struct ProgramOptions {
   // contest of other rules is refused. Null: a new contest takes the
   // default, an existing one keeps its own.
   const LoggingRules* rules = nullptr;
+  // A shared contest compares this workstation's UTC with the server's.
+  // Tests on the simulated clock, which need not read the real time, set
+  // it for themselves.
+  bool compareClocks = true;
 };
 
 // Ends the program in order: thrown by ShutDown, caught at the entry.
@@ -222,6 +227,8 @@ struct OutsideNews {
   // these current).
   RigReading rig;
   RotatorReading rotator;
+  // The other workstations at a glance, and this one's clock.
+  StationWatch stations;
 };
 
 // The parts travel separately where a routine needs only one (the

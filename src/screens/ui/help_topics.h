@@ -52,6 +52,8 @@ inline constexpr char kMessageLine2[] = "EKEY";
 inline constexpr char kMessageDescription[] = "EDESC";
 // Bearing and distance.
 inline constexpr char kBearing[] = "TGRID";
+// The workstations of a shared contest at a glance.
+inline constexpr char kStationGlance[] = "GLANCE";
 
 // Every topic a field asks for.
 inline constexpr const char* kFieldTopics[] = {
@@ -68,6 +70,7 @@ inline constexpr const char* kFieldTopics[] = {
     kMessageLine2,      kMessageDescription, kBearing,
     kOperator,          kReportField,        kSerialField,
     kLocatorField,
+    kStationGlance,
 };
 
 // The keys of the logging screen alone and with Ctrl, with Alt; the keys of

@@ -7,25 +7,14 @@
 #include <cstdint>
 #include <ctime>
 
+#include "base/platform/epoch_seconds.h"
+
 namespace kelvor::sim {
 
-namespace {
-// Seconds since 1970 for a calendar time taken as UTC; the simulated local
-// clock has no zone of its own.
-int64_t ToEpoch(const LocalTime& t) {
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second;
-  return int64_t(timegm(&tm));
-}
-}  // namespace
-
+// The simulated local clock has no zone of its own: its calendar times
+// are taken as UTC.
 LocalTime SimClock::Local() {
-  std::time_t e = std::time_t(ToEpoch(start_) + int64_t(std::floor(now_ - base_)));
+  std::time_t e = std::time_t(EpochSeconds(start_) + int64_t(std::floor(now_ - base_)));
   std::tm tm{};
   gmtime_r(&e, &tm);
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
