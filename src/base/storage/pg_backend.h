@@ -11,10 +11,10 @@
 // text lines in the order they came. Table names are made of numbers only; every name and value a
 // statement takes travels as a parameter.
 //
-// Record locks are session advisory locks on (file number, record id): a
-// workstation that ends, however it ends, loses its session and with it
-// its locks. Every write notifies the channel "kelvor" with the name of
-// the file written, in the same transaction.
+// Record locks are transaction advisory locks on (file number, record id):
+// the commit or rollback releases them, and a workstation that ends,
+// however it ends, loses its session and with it its transaction and locks. Every write notifies
+// the channel "kelvor" with the name of the file written, in the same transaction.
 #pragma once
 #include <map>
 #include <memory>
