@@ -7,7 +7,9 @@
 // partial check the log's calls and keys again. A lost server is marked on the
 // frame until it is back. The field being typed, the cursor and rows 24
 // and 25 are not touched, and a read that fails says nothing (the next
-// news or the operator's own logging tries again).
+// news or the operator's own logging tries again). While a window is open
+// over the screen the news is read and kept: the screen beneath is drawn
+// from it once the window closes (draw_box.h).
 #include "app/live_updates.h"
 
 #include <memory>
@@ -30,6 +32,8 @@ struct Follower {
   bool everything = false;  // news may have been missed: look at everything
   bool lost = false;        // the connection is gone
   bool markShown = false;
+  // What the news read so far asks to be drawn again.
+  bool score = false, grids = false, station = false, log = false;
 };
 
 void ShowStationInHeader(Program& p, const std::string& grid, const std::string& state,
@@ -73,13 +77,17 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   Program& p = f->p;
   std::vector<std::string> files;
   const bool up = f->server.ReadNews(files);
-  bool score = f->everything, grids = f->everything, station = f->everything, log = f->everything;
+  const bool all = f->everything;
   f->everything = false;
+  f->score = f->score || all;
+  f->grids = f->grids || all;
+  f->station = f->station || all;
+  f->log = f->log || all;
   for (const std::string& name : files) {
-    score = score || name == p.logbook.contestName + ".DT3";
-    grids = grids || name == p.logbook.contestName + ".DT4";
-    station = station || name == p.logbook.contestName + ".DT0";
-    log = log || name == p.logbook.contestName + ".DT2";
+    f->score = f->score || name == p.logbook.contestName + ".DT3";
+    f->grids = f->grids || name == p.logbook.contestName + ".DT4";
+    f->station = f->station || name == p.logbook.contestName + ".DT0";
+    f->log = f->log || name == p.logbook.contestName + ".DT2";
   }
   if (!up) {
     // The connection is gone: its descriptor would wake every wait. The
@@ -87,17 +95,23 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
     // the background (or that the next call makes).
     AddSource(f);
   }
+  if (!p.screen.openBoxTops.empty()) {
+    p.screen.newsHeld = true;
+    return;
+  }
   if (f->lost != f->markShown) {
     MarkServerLost(p, f->lost);
     f->markShown = f->lost;
   }
   if (!up) return;
-  if (station) LookAtStation(p);
+  const Follower asked = *f;
+  f->score = f->grids = f->station = f->log = false;
+  if (asked.station) LookAtStation(p);
   // A log that does not read keeps the calls and marks it had.
-  if (log && KnownStationsOn(p)) {
+  if (asked.log && KnownStationsOn(p)) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
-  if (score || grids) RedrawCounts(p, score, grids);
+  if (asked.score || asked.grids) RedrawCounts(p, asked.score, asked.grids);
 }
 
 void AddSource(const std::shared_ptr<Follower>& f) {

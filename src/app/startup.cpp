@@ -48,7 +48,7 @@ void ShowCredits(Program& p) {
   DrawBox(p, 8, 9, 9, 60, lines);
   DiscardTypedKeys(p);
   WaitKey(p);
-  for (int row = 18; row >= 8; --row) PutCells(p, row, 9, lines[size_t(row - 8)]);
+  CloseBox(p, 8, 9, lines);
 }
 
 // A configuration that is there but cannot be read is never a new
