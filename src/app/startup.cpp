@@ -11,6 +11,7 @@
 #include "app/logging_screen.h"
 #include "app/missing_config.h"
 #include "app/setup_prompts.h"
+#include "base/storage/contest_server.h"
 #include "contest/core/calendar.h"
 #include "contest/core/config_file.h"
 #include "contest/core/contest_files.h"
@@ -128,6 +129,11 @@ void StartUp(Program& p) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
   FollowOtherStations(p);
+  // Ctrl-C gives up a wait for the server's answer: the entry stays.
+  if (ContestServer* server = p.files.records.Server()) {
+    Keyboard* keys = p.dev.keyboard;
+    server->SetInterrupt(keys->BusyFd(), [keys] { return keys->TakeInterrupt(); });
+  }
 }
 
 }  // namespace

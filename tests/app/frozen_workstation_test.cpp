@@ -4,12 +4,12 @@
 // server lets a session sit inside a transaction, never as long as the
 // stopped one stays stopped (here: until the end of the test).
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 
+#include "app/held_logging.h"
 #include "app/logging_script.h"
 #include "base/storage/contest_server.h"
 #include "base/storage/pg_session.h"
@@ -18,6 +18,7 @@
 #include "contest/logbook/logbook_files.h"
 #include "storage/child_process.h"
 #include "support/pg_server.h"
+#include "support/server_query.h"
 #include "support/station_program.h"
 
 namespace kelvor::test {
@@ -28,15 +29,10 @@ using std::chrono::steady_clock;
 
 // The advisory locks the server holds for sessions other than the test's.
 int AdvisoryLocksHeld(const std::string& uri) {
-  PGconn* c = PQconnectdb(uri.c_str());
-  EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
-  PGresult* r = PQexec(c,
-                       "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"
-                       " AND pid <> pg_backend_pid()");
-  const int n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoi(PQgetvalue(r, 0, 0)) : -1;
-  PQclear(r);
-  PQfinish(c);
-  return n;
+  return std::atoi(ServerValue(uri,
+                               "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"
+                               " AND pid <> pg_backend_pid()")
+                       .c_str());
 }
 
 enum class StoppedAt { kBeforeTheFirstStatement, kInsideTheTransaction, kRightAfterTheCommit };
@@ -58,6 +54,7 @@ const StopCase kStops[] = {
 TEST(FrozenWorkstation, HoldsTheOthersOnlyWhileItsTransactionIsOpen) {
   for (const StopCase& stop : kStops) {
     SCOPED_TRACE(stop.name);
+    // A contest with one contact, its records made and committed.
     LogHarness first;
     first.OnServer();
     first.Setup();
@@ -65,8 +62,8 @@ TEST(FrozenWorkstation, HoldsTheOthersOnlyWhileItsTransactionIsOpen) {
     first.Exit();
     ASSERT_EQ(first.Run(), 0);
     first.program.reset();
-    const std::string uri = first.storeUri;
     const std::string before = first.ContactLines();
+    const std::string uri = first.storeUri;
 
     ChildProcess stopped([&](ChildProcess& self) {
       Harness h;
@@ -97,14 +94,7 @@ TEST(FrozenWorkstation, HoldsTheOthersOnlyWhileItsTransactionIsOpen) {
     const auto giveUp = steady_clock::now() + milliseconds(pg::Session::kIdleInTransactionMs) +
                         milliseconds(pg::Session::kStatementTimeoutMs) + std::chrono::seconds(45);
     int held = 0;
-    LogReport r;
-    for (;;) {
-      r = LogContact(other->logbook, q);
-      if (r.outcome != LogOutcome::kHeld || steady_clock::now() > giveUp) break;
-      EXPECT_EQ(r.status, status::kRecordLocked);
-      ++held;
-      usleep(200 * 1000);
-    }
+    const LogReport r = LogPastHolders(other->logbook, q, giveUp, held);
     EXPECT_EQ(r.outcome, LogOutcome::kLogged) << "status " << r.status << " after " << held;
     if (stop.holdsTheOthers) {
       EXPECT_GT(held, 0) << "the stopped station held nothing";

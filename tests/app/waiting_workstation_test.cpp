@@ -3,11 +3,15 @@
 // the next minutes still come, and the other's contact is on the score
 // table when the window is gone.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
 
 #include "app/logging_script.h"
 #include "app/workstation.h"
 #include "schedules/schedule_script.h"
 #include "screens/schedules/schedule_format.h"
+#include "support/server_query.h"
 
 namespace kelvor::test {
 namespace {
@@ -81,6 +85,45 @@ TEST(WaitingWorkstation, AnUnansweredAlarmKeepsTheClockTheAlarmsAndTheOthersCont
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
   EXPECT_EQ(h.ContactLines(), "FM05 NC B 4 FN31 K1ABC      11/29/91 14:05 ADD\r\n");
+}
+
+// The station's own server process stopped at "Log contact": Ctrl-C, typed
+// while the program waits for the answer, is taken by that wait, which
+// gives up (status 20) with the server still stopped and the entry on the
+// form; the next Enter logs it once the server answers again.
+TEST(WaitingWorkstation, CtrlCGivesUpTheWaitOnAHungServerAndKeepsTheEntry) {
+  LogHarness h;
+  h.OnServer();
+  h.Setup();
+  TypeContact(h, 'B', 0, "K1ABC", "FN31");
+  h.Type("B\r\rW1AW\rFN42\r");
+  int backend = 0;
+  h.Then([&] {
+    backend = std::atoi(ServerValue(h.storeUri,
+                                    "SELECT pid FROM pg_stat_activity WHERE datname ="
+                                    " current_database() AND application_name = 'kelvor'")
+                            .c_str());
+    ASSERT_GT(backend, 0);
+    ASSERT_EQ(kill(backend, SIGSTOP), 0);
+  });
+  h.Enter();  // "Log contact": the server process does not answer
+  h.sim.keyboard.TypeWhileBusy(Key::Char(3));
+  h.Then([&] {
+    EXPECT_EQ(h.sim.keyboard.interruptsTaken, 1);
+    EXPECT_EQ(h.Text(24, 1, 20), "20) Database server ") << h.ScreenText();
+    EXPECT_EQ(h.Text(20, 8, 10), "W1AW      ");
+    EXPECT_EQ(h.Text(21, 8, 4), "FN42");
+    EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("1", "1", "1", "1"));
+    kill(backend, SIGCONT);
+  });
+  h.Enter();  // the message read
+  h.Enter();  // "Log contact" once more, the server answering again
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  if (backend > 0) kill(backend, SIGCONT);
+  EXPECT_EQ(h.ContactLines(),
+            "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"
+            "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n");
 }
 
 }  // namespace

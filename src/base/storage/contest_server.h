@@ -59,6 +59,13 @@ class ContestServer {
   // another one, and news may have been missed.
   virtual void SetNewsListener(std::function<void()> waiting,
                                std::function<void(bool)> changed) = 0;
+  // While a call waits for the server's answer it also watches `fd` (-1:
+  // none) and asks `given` whenever that has input, and once before it
+  // waits: true gives the wait up at once, as a lost server (status 20).
+  virtual void SetInterrupt(int fd, std::function<bool()> given) {
+    (void)fd;
+    (void)given;
+  }
 };
 
 }  // namespace kelvor

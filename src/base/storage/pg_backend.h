@@ -61,6 +61,10 @@ class PgBackend final : public StoreBackend, public ContestServer {
     session_->SetNewsListener(std::move(waiting), std::move(changed));
   }
 
+  void SetInterrupt(int fd, std::function<bool()> given) override {
+    session_->SetInterrupt(fd, std::move(given));
+  }
+
   pg::Session& Session() { return *session_; }
 
  private:

@@ -241,14 +241,21 @@ int16_t Session::SetUp() {
 }
 
 bool Session::AwaitSocket(std::chrono::steady_clock::time_point deadline, bool unsent) {
+  // Given up: whatever the server does with what was sent, this session
+  // no longer waits for it (a commit sent may have gone through).
+  if (interrupted_ && interrupted_()) return false;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    pollfd pfd{Pq().PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
-    const int n = poll(&pfd, 1, int(left.count()));
+    pollfd pfd[2] = {{Pq().PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0},
+                     {interruptFd_, POLLIN, 0}};
+    const int n = poll(pfd, interruptFd_ >= 0 && interrupted_ ? 2 : 1, int(left.count()));
     if (n < 0 && errno == EINTR) continue;
-    return n > 0 && Pq().PQconsumeInput(conn_) != 0;
+    if (n <= 0) return false;
+    if (pfd[1].revents != 0 && interrupted_()) return false;
+    if (pfd[0].revents == 0) continue;  // keys for later
+    return Pq().PQconsumeInput(conn_) != 0;
   }
 }
 
@@ -482,15 +489,16 @@ int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait)
     xactLocks_[lock] = 1;
     return deferred_;
   }
-  const std::string scope = inTransaction_ ? "_xact" : "";
   Result r;
   int16_t st;
-  if (wait.count() <= 0) {
-    st =
-        Run("SELECT pg_try_advisory" + scope + "_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+  if (inTransaction_) {
+    // Tried, so that one not had fails nothing else of the transaction.
+    st = Run("SELECT pg_try_advisory_xact_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
     if (st == status::kOk && (r.Rows() != 1 || r.Int(0, 0) == 0)) return status::kRecordLocked;
   } else {
-    SendLockTimeout(wait);
+    // No wait at all is a wait too short to matter: an unlock its holder
+    // sent without waiting for the answer still lands first.
+    SendLockTimeout(std::max(wait, std::chrono::milliseconds(1)));
     st = Run("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
   }
   if (st != status::kOk) return st;

@@ -143,6 +143,12 @@ class Session {
     changed_ = std::move(changed);
   }
 
+  // What may give up a wait for the server's answer (ContestServer).
+  void SetInterrupt(int fd, std::function<bool()> given) {
+    interruptFd_ = fd;
+    interrupted_ = std::move(given);
+  }
+
   std::string Where() const;
   // Connections made since the first (tests).
   int Reconnects() const { return reconnects_; }
@@ -183,7 +189,8 @@ class Session {
   // may take and a margin; null (and the connection broken) when none came.
   PGresult* Await();
   // Until the socket has input (or takes output, while `unsent`), and
-  // that input is read: false when the connection failed or time is up.
+  // that input is read: false when the connection failed, time is up or
+  // the wait was given up (the connection is done with then).
   bool AwaitSocket(std::chrono::steady_clock::time_point deadline, bool unsent);
   void TakeNotifications();
   // The pipeline: what was sent and waits for its answer, in order.
@@ -235,6 +242,8 @@ class Session {
   std::deque<std::string> news_;
   std::function<void()> waiting_;
   std::function<void(bool)> changed_;  // lost (false) or made again (true)
+  int interruptFd_ = -1;
+  std::function<bool()> interrupted_;
   bool lossTold_ = false;
   long lockTimeoutMs_ = -1;
   long statementTimeoutMs_ = 0;
