@@ -500,6 +500,10 @@ int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait)
     // sent without waiting for the answer still lands first.
     SendLockTimeout(std::max(wait, std::chrono::milliseconds(1)));
     st = Run("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+    // Back to the usual wait, sent without waiting for its answer.
+    SendDefaultLockTimeout();
+    Sync();
+    if (!Lost()) Pq().PQflush(conn_);
   }
   if (st != status::kOk) return st;
   (inTransaction_ ? xactLocks_ : locks_)[lock] = 1;
