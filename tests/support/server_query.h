@@ -13,7 +13,8 @@ inline std::string ServerValue(const std::string& uri, const std::string& sql) {
   EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
   PGresult* r = PQexec(c, sql.c_str());
   EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << sql << ": " << PQerrorMessage(c);
-  std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+  const bool any = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
+  std::string v = any ? PQgetvalue(r, 0, 0) : "";
   PQclear(r);
   PQfinish(c);
   return v;

@@ -219,8 +219,8 @@ int Session::Socket() {
 // transaction for 10 s (a station stopped in the middle of logging) is
 // ended too. A stopped PC whose network still answers is found by the
 // latter only, which is why the locks of a change are its transaction's
-// and go with its commit. No transaction of the program waits for anything but the
-// server.
+// and go with its commit. No transaction of the program waits for
+// anything but the server.
 int16_t Session::SetUp() {
   lockTimeoutMs_ = kDefaultLockTimeoutMs;
   statementTimeoutMs_ = kStatementTimeoutMs;
