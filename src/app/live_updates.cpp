@@ -8,14 +8,17 @@
 // row 24 (app/team_messages.cpp). A lost server is marked on the frame
 // until it is back. The field being typed, the cursor and row 25 are not
 // touched, and a read that fails says nothing (the next news or the
-// operator's own logging tries again).
+// operator's own logging tries again). While a window is open over the
+// screen the news is read and kept: the screen beneath is drawn from it
+// once the window closes (draw_box.h). The status screen, a window too,
+// follows the news while it is open.
 #include "app/live_updates.h"
 
 #include <memory>
 
+#include "app/station_status.h"
 #include "app/team_messages.h"
 #include "app/waiting_contacts.h"
-#include "app/station_status.h"
 #include "base/storage/contest_server.h"
 #include "contest/core/config_file.h"
 #include "screens/review/grid_map.h"
@@ -34,6 +37,8 @@ struct Follower {
   bool everything = false;  // news may have been missed: look at everything
   bool lost = false;        // the connection is gone
   bool markShown = false;
+  // What the news read so far asks to be drawn again.
+  bool score = false, grids = false, station = false, log = false, messages = false;
 };
 
 void ShowStationInHeader(Program& p, const std::string& grid, const std::string& state,
@@ -77,22 +82,30 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   Program& p = f->p;
   std::vector<std::string> files;
   const bool up = f->server.ReadNews(files);
-  bool score = f->everything, grids = f->everything, station = f->everything, log = f->everything;
-  bool messages = f->everything;
-  const bool everything = f->everything;
+  const bool all = f->everything;
   f->everything = false;
+  f->score = f->score || all;
+  f->grids = f->grids || all;
+  f->station = f->station || all;
+  f->log = f->log || all;
+  f->messages = f->messages || all;
   for (const std::string& name : files) {
-    score = score || name == p.logbook.contestName + ".DT3";
-    grids = grids || name == p.logbook.contestName + ".DT4";
-    station = station || name == p.logbook.contestName + ".DT0";
-    log = log || name == p.logbook.contestName + ".DT2";
-    messages = messages || name == p.logbook.contestName + ".MSG";
+    f->score = f->score || name == p.logbook.contestName + ".DT3";
+    f->grids = f->grids || name == p.logbook.contestName + ".DT4";
+    f->station = f->station || name == p.logbook.contestName + ".DT0";
+    f->log = f->log || name == p.logbook.contestName + ".DT2";
+    f->messages = f->messages || name == p.logbook.contestName + ".MSG";
   }
   if (!up) {
     // The connection is gone: its descriptor would wake every wait. The
     // source waits instead for the connection the server makes again in
     // the background (or that the next call makes).
     AddSource(f);
+  }
+  if (up) StationNews(p, files, all);
+  if (!p.screen.openBoxTops.empty()) {
+    p.screen.newsHeld = true;
+    return;
   }
   if (f->lost != f->markShown) {
     MarkServerLost(p, f->lost);
@@ -102,16 +115,17 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   // Back: what waited here goes in first, and the counts follow it.
   if (!p.logbook.waiting.empty()) {
     SendWaitingContacts(p);
-    score = grids = log = true;
+    f->score = f->grids = f->log = true;
   }
-  if (station) LookAtStation(p);
+  const Follower asked = *f;
+  f->score = f->grids = f->station = f->log = f->messages = false;
+  if (asked.station) LookAtStation(p);
   // A log that does not read keeps the calls and marks it had.
-  if (log && KnownStationsOn(p)) {
+  if (asked.log && KnownStationsOn(p)) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
-  StationNews(p, files, everything);
-  if (score || grids) RedrawCounts(p, score, grids);
-  if (messages) TakeTeamMessages(p);
+  if (asked.score || asked.grids) RedrawCounts(p, asked.score, asked.grids);
+  if (asked.messages) TakeTeamMessages(p);
 }
 
 void AddSource(const std::shared_ptr<Follower>& f) {

@@ -1,5 +1,7 @@
 #include "app/log_entry.h"
 
+#include <utility>
+
 #include "contest/core/program_exit.h"
 #include "contest/logbook/logbook.h"
 #include "contest/logbook/waiting_journal.h"
@@ -63,6 +65,7 @@ EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& 
   // Behind contacts that wait, in their order.
   if (!p.logbook.waiting.empty() && p.files.records.Server())
     return KeepForServer(p, entry, details);
+  p.outside.waitGivenUp = false;
   const LogReport r = LogContact(p.logbook, entry, details);
   switch (r.outcome) {
     case LogOutcome::kLogged:
@@ -79,7 +82,8 @@ EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& 
     case LogOutcome::kFailed:
       break;
   }
-  if (r.serverLost) return KeepForServer(p, entry, details);
+  if (r.serverLost && !std::exchange(p.outside.waitGivenUp, false))
+    return KeepForServer(p, entry, details);
   ShowLogFailure(p, r);
   return EntryOutcome::kKept;
 }

@@ -24,6 +24,7 @@ void EnterLoggingScreen(Program& p) {
   p.form.entry.mode = mode::kSsb;  // SSB on band A: carried over from contact to contact
   p.form.entry.band = 'A';
   ShowMapPanel(p);
+  p.screen.loggingScreenUp = true;
   int16_t startUp = kMissedCheck;
   CheckSchedules(p, startUp);
   ListenToRadio(p);

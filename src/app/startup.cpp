@@ -12,6 +12,7 @@
 #include "app/missing_config.h"
 #include "app/setup_prompts.h"
 #include "app/waiting_contacts.h"
+#include "base/storage/contest_server.h"
 #include "contest/core/calendar.h"
 #include "contest/core/config_file.h"
 #include "contest/core/contest_files.h"
@@ -49,7 +50,7 @@ void ShowCredits(Program& p) {
   DrawBox(p, 8, 9, 9, 60, lines);
   DiscardTypedKeys(p);
   WaitKey(p);
-  for (int row = 18; row >= 8; --row) PutCells(p, row, 9, lines[size_t(row - 8)]);
+  CloseBox(p, 8, 9, lines);
 }
 
 // A configuration that is there but cannot be read is never a new
@@ -131,6 +132,15 @@ void StartUp(Program& p) {
   }
   ReadWaitingContacts(p);
   FollowOtherStations(p);
+  // Ctrl-C gives up a wait for the server's answer: the entry stays.
+  if (ContestServer* server = p.files.records.Server()) {
+    Keyboard* keys = p.dev.keyboard;
+    server->SetInterrupt(keys->BusyFd(), [keys, &p] {
+      if (!keys->TakeInterrupt()) return false;
+      p.outside.waitGivenUp = true;
+      return true;
+    });
+  }
 }
 
 }  // namespace

@@ -623,7 +623,7 @@ TEST(DigitalContacts, AContactHeldUpWaitsAndIsLoggedOnce) {
   h.Then([&] {
     EXPECT_EQ(h.Row(24), Row24("K1ABC FN31 from WSJT-X waits: another station holds a record"));
     EXPECT_EQ(h.ContactLines(), "");
-    UnlockAllRecord(other.program().logbook);
+    EXPECT_EQ(UnlockAllRecord(other.program().logbook), 0);
   });
   h.Pause(3);
   h.Then([&] {

@@ -14,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "app/held_logging.h"
 #include "app/logging_script.h"
 #include "app/workstation.h"
 #include "contest/core/config_file.h"
@@ -250,16 +251,8 @@ TEST(ServerFaults, AStationStoppedWhileLoggingHoldsTheOthersUpOnlyUntilTheServer
     h.options.store = ConnectTo(uri);
     auto other = OpenStation(h.sim.devices(), h.options, "FM05");
     const QsoRecord q = MakeQso("FM05", 'B', "FN31", "K1ABC", 33570, 1405, 4, "NC");
-    const auto giveUp = steady_clock::now() + seconds(60);
     int held = 0;
-    LogReport r;
-    for (;;) {
-      r = LogContact(other->logbook, q);
-      if (r.outcome != LogOutcome::kHeld || steady_clock::now() > giveUp) break;
-      EXPECT_EQ(r.status, status::kRecordLocked);
-      ++held;
-      usleep(200 * 1000);
-    }
+    const LogReport r = LogPastHolders(other->logbook, q, steady_clock::now() + seconds(60), held);
     EXPECT_EQ(r.outcome, LogOutcome::kLogged)
         << "status " << r.status << " after " << held << " tries";
     EXPECT_GT(held, 0) << "the stopped station held nothing";

@@ -44,6 +44,11 @@ class Keyboard {
   // seen (F10 or Ctrl-C on a terminal too small for it); the keys are
   // taken, not delivered.
   virtual bool TakeLeave() { return false; }
+  // While the program waits for something else (the server's answer): the
+  // descriptor that becomes readable when keys are typed (-1: none), and
+  // whether Ctrl-C was among them, taken (the other keys stay typed).
+  virtual int BusyFd() { return -1; }
+  virtual bool TakeInterrupt() { return false; }
 };
 
 struct LocalTime {

@@ -89,6 +89,14 @@ class ContestServer {
 
   // What the workstations tell of themselves; none where not kept.
   virtual StationBoard* Board() { return nullptr; }
+
+  // While a call waits for the server's answer it also watches `fd` (-1:
+  // none) and asks `given` whenever that has input, and once before it
+  // waits: true gives the wait up at once, as a lost server (status 20).
+  virtual void SetInterrupt(int fd, std::function<bool()> given) {
+    (void)fd;
+    (void)given;
+  }
 };
 
 }  // namespace kelvor

@@ -66,6 +66,7 @@ class PgRecordStore final : public RecordStore {
     check_ = "SELECT count(*) FROM " + t + " WHERE length(data) <> $1";
     find_.resize(keys);
     lockFind_.resize(keys);
+    tryFind_.resize(keys);
     read_.resize(keys);
     all_.resize(keys);
     allData_.resize(keys);
@@ -85,14 +86,18 @@ class PgRecordStore final : public RecordStore {
           head + " WHERE " + c + " <= $1 ORDER BY " + c + " DESC LIMIT 1";
       find_[k][size_t(Seek::kFirst)] = head + " ORDER BY " + c + " LIMIT 1";
       find_[k][size_t(Seek::kLast)] = head + " ORDER BY " + c + " DESC LIMIT 1";
-      // The record found, locked on the way: the lock is taken on what the
-      // search found (so on one record only), its wait as the session's
-      // lock timeout says, and a lock not had fails the statement.
+      // The record found, locked on the way for the rest of the
+      // transaction: the lock is taken on what the search found (so on one
+      // record only), its wait as the session's lock timeout says, and a
+      // lock not had fails the statement; without a wait the lock is tried,
+      // and one not had is told in the last column, failing nothing.
       for (size_t how = 0; how < kSeeks; ++how) {
         const bool sought = how != size_t(Seek::kFirst) && how != size_t(Seek::kLast);
-        lockFind_[k][how] = "SELECT s.id, s.data, s." + c + ", pg_advisory_lock(" +
-                            Placeholder(sought ? 2 : 1) + "::int4, s.id) FROM (" + find_[k][how] +
-                            ") s";
+        const std::string lockArgs =
+            "(" + Placeholder(sought ? 2 : 1) + "::int4, s.id) FROM (" + find_[k][how] + ") s";
+        const std::string head = "SELECT s.id, s.data, s." + c;
+        lockFind_[k][how] = head + ", pg_advisory_xact_lock" + lockArgs;
+        tryFind_[k][how] = head + ", pg_try_advisory_xact_lock" + lockArgs;
       }
     }
   }
@@ -105,16 +110,22 @@ class PgRecordStore final : public RecordStore {
       asked_.erase(it);
       break;
     }
+    // Outside a transaction a lock would end with its own statement: the
+    // record manager's lock, taken after the find, opens one instead.
+    if (read.lock && !s_.InTransaction()) return;
     Asked a{read, nullptr, nullptr, 0};
     std::vector<Param> params = SoughtParams(read.how, read.indexKey);
     if (read.lock) {
-      // No wait at all is a wait too short to matter.
-      s_.SendLockTimeout(std::max(read.wait, std::chrono::milliseconds(1)));
       std::vector<Param> locked = params;
       const std::string file = std::to_string(file_);
       locked.push_back(Text(file));
-      a.find = s_.Send(lockFind_[size_t(read.key)][size_t(read.how)], locked);
-      s_.SendDefaultLockTimeout();
+      if (read.wait.count() > 0) {
+        s_.SendLockTimeout(read.wait);
+        a.find = s_.Send(lockFind_[size_t(read.key)][size_t(read.how)], locked);
+        s_.SendDefaultLockTimeout();
+      } else {
+        a.find = s_.Send(tryFind_[size_t(read.key)][size_t(read.how)], locked);
+      }
       // Read again once the lock is had: what its holder wrote before
       // letting go.
       a.reread = s_.Send(find_[size_t(read.key)][size_t(read.how)], params);
@@ -146,6 +157,7 @@ class PgRecordStore final : public RecordStore {
         continue;
       std::shared_ptr<pg::Answer> answer = std::move(a.find);
       const bool locked = a.read.lock;
+      const bool tried = locked && a.read.wait.count() <= 0;
       int16_t st = s_.Wait(*answer);
       if (answer->skipped) {
         // Never ran (something before it failed): asked again now, once,
@@ -160,6 +172,9 @@ class PgRecordStore final : public RecordStore {
         askedAgain_ = false;
         return st;
       }
+      // A lock tried and not had: its holder is another workstation.
+      if (st == status::kOk && tried && answer->result.Rows() == 1 && answer->result.Int(0, 3) == 0)
+        st = status::kRecordLocked;
       if (st == status::kOk) st = Fetch(answer->result, none, out);
       if (st == status::kOk && locked) {
         s_.LockTaken(file_, out.id);
@@ -373,7 +388,7 @@ class PgRecordStore final : public RecordStore {
   std::string name_;
   FileLayout layout_;
   std::string insert_, update_, delete_, indexKeys_, check_;
-  std::vector<std::array<std::string, kSeeks>> find_, lockFind_;
+  std::vector<std::array<std::string, kSeeks>> find_, lockFind_, tryFind_;
   std::vector<Asked> asked_;
   std::map<int64_t, std::string> seen_;  // record data by identity
   std::map<int64_t, std::shared_ptr<pg::Answer>> inserting_;

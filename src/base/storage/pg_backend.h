@@ -14,10 +14,10 @@
 // kelvor_glance_stations and kelvor_glance_contacts hold what each
 // workstation tells of itself (station_board.h; pg_station_board.cpp).
 //
-// Record locks are session advisory locks on (file number, record id): a
-// workstation that ends, however it ends, loses its session and with it
-// its locks. Every write notifies the channel "kelvor" with the name of
-// the file written, in the same transaction.
+// Record locks are transaction advisory locks on (file number, record id):
+// the commit or rollback releases them, and a workstation that ends,
+// however it ends, loses its session and with it its transaction and locks. Every write notifies
+// the channel "kelvor" with the name of the file written, in the same transaction.
 #pragma once
 #include <map>
 #include <memory>
@@ -77,6 +77,9 @@ class PgBackend final : public StoreBackend, public ContestServer, public Statio
                          bool contact) override;
   int16_t ReadStations(const std::string& contest, std::vector<StationSeen>& stations) override;
   int16_t ServerTimeMs(int64_t& ms) override;
+  void SetInterrupt(int fd, std::function<bool()> given) override {
+    session_->SetInterrupt(fd, std::move(given));
+  }
 
   pg::Session& Session() { return *session_; }
 

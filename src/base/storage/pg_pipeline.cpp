@@ -184,9 +184,11 @@ void Session::Complete(Pending& done, PGresult* r) {
     if (!inTransaction_) lockTimeoutMs_ = -1;
     if (inTransaction_ && deferred_ == 0) {
       // A lock another workstation holds, met before anything was
-      // written: the transaction starts again (the session's locks stay)
-      // and the caller tries again. Any other failure fails it.
-      if (st == status::kRecordLocked && !wroteInTransaction_) {
+      // written or locked in the transaction: it starts again (the
+      // session's own locks stay) and the caller tries again. Any other
+      // failure fails it, as a rollback would take its locks along.
+      if (st == status::kRecordLocked && !wroteInTransaction_ && xactLocks_.empty() &&
+          taken_.empty()) {
         SendStatement("ROLLBACK", {}, false, false);
         SendStatement("BEGIN", {}, false, false);
         lockTimeoutMs_ = -1;  // set inside what was rolled back
@@ -238,19 +240,9 @@ void Session::EnterPipeline() {
 }
 
 void Session::LockTaken(int32_t space, int64_t id) {
-  if (locks_.count({space, id}) || !taken_.insert({space, id}).second) {
-    // Held already: the server counts the lock twice now.
-    const std::string a = std::to_string(space), b = std::to_string(id);
-    SendStatement("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)}, true, false);
-  }
-}
-
-void Session::ReleaseUntaken() {
-  for (const auto& [space, id] : taken_) {
-    const std::string a = std::to_string(space), b = std::to_string(id);
-    SendStatement("SELECT pg_advisory_unlock($1::int4, $2::int4)", {Text(a), Text(b)}, true, false);
-  }
-  taken_.clear();
+  // Held already, the server counts it twice now: both go with the end of
+  // the transaction.
+  if (!Holds(space, id)) taken_.insert({space, id});
 }
 
 void Session::SendLockTimeout(std::chrono::milliseconds wait) {

@@ -217,8 +217,10 @@ int Session::Socket() {
 // send timeout and a look for a vanished client during a statement) find a
 // dead or cut-off PC within about 15 s, and a session left inside a
 // transaction for 10 s (a station stopped in the middle of logging) is
-// ended too. No transaction of the program waits for anything but the
-// server.
+// ended too. A stopped PC whose network still answers is found by the
+// latter only, which is why the locks of a change are its transaction's
+// and go with its commit. No transaction of the program waits for
+// anything but the server.
 int16_t Session::SetUp() {
   lockTimeoutMs_ = kDefaultLockTimeoutMs;
   statementTimeoutMs_ = kStatementTimeoutMs;
@@ -227,7 +229,8 @@ int16_t Session::SetUp() {
   std::string sql =
       "SET synchronous_commit = on; SET lock_timeout = " + std::to_string(kDefaultLockTimeoutMs) +
       "; SET statement_timeout = " + std::to_string(kStatementTimeoutMs) +
-      "; SET idle_in_transaction_session_timeout = 10000; SET tcp_keepalives_idle = 5; "
+      "; SET idle_in_transaction_session_timeout = " + std::to_string(kIdleInTransactionMs) +
+      "; SET tcp_keepalives_idle = 5; "
       "SET tcp_keepalives_interval = 2; SET tcp_keepalives_count = 3; ";
   const int version = Pq().PQserverVersion(conn_);
   if (version >= 120000) sql += "SET tcp_user_timeout = 10000; ";
@@ -238,14 +241,21 @@ int16_t Session::SetUp() {
 }
 
 bool Session::AwaitSocket(std::chrono::steady_clock::time_point deadline, bool unsent) {
+  // Given up: whatever the server does with what was sent, this session
+  // no longer waits for it (a commit sent may have gone through).
+  if (interrupted_ && interrupted_()) return false;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    pollfd pfd{Pq().PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
-    const int n = poll(&pfd, 1, int(left.count()));
+    pollfd pfd[2] = {{Pq().PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0},
+                     {interruptFd_, POLLIN, 0}};
+    const int n = poll(pfd, interruptFd_ >= 0 && interrupted_ ? 2 : 1, int(left.count()));
     if (n < 0 && errno == EINTR) continue;
-    return n > 0 && Pq().PQconsumeInput(conn_) != 0;
+    if (n <= 0) return false;
+    if (pfd[1].revents != 0 && interrupted_()) return false;
+    if (pfd[0].revents == 0) continue;  // keys for later
+    return Pq().PQconsumeInput(conn_) != 0;
   }
 }
 
@@ -307,9 +317,9 @@ int16_t Session::EnsureConnected() {
 }
 
 void Session::Dropped(bool told) {
-  if (!locks_.empty() && !told) locksLost_ = true;
+  if ((!locks_.empty() || !xactLocks_.empty()) && !told) locksLost_ = true;
   locks_.clear();
-  taken_.clear();
+  EndTransactionLocks();
   FailPending();
   inTransaction_ = false;
   if (Lost() && !lossTold_) {
@@ -371,7 +381,8 @@ int16_t Session::Run(const std::string& sql, const std::vector<Param>& params, R
     if (st != status::kNotLoaded || !Lost()) return st;
     // A connection found gone: a read runs again on a new one, unless the
     // old one held locks or a transaction the statement belonged to.
-    const bool again = rerun && attempt == 0 && locks_.empty() && !inTransaction_;
+    const bool again =
+        rerun && attempt == 0 && locks_.empty() && xactLocks_.empty() && !inTransaction_;
     Dropped(true);
     if (!again) return st;
     nextAttempt_ = {};
@@ -431,7 +442,7 @@ int16_t Session::Commit() {
     SendStatement("ROLLBACK", {}, false, false);
     lockTimeoutMs_ = -1;
   }
-  ReleaseUntaken();
+  EndTransactionLocks();
   Sync();
   if (!Lost()) Pq().PQflush(conn_);
   if (st == status::kNotLoaded && Lost()) Dropped(true);
@@ -446,7 +457,7 @@ void Session::Rollback() {
   }
   inTransaction_ = false;
   deferred_ = 0;
-  ReleaseUntaken();
+  EndTransactionLocks();
   // Nothing waits for the answer: it comes with the next one.
   Sync();
   if (!Lost()) Pq().PQflush(conn_);
@@ -455,13 +466,15 @@ void Session::Rollback() {
 }
 
 int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait) {
-  auto held = locks_.find({space, id});
-  if (held != locks_.end()) {
-    ++held->second;
+  const std::pair<int32_t, int64_t> lock{space, id};
+  for (auto* held : {&xactLocks_, &locks_}) {
+    auto found = held->find(lock);
+    if (found == held->end()) continue;
+    ++found->second;
     return status::kOk;
   }
-  if (taken_.erase({space, id})) {
-    locks_[{space, id}] = 1;
+  if (taken_.erase(lock)) {
+    xactLocks_[lock] = 1;
     return status::kOk;
   }
   const std::string a = std::to_string(space), b = std::to_string(id);
@@ -470,27 +483,42 @@ int16_t Session::Lock(int32_t space, int64_t id, std::chrono::milliseconds wait)
     // had fails the transaction, as the write would.
     wroteInTransaction_ = true;
     SendLockTimeout(wait);
-    SendStatement("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, true, false);
+    SendStatement("SELECT pg_advisory_xact_lock($1::int4, $2::int4)", {Text(a), Text(b)}, true,
+                  false);
     SendDefaultLockTimeout();
-    locks_[{space, id}] = 1;
+    xactLocks_[lock] = 1;
     return deferred_;
   }
   Result r;
   int16_t st;
-  if (wait.count() <= 0) {
-    st = Run("SELECT pg_try_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+  if (inTransaction_) {
+    // Tried, so that one not had fails nothing else of the transaction.
+    st = Run("SELECT pg_try_advisory_xact_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
     if (st == status::kOk && (r.Rows() != 1 || r.Int(0, 0) == 0)) return status::kRecordLocked;
   } else {
-    SendLockTimeout(wait);
+    // No wait at all is a wait too short to matter: an unlock its holder
+    // sent without waiting for the answer still lands first.
+    SendLockTimeout(std::max(wait, std::chrono::milliseconds(1)));
     st = Run("SELECT pg_advisory_lock($1::int4, $2::int4)", {Text(a), Text(b)}, &r);
+    // Back to the usual wait, sent without waiting for its answer.
+    SendDefaultLockTimeout();
+    Sync();
+    if (!Lost()) Pq().PQflush(conn_);
   }
   if (st != status::kOk) return st;
-  locks_[{space, id}] = 1;
+  (inTransaction_ ? xactLocks_ : locks_)[lock] = 1;
   return status::kOk;
 }
 
 void Session::Unlock(int32_t space, int64_t id) {
-  auto held = locks_.find({space, id});
+  const std::pair<int32_t, int64_t> lock{space, id};
+  auto inTransaction = xactLocks_.find(lock);
+  if (inTransaction != xactLocks_.end()) {
+    // The server lets go of it with the transaction, not before.
+    if (--inTransaction->second == 0) xactLocks_.erase(inTransaction);
+    return;
+  }
+  auto held = locks_.find(lock);
   if (held == locks_.end()) return;
   if (--held->second > 0) return;
   locks_.erase(held);
@@ -502,6 +530,11 @@ void Session::Unlock(int32_t space, int64_t id) {
   if (inTransaction_) return;
   Sync();
   if (!Lost()) Pq().PQflush(conn_);
+}
+
+void Session::EndTransactionLocks() {
+  xactLocks_.clear();
+  taken_.clear();
 }
 
 bool Session::ReadNews(std::vector<std::string>& payloads) {

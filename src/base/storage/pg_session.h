@@ -2,7 +2,10 @@
 // statements (every value a parameter), its advisory locks and the news
 // that arrives on it. A session that finds the connection gone makes it
 // again by itself at the next call; the locks of the old session are gone
-// with it, which the next call reports.
+// with it, which the next call reports. A lock taken inside a transaction
+// belongs to it and ends with it: a workstation stopped at any moment of a
+// change holds the others only while that transaction is open, which the
+// server ends after kIdleInTransactionMs without a statement.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -118,11 +121,17 @@ class Session {
   int16_t Commit();
   void Rollback();
 
-  // Session advisory locks on (space, id): counted, and released by the
-  // server when the session ends.
+  // Advisory locks on (space, id), counted. Inside a transaction they are
+  // the transaction's: its commit or rollback releases them on the server,
+  // and an Unlock before that only stops counting them. Outside one they
+  // are the session's until Unlock (or the end of the session): a caller
+  // that must not hold the others past a limit takes its locks inside a
+  // transaction.
   int16_t Lock(int32_t space, int64_t id, std::chrono::milliseconds wait);
   void Unlock(int32_t space, int64_t id);
-  bool Holds(int32_t space, int64_t id) const { return locks_.count({space, id}) > 0; }
+  bool Holds(int32_t space, int64_t id) const {
+    return xactLocks_.count({space, id}) > 0 || locks_.count({space, id}) > 0;
+  }
 
   // Where news arrives: the connection's socket; while the connection is
   // lost, a descriptor that becomes readable when a connection made in the
@@ -132,6 +141,12 @@ class Session {
   void SetNewsListener(std::function<void()> waiting, std::function<void(bool)> changed) {
     waiting_ = std::move(waiting);
     changed_ = std::move(changed);
+  }
+
+  // What may give up a wait for the server's answer (ContestServer).
+  void SetInterrupt(int fd, std::function<bool()> given) {
+    interruptFd_ = fd;
+    interrupted_ = std::move(given);
   }
 
   std::string Where() const;
@@ -153,6 +168,10 @@ class Session {
   // A statement that waits for a row another session is writing waits this
   // long at most; a wait lock sets its own time.
   static constexpr long kDefaultLockTimeoutMs = 5000;
+  // A session left inside a transaction this long without a statement (its
+  // workstation stopped or suspended in the middle of a change) is ended
+  // by the server, and with it the transaction and its locks.
+  static constexpr long kIdleInTransactionMs = 10000;
 
  private:
   Session(PGconn* conn, std::string conninfo) : conn_(conn), conninfo_(std::move(conninfo)) {}
@@ -170,7 +189,8 @@ class Session {
   // may take and a margin; null (and the connection broken) when none came.
   PGresult* Await();
   // Until the socket has input (or takes output, while `unsent`), and
-  // that input is read: false when the connection failed or time is up.
+  // that input is read: false when the connection failed, time is up or
+  // the wait was given up (the connection is done with then).
   bool AwaitSocket(std::chrono::steady_clock::time_point deadline, bool unsent);
   void TakeNotifications();
   // The pipeline: what was sent and waits for its answer, in order.
@@ -191,7 +211,8 @@ class Session {
   // Leaves and enters pipeline mode around a script.
   bool LeavePipeline();
   void EnterPipeline();
-  void ReleaseUntaken();
+  // The transaction is over, and with it its locks.
+  void EndTransactionLocks();
   // Connecting again in the background while the program waits.
   struct Return;
   void StartReturning();
@@ -206,7 +227,8 @@ class Session {
   std::shared_ptr<Return> return_;
   std::thread returning_;
   std::map<std::string, std::string> prepared_;  // SQL -> statement name
-  std::map<std::pair<int32_t, int64_t>, int> locks_;
+  std::map<std::pair<int32_t, int64_t>, int> locks_;      // the session's
+  std::map<std::pair<int32_t, int64_t>, int> xactLocks_;  // the transaction's
   std::set<std::pair<int32_t, int64_t>> taken_;  // locked ahead, not yet Lock()ed
   std::deque<Pending> pending_;
   PGresult* current_ = nullptr;  // the answer of the front, its end not yet read
@@ -220,6 +242,8 @@ class Session {
   std::deque<std::string> news_;
   std::function<void()> waiting_;
   std::function<void(bool)> changed_;  // lost (false) or made again (true)
+  int interruptFd_ = -1;
+  std::function<bool()> interrupted_;
   bool lossTold_ = false;
   long lockTimeoutMs_ = -1;
   long statementTimeoutMs_ = 0;

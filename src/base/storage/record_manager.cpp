@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "base/storage/contest_server.h"
 #include "base/storage/file_layout.h"
 #include "base/storage/key_codec.h"
 #include "base/storage/local_backend.h"
@@ -245,17 +246,29 @@ struct RecordManager::Impl {
   }
 
   // Runs a write of the current record under its lock: the lock this file
-  // holds already, or one taken for the write.
+  // holds already, or one taken for the write. On a server that one is
+  // taken in a transaction around the write, which ends it: a workstation
+  // stopped in the middle keeps nobody waiting past the server's limit.
   template <class Write>
   int16_t Locked(OpenFileState& f, int64_t id, Write write) {
     bool held = f.locks->Holds(id);
-    if (!held) {
-      int16_t st = f.locks->Acquire(id, std::min(lockWait, kWriteWait));
+    if (held) return write();
+    ContestServer* server = backend->Server();
+    if (server) {
+      int16_t st = server->Begin();
       if (st != status::kOk) return st;
     }
-    int16_t st = write();
-    if (!held) f.locks->Release(id);
-    return st;
+    int16_t st = f.locks->Acquire(id, std::min(lockWait, kWriteWait));
+    if (st == status::kOk) {
+      st = write();
+      f.locks->Release(id);
+    }
+    if (!server) return st;
+    if (st != status::kOk) {
+      server->Rollback();
+      return st;
+    }
+    return server->Commit();
   }
 
   int16_t Update(OpenFileState& f, PositionInfo& pos, std::span<uint8_t> data, int16_t dataLength,

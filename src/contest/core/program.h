@@ -127,6 +127,20 @@ struct Screen {
   // the operator types: its title and lines, and whether it has sounded.
   std::vector<std::string> alarmLines;
   bool alarmSounded = false;
+  // The alarm window is up, or waits its moment to come: no second one is
+  // begun from the waits inside it.
+  bool alarmOpen = false;
+  // The top rows of the windows open over the screen (DrawBox), in order.
+  std::vector<int> openBoxTops;
+  // Questions and windows waiting for a key: the idle tick's turn of
+  // each second waits for them (it would write on their rows).
+  int keyWaits = 0;
+  // The logging screen is drawn: from then on every wait for a key runs
+  // the idle tick (before it, there is no header to keep).
+  bool loggingScreenUp = false;
+  // Other workstations' news came while a window was open: the screen
+  // beneath shows it once the last window is closed.
+  bool newsHeld = false;
 };
 
 // The run's switches: from the command line, the calibration, and the
@@ -199,6 +213,9 @@ struct MapState {
 struct OutsideNews {
   // The event source of the server's news of other workstations; 0 none.
   int newsSource = 0;
+  // Ctrl-C gave up the last wait for the server's answer: the operator
+  // chose to, so the entry stays on the form rather than waiting here.
+  bool waitGivenUp = false;
   // The event source of a digital-mode program's contacts (--wsjtx); 0 none.
   int digitalSource = 0;
   // The outside sources this run added (EventSources ids): they go with

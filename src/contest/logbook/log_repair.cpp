@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "base/storage/contest_server.h"
 #include "contest/core/contest_files.h"
 #include "contest/core/log_journal.h"
 #include "contest/core/log_text.h"
@@ -243,25 +244,43 @@ int16_t RecountFromLog(LogbookContext& book) {
   return status;
 }
 
+namespace {
+
+// On a server the lock is the transaction's: a workstation stopped while
+// it holds it keeps the others out only until the server ends the
+// transaction.
+int16_t LockedAllRead(LogbookContext& book) {
+  if (ContestServer* server = book.records.Server()) {
+    const int16_t begun = server->Begin();
+    if (begun != status::kOk) return begun;
+  }
+  std::string key = kAllKey;
+  int16_t length = sizeof(ScoreRecord);
+  const int16_t status =
+      RecordOp(book.records, book.files.score, op::kGetEqualMultiWaitLock, length, key, 0, 0);
+  if (status != status::kOk && book.records.Server()) book.records.Server()->Rollback();
+  return status;
+}
+
+}  // namespace
+
 int16_t LockAllRecord(LogbookContext& book, bool create) {
   int16_t status = OpenLogbookFiles(book);
   if (status != status::kOk) return status;
-  KeyedFile<ScoreRecord>& score = book.files.score;
-  std::string key = kAllKey;
-  int16_t length = sizeof(ScoreRecord);
-  status = RecordOp(book.records, score, op::kGetEqualMultiWaitLock, length, key, 0, 0);
+  status = LockedAllRead(book);
   if (status != status::kKeyNotFound || !create) return status;
   // All zeros: the same as no record. 5: another was first; a failure
   // shows in the locked read after it.
   [[maybe_unused]] const int16_t inserted = PutScore(book, kAllKey, BandCounters{}, false);
-  key = kAllKey;
-  return RecordOp(book.records, score, op::kGetEqualMultiWaitLock, length, key, 0, 0);
+  return LockedAllRead(book);
 }
 
-void UnlockAllRecord(LogbookContext& book) {
+int16_t UnlockAllRecord(LogbookContext& book) {
   int16_t length = sizeof(ScoreRecord);
   [[maybe_unused]] const int16_t unlocked =
       UnlockRecords(book.records, book.files.score, length, storeflag::kUnlockAll);
+  ContestServer* server = book.records.Server();
+  return server ? server->Commit() : status::kOk;
 }
 
 int16_t CheckAndMend(LogbookContext& book, LogFindings& found) {
@@ -277,8 +296,8 @@ int16_t CheckAndMend(LogbookContext& book, LogFindings& found) {
     return status;
   }
   if (status == status::kOk) status = CompareWithLog(book, true, found);
-  UnlockAllRecord(book);
-  return status;
+  const int16_t ended = UnlockAllRecord(book);
+  return status == status::kOk ? ended : status;
 }
 
 int16_t FirstLook(LogbookContext& book, LogFindings& found) {
@@ -288,7 +307,8 @@ int16_t FirstLook(LogbookContext& book, LogFindings& found) {
   // changes held off (without making an ALL record there is none of).
   if (status == status::kOk && found.lost > 0 && LockAllRecord(book, false) == status::kOk) {
     status = CompareWithLog(book, false, found);
-    UnlockAllRecord(book);
+    const int16_t ended = UnlockAllRecord(book);
+    if (status == status::kOk) status = ended;
   }
   book.files.inStepAtStart = status == status::kOk && !found.Any();
   CloseLogbookFiles(book);
@@ -299,8 +319,8 @@ int16_t RepairScoreFiles(LogbookContext& book) {
   LogFindings found;
   int16_t status = LockAllRecord(book);
   if (status == status::kOk) status = CompareWithLog(book, true, found);
-  UnlockAllRecord(book);
-  return status;
+  const int16_t ended = UnlockAllRecord(book);
+  return status == status::kOk ? ended : status;
 }
 
 }  // namespace kelvor

@@ -68,9 +68,11 @@ struct LogAndText {
 // The ALL record's lock, waited for: a workstation that changes the log
 // holds it from before the change until it is counted, so with it held the
 // log and the counts of every other workstation are in step. Without
-// `create`, a contest without an ALL record gets none (status 4).
+// `create`, a contest without an ALL record gets none (status 4). On a
+// server the lock is a transaction's, which UnlockAllRecord commits (0 or
+// the commit's status): what was mended under it goes in at once or not.
 [[nodiscard]] int16_t LockAllRecord(LogbookContext& book, bool create = true);
-void UnlockAllRecord(LogbookContext& book);
+[[nodiscard]] int16_t UnlockAllRecord(LogbookContext& book);
 
 // The check of a start: a first look without the lock (all is usually in
 // step), then, if something differs (perhaps only a contact another

@@ -150,38 +150,87 @@ class AlarmSearch {
   const bool shared_;
 };
 
-// Draws the waiting window and sounds the alarm (once for a window). True
-// once a key pressed after the first moment took it down; false when the
-// operator typed on, the key left for the field and the window waiting.
-bool ShowAlarmWindow(Program& p) {
-  std::vector<std::string> lines = p.screen.alarmLines;
-  const int n = int(lines.size()) - 1;
+// The window drawn with the lines waiting now; their number in `shown`.
+struct AlarmWindow {
+  int top = 0;
+  std::vector<std::string> covered;
+};
+AlarmWindow DrawAlarmWindow(Program& p, size_t& shown) {
+  AlarmWindow w{0, p.screen.alarmLines};
+  shown = w.covered.size();
+  const int n = int(shown) - 1;
+  w.top = AlarmWindowTop(n);
+  DrawBox(p, w.top, 9, n, 60, w.covered);
+  return w;
+}
+
+// Draws the waiting window and sounds the alarm (once for a window, and
+// again for lines a later minute adds while it waits). True once a key
+// pressed after the first moment took it down; false when the operator
+// typed on, the key left for the field and the window waiting.
+bool ShowAlarmWindow(Program& p, size_t& shown) {
   const KeptColour colour(p);
   const CursorState cursor = p.screen.cells.cursor;
-  const int top = AlarmWindowTop(n);
   p.screen.cells.cursor.visible = false;
-  DrawBox(p, top, 9, n, 60, lines);
+  AlarmWindow w = DrawAlarmWindow(p, shown);
   if (!p.screen.alarmSounded) Alert(p, Beep::kScheduleAlarm);
   p.screen.alarmSounded = true;
   const bool seen = QuietFor(p, kUnseenFor);
-  if (seen) WaitKey(p);  // the answer, dropped
-  CloseBox(p, top, 9, lines);
+  if (seen) {
+    // The clock and the checks go on while it waits: a second at a time.
+    while (QuietFor(p, 1.0)) {
+      if (p.screen.alarmLines.size() == shown) continue;
+      CloseBox(p, w.top, 9, w.covered);
+      w = DrawAlarmWindow(p, shown);
+      Alert(p, Beep::kScheduleAlarm);
+    }
+    WaitKey(p);  // the answer, dropped
+  }
+  CloseBox(p, w.top, 9, w.covered);
   p.screen.cells.cursor = cursor;
   return seen;
 }
 
+// The waits of the alarm go on with the minute's checks: one that finds
+// the alarm up only adds its lines, which come in a window of their own
+// once this one is taken down.
+class AlarmUp {
+ public:
+  explicit AlarmUp(Program& p) : p_(p), first_(!p.screen.alarmOpen) { p_.screen.alarmOpen = true; }
+  ~AlarmUp() {
+    if (first_) p_.screen.alarmOpen = false;
+  }
+  AlarmUp(const AlarmUp&) = delete;
+  AlarmUp& operator=(const AlarmUp&) = delete;
+  bool First() const { return first_; }
+
+ private:
+  Program& p_;
+  const bool first_;
+};
+
+void ShowLines(Program& p) {
+  std::vector<std::string>& lines = p.screen.alarmLines;
+  while (!lines.empty() && !p.dev.keyboard->KeyWaiting()) {
+    size_t shown = 0;
+    if (!ShowAlarmWindow(p, shown)) return;
+    lines.erase(lines.begin() + 1, lines.begin() + long(shown));
+    if (lines.size() == 1) lines.clear();  // the title alone
+    p.screen.alarmSounded = false;
+  }
+}
+
 void ShowWhenSeen(Program& p) {
-  if (p.screen.alarmLines.empty() || p.dev.keyboard->KeyWaiting()) return;
-  if (!ShowAlarmWindow(p)) return;
-  p.screen.alarmLines.clear();
-  p.screen.alarmSounded = false;
+  const AlarmUp up(p);
+  if (up.First()) ShowLines(p);
 }
 
 }  // namespace
 
 void ShowScheduleAlarm(Program& p) {
-  if (p.screen.alarmLines.empty() || !QuietFor(p, kQuietBefore)) return;
-  ShowWhenSeen(p);
+  const AlarmUp up(p);
+  if (!up.First() || p.screen.alarmLines.empty() || !QuietFor(p, kQuietBefore)) return;
+  ShowLines(p);
 }
 
 void CheckSchedules(Program& p, int16_t& mode) {

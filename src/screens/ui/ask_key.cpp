@@ -11,6 +11,7 @@ namespace kelvor {
 void AskKey(Program& p, const std::string& line1, const std::string& line2,
             const std::string& defaultAnswer, const std::string& keys, int16_t& answer) {
   DiscardTypedKeys(p);
+  const KeyWait waiting(p);
   if (!line1.empty()) {
     Blank(p, 24, 1, 80);
     WriteAt(p, 24, 1, line1);
@@ -25,8 +26,11 @@ void AskKey(Program& p, const std::string& line1, const std::string& line2,
     std::string text;
     int16_t code = 0;
     // One key of the list ends the question; the key bar stays as it is.
+    // On the logging screen the clock and the news go on meanwhile.
+    const int16_t idle = p.screen.loggingScreenUp ? field::kIdle : 0;
     EditField(p, 25, col, 1, defaultAnswer, text,
-              field::kNoShiftWatch | field::kEndWhenFull | field::kInList, list, code);
+              int16_t(field::kNoShiftWatch | field::kEndWhenFull | field::kInList | idle), list,
+              code);
     if (code != exitcode::kEnter && code != exitcode::kFull) continue;  // Esc: it waits on
     if (!text.empty()) {
       answer = int16_t(keys.find(text[0]) + 1);

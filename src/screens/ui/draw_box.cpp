@@ -1,5 +1,6 @@
 #include "screens/ui/draw_box.h"
 
+#include "base/platform/event_sources.h"
 #include "contest/core/program.h"
 #include "screens/ui/colour.h"
 #include "screens/ui/screen_io.h"
@@ -33,8 +34,15 @@ void GetCells(Program& p, int row, int col, std::string& cells) {
 
 int16_t VideoMode(Program& p) { return int16_t(p.dev.display->VideoMode()); }
 
+bool HeaderCovered(const Program& p) {
+  for (int top : p.screen.openBoxTops)
+    if (top <= 1) return true;
+  return false;
+}
+
 void DrawBox(Program& p, int top, int left, int n, int width, std::vector<std::string>& lines) {
   if (lines.size() < size_t(n + 2)) lines.resize(size_t(n + 2));
+  p.screen.openBoxTops.push_back(top);
   auto save = [&](int row) {
     std::string s(size_t(2 * (width + 4)), ' ');
     GetCells(p, row, left, s);
@@ -68,6 +76,12 @@ void DrawBox(Program& p, int top, int left, int n, int width, std::vector<std::s
 
 void CloseBox(Program& p, int top, int left, const std::vector<std::string>& saved) {
   for (int i = int(saved.size()) - 1; i >= 0; --i) PutCells(p, top + i, left, saved[size_t(i)]);
+  std::vector<int>& open = p.screen.openBoxTops;
+  if (!open.empty()) open.pop_back();
+  if (open.empty() && p.screen.newsHeld && p.outside.newsSource != 0 && p.dev.events) {
+    p.screen.newsHeld = false;
+    p.dev.events->Post(p.outside.newsSource);
+  }
 }
 
 }  // namespace kelvor

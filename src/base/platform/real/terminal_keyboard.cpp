@@ -90,6 +90,18 @@ bool TerminalKeyboard::TakeLeave() {
   return leave;
 }
 
+int TerminalKeyboard::BusyFd() { return TerminalSession::kInputFd; }
+
+bool TerminalKeyboard::TakeInterrupt() {
+  Pump();
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    if (it->kind != KeyEvent::kKey || it->key != Key::Char(kCtrlC)) continue;
+    queue_.erase(it);
+    return true;
+  }
+  return leave_;  // Ctrl-C on a terminal too small: the program leaves next
+}
+
 void TerminalKeyboard::ApplyLeadingShifts() {
   while (!queue_.empty() && queue_.front().kind == KeyEvent::kShift) {
     shift_ = queue_.front().shift;

@@ -19,6 +19,8 @@ class TerminalKeyboard : public Keyboard {
   ShiftState Shift() override;
   void Wait(double seconds) override;
   bool TakeLeave() override;
+  int BusyFd() override;
+  bool TakeInterrupt() override;
 
  private:
   // Reads what the terminal has sent, without waiting.

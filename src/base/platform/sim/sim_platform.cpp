@@ -50,6 +50,20 @@ void SimKeyboard::Pause(double seconds) {
   script_.push_back(Event{Event::kPause, {}, {}, seconds, {}});
 }
 
+void SimKeyboard::TypeWhileBusy(Key k) { script_.push_back(Event{Event::kBusy, {k}, {}, 0, {}}); }
+
+bool SimKeyboard::TakeInterrupt() {
+  if (script_.empty() || script_.front().kind != Event::kBusy) return false;
+  const Key k = script_.front().keys.front();
+  script_.pop_front();
+  if (k == Key::Char(3)) {
+    ++interruptsTaken;
+    return true;
+  }
+  ready_.push_back(k);
+  return false;
+}
+
 void SimKeyboard::Then(std::function<void()> check) {
   script_.push_back(Event{Event::kCall, {}, {}, 0, std::move(check)});
 }
@@ -91,6 +105,7 @@ void SimKeyboard::Wait(double seconds) {
   switch (e.kind) {
     case Event::kKey:
     case Event::kBurst:
+    case Event::kBusy:
       for (Key k : e.keys) ready_.push_back(k);
       script_.pop_front();
       return;

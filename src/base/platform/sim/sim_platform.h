@@ -54,6 +54,12 @@ class SimKeyboard : public Keyboard {
   void TypeAt(double seconds, Key k);
   void Press(ShiftState s);  // Ctrl/Alt press or release as the next event
   void Pause(double seconds);  // time passes, nothing typed
+  // A key typed while the program waits for something else (a server's
+  // answer): seen by TakeInterrupt then, or as a key at the next wait.
+  void TypeWhileBusy(Key k);
+  bool TakeInterrupt() override;
+  // Ctrl-Cs the program took while it waited for something else.
+  int interruptsTaken = 0;
   // Runs check when the program next waits at this point of the script
   // (tests look at the screen and files in the middle of a run).
   void Then(std::function<void()> check);
@@ -61,7 +67,7 @@ class SimKeyboard : public Keyboard {
 
  private:
   struct Event {
-    enum Kind { kKey, kBurst, kShift, kPause, kTimed, kCall } kind;
+    enum Kind { kKey, kBurst, kShift, kPause, kTimed, kCall, kBusy } kind;
     std::vector<Key> keys;
     ShiftState shift;
     double seconds = 0;
