@@ -21,6 +21,7 @@
 #include "app/waiting_contacts.h"
 #include "base/storage/contest_server.h"
 #include "contest/core/config_file.h"
+#include "screens/review/distance_table.h"
 #include "screens/review/grid_map.h"
 #include "screens/review/main_screen.h"
 #include "screens/stations/partial_check.h"
@@ -121,6 +122,7 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   f->score = f->grids = f->station = f->log = f->messages = false;
   if (asked.station) LookAtStation(p);
   // A log that does not read keeps the calls and marks it had.
+  if (asked.log) DistancesChangedElsewhere(p);
   if (asked.log && KnownStationsOn(p)) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }

@@ -6,6 +6,7 @@
 #include "contest/logbook/logbook.h"
 #include "contest/logbook/waiting_journal.h"
 #include "screens/review/contact_form.h"
+#include "screens/review/distance_table.h"
 #include "screens/review/grid_map.h"
 #include "screens/review/main_screen.h"
 #include "screens/ui/alert.h"
@@ -20,8 +21,9 @@ namespace {
 
 // The screen after a contact went in: the score table, the map for a new
 // square, the needs line, and a clear message panel.
-void ShowLogged(Program& p, const QsoRecord& q, const LogReport& r) {
+void ShowLogged(Program& p, const QsoRecord& q, const ContactDetails& d, const LogReport& r) {
   if (r.newSquare) ShowMapPanel(p);
+  TakeLoggedDistance(p, q, d);
   ShowScoreTable(p);
   UseColour(p, Colour::kValue);
   WriteAt(p, 22, 2, GetText(q.grid) + " needs: " + NeedsText(r.squareMask));
@@ -69,7 +71,7 @@ EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& 
   const LogReport r = LogContact(p.logbook, entry, details);
   switch (r.outcome) {
     case LogOutcome::kLogged:
-      ShowLogged(p, entry, r);
+      ShowLogged(p, entry, details, r);
       return EntryOutcome::kLogged;
     case LogOutcome::kDuplicate:
       ShowDuplicateContact(p, r.stored);

@@ -129,5 +129,40 @@ TEST(DistanceTable, ALocatorCorrectedInTheBrowserIsScoredAnew) {
   EXPECT_EQ(h.Run(), 0);
 }
 
+// Contacts logged on the form are taken into the figures as they are
+// logged, a change made meanwhile by other means is read, and a call
+// worked again on the band scores nothing either way.
+TEST(DistanceTable, ContactsOfTheFormAndOthersKeepTheTableTrue) {
+  LogHarness h;
+  h.options.rules = RulesNamed("IARU-R1");
+  h.Setup("TEST", "0", "JO60LJ", "", "OK1ABC");
+  h.Type("B\r\rOK1KKW\r\r10\rJN79ES\r");
+  h.Enter();
+  h.Then([&] { EXPECT_EQ(h.Text(5, 14, 26), "   1    122   122      123"); });
+  h.Then([&] {  // a change not made on the form: DL0GTH, 87 km
+    Program& p = *h.program;
+    QsoRecord q = MakeQso("JO60", 'B', "JO70", "DL0GTH", DateToDay(50725), 1410, mode::kSsb, "  ");
+    ContactDetails d;
+    d.reportSent = d.reportReceived = "59";
+    d.serialSent = 2;
+    d.serialReceived = 5;
+    d.locator = "JO70AA";
+    d.ownLocator = "JO60LJ";
+    EXPECT_EQ(LogContact(p.logbook, q, d).outcome, LogOutcome::kLogged);
+  });
+  h.Type("B\r\rDF0MU\r\r11\rJO62QM\r");
+  h.Enter();
+  h.Then([&] { EXPECT_EQ(h.Text(5, 14, 26), "   3    447   238      450") << h.ScreenText(); });
+  h.Type("B\r\rOK1KKW\r");  // worked before on the band
+  h.Enter();                   // "Possible duplicate": go on
+  h.Type("\r12\rJN89AA\r");
+  h.Enter();
+  h.Then([&] { EXPECT_EQ(h.Text(5, 14, 26), "   3    447   238      450") << h.ScreenText(); });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+  const std::string lines = h.ContactLines();
+  EXPECT_NE(lines.find("JN89 OK1KKW"), std::string::npos) << lines;
+}
+
 }  // namespace
 }  // namespace kelvor::test

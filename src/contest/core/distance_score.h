@@ -70,6 +70,11 @@ struct KnownContact {
 struct KnownContacts {
   bool filled = false;  // read whole at least once
   std::map<std::string, KnownContact> byKey;
+  // The workstation's commits (LogbookContext::commits) the map has seen,
+  // and whether another workstation changed the log since: with neither,
+  // the map is the log and a look reads nothing.
+  uint64_t commitsSeen = 0;
+  bool othersChanged = false;
 };
 
 // Whether the rules take the other station's locator for a distance: six

@@ -66,6 +66,9 @@ struct LogbookContext {
   // The contacts of the waiting journal, oldest first, that the server
   // does not have yet (or may have: a change cut off after its commit).
   std::vector<WaitingContact> waiting;
+  // The changes of the log this workstation committed in this run: a view
+  // kept of the log knows from it whether a change was its own.
+  uint64_t commits = 0;
 
   std::filesystem::path ContestPath(const std::string& extension) const {
     return dir / (contestName + extension);

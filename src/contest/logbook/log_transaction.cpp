@@ -127,6 +127,7 @@ int16_t LogTransaction::Commit() {
     status = book_.records.Server()->Commit();
     onServer_ = false;
   }
+  if (status == status::kOk) ++book_.commits;
   Release();
   return status;
 }

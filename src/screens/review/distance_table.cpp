@@ -20,8 +20,7 @@ namespace {
 constexpr int kLineColumn = 14;
 constexpr size_t kLineRoom = 27;  // as the grid table's lines, so no digit of either stays
 
-KnownContact Known(const Program& p, const QsoRecord& q, const std::string& detailsText) {
-  const ContactDetails d = DetailsOf(p.logbook, q, detailsText);
+KnownContact Known(const Program& p, const QsoRecord& q, const ContactDetails& d) {
   const std::string grid = GetTrimmed(q.grid);
   return {q.date,
           q.time,
@@ -29,6 +28,10 @@ KnownContact Known(const Program& p, const QsoRecord& q, const std::string& deta
           GetText(q.stationGrid),
           {BandIndex(q.band), GetTrimmed(q.call), d.locator.empty() ? grid : d.locator,
            d.ownLocator.empty() ? StationLocator(p.config) : d.ownLocator}};
+}
+
+KnownContact Known(const Program& p, const QsoRecord& q, const std::string& detailsText) {
+  return Known(p, q, DetailsOf(p.logbook, q, detailsText));
 }
 
 // Every contact of the log with its details: the two files are both in
@@ -91,18 +94,35 @@ std::string Line(int64_t qsos, int64_t km, int64_t odx, int64_t score) {
 
 void ForgetDistances(Program& p) { p.distances = {}; }
 
+void DistancesChangedElsewhere(Program& p) { p.distances.othersChanged = true; }
+
+void TakeLoggedDistance(Program& p, const QsoRecord& q, const ContactDetails& d) {
+  KnownContacts& known = p.distances;
+  // Only where this contact is the one change since the last look.
+  if (!known.filled || known.othersChanged || known.commitsSeen + 1 != p.logbook.commits) return;
+  known.byKey[LogKey0(q)] = Known(p, q, d);
+  known.commitsSeen = p.logbook.commits;
+}
+
 int16_t TallyDistances(Program& p, DistanceSheet& sheet) {
   const PositionInfo logPlace = p.files.logFile.Position();
   const QsoRecord logRecord = p.files.logFile.Record();
   const PositionInfo detailsPlace = p.files.detailsFile.Position();
   const DetailsRecord detailsRecord = p.files.detailsFile.Record();
-  const int16_t st = p.distances.filled ? ReadChanges(p, p.distances) : ReadWhole(p, p.distances);
+  KnownContacts& known = p.distances;
+  const uint64_t commits = p.logbook.commits;
+  const bool current = known.filled && !known.othersChanged && known.commitsSeen == commits;
+  const int16_t st = current        ? status::kOk
+                     : known.filled ? ReadChanges(p, known)
+                                    : ReadWhole(p, known);
   p.files.logFile.Restore(logPlace, logRecord);
   p.files.detailsFile.Restore(detailsPlace, detailsRecord);
   if (st != status::kOk) {
     ForgetDistances(p);
     return st;
   }
+  known.commitsSeen = commits;
+  known.othersChanged = false;
 
   std::vector<const KnownContact*> timed;
   const std::string station = StationGrid(p);

@@ -17,6 +17,12 @@ namespace kelvor {
 // The next look reads every contact again: after a change of the log
 // that may keep a contact's key (a correction of its details).
 void ForgetDistances(Program& p);
+// Another workstation changed the log: the next look reads what changed.
+void DistancesChangedElsewhere(Program& p);
+// A contact this workstation has just logged goes into the figures kept,
+// so the next look reads nothing, where it is the one change since the
+// last look; otherwise the look reads the changes as before.
+void TakeLoggedDistance(Program& p, const QsoRecord& q, const ContactDetails& d);
 // Rows 3..17 of the score panel from the sheet.
 void DrawDistanceTable(Program& p, const DistanceSheet& sheet);
 }  // namespace kelvor
