@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "contest/core/bands.h"
 #include "contest/core/logging_rules.h"
@@ -45,14 +47,14 @@ struct DistanceSheet {
 
 class DistanceTally {
  public:
-  explicit DistanceTally(const LoggingRules& rules) : rules_(rules) {}
+  explicit DistanceTally(const LoggingRules& rules) : rules_(&rules) {}
   // Counts one contact; contacts are given in the order they were made,
   // so the first of a call on a band is the one that scores.
   ContactScore Add(const ScoredContact& c);
   const DistanceSheet& Sheet() const { return sheet_; }
 
  private:
-  const LoggingRules& rules_;
+  const LoggingRules* rules_;  // a row of the rules table
   std::array<std::set<std::string>, kBandCount> calls_;
   DistanceSheet sheet_;
 };
@@ -75,6 +77,13 @@ struct KnownContacts {
   // the map is the log and a look reads nothing.
   uint64_t commitsSeen = 0;
   bool othersChanged = false;
+  // The tally of the last look, its view (every station grid, or the one
+  // named) and the moment of its latest contact: a contact logged later
+  // in that view is added to it rather than the whole log counted again.
+  std::optional<DistanceTally> tally;
+  bool tallyAll = false;
+  std::string tallyStation;
+  std::tuple<int32_t, int16_t, int> tallyLatest{};
 };
 
 // Whether the rules take the other station's locator for a distance: six

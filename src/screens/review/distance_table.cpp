@@ -83,6 +83,10 @@ int16_t ReadChanges(Program& p, KnownContacts& known) {
   return status::kOk;
 }
 
+std::tuple<int32_t, int16_t, int> Moment(const KnownContact& k) {
+  return {k.date, k.time, k.seconds};
+}
+
 std::string Line(int64_t qsos, int64_t km, int64_t odx, int64_t score) {
   std::string s = FormatInt(qsos, 4) + " " + FormatInt(km, 6) + " " + FormatInt(odx, 5) + " " +
                   FormatInt(score, 8, true);
@@ -100,8 +104,15 @@ void TakeLoggedDistance(Program& p, const QsoRecord& q, const ContactDetails& d)
   KnownContacts& known = p.distances;
   // Only where this contact is the one change since the last look.
   if (!known.filled || known.othersChanged || known.commitsSeen + 1 != p.logbook.commits) return;
-  known.byKey[LogKey0(q)] = Known(p, q, d);
+  const KnownContact& k = known.byKey[LogKey0(q)] = Known(p, q, d);
   known.commitsSeen = p.logbook.commits;
+  if (!known.tally) return;
+  if (Moment(k) < known.tallyLatest) {
+    known.tally.reset();  // made before others counted: count in order again
+  } else if (known.tallyAll || k.stationGrid == known.tallyStation) {
+    known.tally->Add(k.contact);
+    known.tallyLatest = Moment(k);
+  }
 }
 
 int16_t TallyDistances(Program& p, DistanceSheet& sheet) {
@@ -112,6 +123,7 @@ int16_t TallyDistances(Program& p, DistanceSheet& sheet) {
   KnownContacts& known = p.distances;
   const uint64_t commits = p.logbook.commits;
   const bool current = known.filled && !known.othersChanged && known.commitsSeen == commits;
+  if (!current) known.tally.reset();
   const int16_t st = current        ? status::kOk
                      : known.filled ? ReadChanges(p, known)
                                     : ReadWhole(p, known);
@@ -124,16 +136,24 @@ int16_t TallyDistances(Program& p, DistanceSheet& sheet) {
   known.commitsSeen = commits;
   known.othersChanged = false;
 
-  std::vector<const KnownContact*> timed;
   const std::string station = StationGrid(p);
-  for (const auto& [key, k] : p.distances.byKey)
-    if (p.switches.scoreAllView || k.stationGrid == station) timed.push_back(&k);
+  const bool all = p.switches.scoreAllView;
+  if (known.tally && known.tallyAll == all && (all || known.tallyStation == station)) {
+    sheet = known.tally->Sheet();
+    return status::kOk;
+  }
+  std::vector<const KnownContact*> timed;
+  for (const auto& [key, k] : known.byKey)
+    if (all || k.stationGrid == station) timed.push_back(&k);
   std::stable_sort(timed.begin(), timed.end(), [](const KnownContact* a, const KnownContact* b) {
-    return std::tie(a->date, a->time, a->seconds) < std::tie(b->date, b->time, b->seconds);
+    return Moment(*a) < Moment(*b);
   });
-  DistanceTally tally(RulesOf(p.config));
-  for (const KnownContact* k : timed) tally.Add(k->contact);
-  sheet = tally.Sheet();
+  known.tally.emplace(RulesOf(p.config));
+  for (const KnownContact* k : timed) known.tally->Add(k->contact);
+  known.tallyAll = all;
+  known.tallyStation = station;
+  known.tallyLatest = timed.empty() ? std::tuple<int32_t, int16_t, int>{} : Moment(*timed.back());
+  sheet = known.tally->Sheet();
   return status::kOk;
 }
 
