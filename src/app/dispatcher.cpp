@@ -11,6 +11,7 @@
 #include "app/station_glance.h"
 #include "app/team_messages.h"
 #include "contest/core/config_file.h"
+#include "contest/core/logging_rules.h"
 #include "screens/bearing/bearing.h"
 #include "screens/morse/morse.h"
 #include "screens/review/grid_map.h"
@@ -55,8 +56,19 @@ void EditMessages(Program& p, int16_t& code) {
   if (code != 0) SaveWorkstationSettings(p);
 }
 
+// This grid, all grids; under distance rules then each band's ODX.
 void SwitchScoreView(Program& p, int16_t&) {
-  p.switches.scoreAllView = !p.switches.scoreAllView;
+  RunSwitches& s = p.switches;
+  if (!RulesOf(p.config).distanceScoring) {
+    s.scoreAllView = !s.scoreAllView;
+  } else if (s.odxView) {
+    s.odxView = false;
+  } else if (s.scoreAllView) {
+    s.scoreAllView = false;
+    s.odxView = true;
+  } else {
+    s.scoreAllView = true;
+  }
   ShowScoreTable(p);
 }
 

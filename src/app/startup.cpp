@@ -77,7 +77,8 @@ void RefuseUnreadableConfig(Program& p, const ConfigRead& found) {
 
 void StartUp(Program& p) {
   ParseCommandLine(p);
-  p.switches.printerOn = p.switches.backupOn = p.switches.scoreAllView = p.switches.sidetoneOn =
+  p.switches.printerOn = p.switches.backupOn = p.switches.scoreAllView = p.switches.odxView =
+      p.switches.sidetoneOn =
       false;
   p.screen.currentKeyBar = bar::kLogging;
   p.screen.keyBarShown = nullptr;

@@ -132,7 +132,7 @@ TEST(DistanceTable, ALocatorCorrectedInTheBrowserIsScoredAnew) {
 // Contacts logged on the form are taken into the figures as they are
 // logged, a change made meanwhile by other means is read, and a call
 // worked again on the band scores nothing either way.
-TEST(DistanceTable, ContactsOfTheFormAndOthersKeepTheTableTrue) {
+TEST(DistanceTable, ContactsOfTheFormAndOthersKeepTheTableTrueAndItsOdxListed) {
   LogHarness h;
   h.options.rules = RulesNamed("IARU-R1");
   h.Setup("TEST", "0", "JO60LJ", "", "OK1ABC");
@@ -158,6 +158,18 @@ TEST(DistanceTable, ContactsOfTheFormAndOthersKeepTheTableTrue) {
   h.Type("\r12\rJN89AA\r");
   h.Enter();
   h.Then([&] { EXPECT_EQ(h.Text(5, 14, 26), "   3    447   238      450") << h.ScreenText(); });
+  // Alt-F6: all station grids, then each band's ODX, then back.
+  h.Key(AltFKey(6));
+  h.Then([&] { EXPECT_EQ(h.Text(3, 2, 5), "(ALL)"); });
+  h.Key(AltFKey(6));
+  h.Then([&] {
+    EXPECT_EQ(h.Text(3, 2, 38), "      Band  ODX call   Locator   km   ");
+    EXPECT_EQ(h.Text(5, 14, 27), "DF0MU      JO62QM   238    ");
+    EXPECT_EQ(h.Text(4, 14, 27), std::string(27, ' '));
+    EXPECT_EQ(h.Text(17, 14, 27), "DF0MU      JO62QM   238    ");
+  });
+  h.Key(AltFKey(6));
+  h.Then([&] { EXPECT_EQ(h.Text(5, 14, 26), "   3    447   238      450"); });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
   const std::string lines = h.ContactLines();

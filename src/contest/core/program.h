@@ -152,6 +152,9 @@ struct RunSwitches {
   bool printerOn = false;
   bool backupOn = false;
   bool scoreAllView = false;
+  // Under distance rules the score panel lists each band's ODX (call,
+  // locator, km) instead of the figures.
+  bool odxView = false;
   bool sidetoneOn = false;
   std::string defaultName;  // from "/N"
 };

@@ -157,7 +157,38 @@ int16_t TallyDistances(Program& p, DistanceSheet& sheet) {
   return status::kOk;
 }
 
+namespace {
+
+// Each band's longest contact, and the longest of all on the TOTAL line.
+void DrawOdxList(Program& p, const DistanceSheet& sheet) {
+  UseColour(p, Colour::kLabel);
+  WriteAt(p, 3, 2, "      Band  ODX call   Locator   km   ");
+  UseColour(p, Colour::kValue);
+  auto line = [](const BandDistances& b) {
+    std::string s;
+    if (b.odxKm >= 0) {
+      s = b.odxCall.substr(0, 10);
+      s.resize(11, ' ');
+      s += b.odxLocator.substr(0, 6);
+      s.resize(17, ' ');
+      s += FormatInt(b.odxKm, 6);
+    }
+    s.resize(kLineRoom, ' ');
+    return s;
+  };
+  const BandDistances* longest = nullptr;
+  for (int i = 0; i < kBandCount; ++i) {
+    const BandDistances& b = sheet.bands[size_t(i)];
+    if (b.odxKm >= 0 && (!longest || b.odxKm > longest->odxKm)) longest = &b;
+    WriteAt(p, 4 + i, kLineColumn - 1, " " + line(b));
+  }
+  WriteAt(p, 17, kLineColumn - 1, " " + line(longest ? *longest : BandDistances{}));
+}
+
+}  // namespace
+
 void DrawDistanceTable(Program& p, const DistanceSheet& sheet) {
+  if (p.switches.odxView) return DrawOdxList(p, sheet);
   UseColour(p, Colour::kLabel);
   WriteAt(p, 3, 2, "      Band   QSO     km   ODX    Score");
   WriteAt(p, 3, 2, p.switches.scoreAllView ? "(ALL)" : "     ");
