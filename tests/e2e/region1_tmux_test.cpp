@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/harness.h"
+#include "support/run_command.h"
 #include "support/tmux_pane.h"
 
 namespace kelvor {
@@ -79,6 +80,23 @@ TEST(EndToEnd, RegionOneContestWithSerialsAcrossAKill) {
   for (const char* field : {"STX=1 SRX=7 GRIDSQUARE=JN88AB", "STX=2 SRX=12 GRIDSQUARE=JO70FD",
                             "STX=3 SRX=3 GRIDSQUARE=JN75DS"})
     EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
+
+  // The band's EDI file from the same contest, by the program itself.
+  std::string out;
+  const std::string edi = (dir / "TEST-144.edi").string();
+  ASSERT_EQ(test::RunCommand("cd '" + dir.path().string() +
+                                 "' && '" KELVOR_BINARY "' --export edi TEST --band 144 -o '" +
+                                 edi + "' --contest-name 'IARU R1 VHF' --section SINGLE 2>&1",
+                             out),
+            0)
+      << out;
+  const std::string file = test::ReadFile(edi);
+  for (const char* line : {"[REG1TEST;1]\r\n", "PCall=OE3ABC\r\n", "PWWLo=JN87UE\r\n",
+                           "PBand=144 MHz\r\n", "[QSORecords;3]\r\n"})
+    EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
+  for (const char* line : {";DL1XYZ;1;59;001;59;007;;JN88AB;", ";OK1KKK;1;59;002;59;012;;JO70FD;",
+                           ";S51A;1;59;003;59;003;;JN75DS;"})
+    EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
 }
 
 }  // namespace
