@@ -33,21 +33,27 @@ const std::vector<R1Contact> kLog = {
     {'D', "DF0MU", "JO62QM", 1510},  {'E', "OK2A", "JN89WX", 1600},
 };
 
+// A contact from JO60LJ logged through the contest-log service, with
+// the exchange its details keep.
+LogOutcome LogFromJo60lj(Program& p, const R1Contact& c, int serialSent, int serialReceived) {
+  const QsoRecord q = MakeQso("JO60", c.band, std::string(c.locator).substr(0, 4), c.call,
+                              DateToDay(50725), c.hhmm, mode::kSsb, "  ");
+  ContactDetails d;
+  d.reportSent = d.reportReceived = "59";
+  d.serialSent = serialSent;
+  d.serialReceived = serialReceived;
+  d.locator = c.locator;
+  d.ownLocator = "JO60LJ";
+  return LogContact(p.logbook, q, d).outcome;
+}
+
 Program& Region1Contest(Harness& h, const char* rules) {
   Program& p = h.Make();
   LoadColourScheme(p, ColourScheme::kDefault);
   OpenRegion1Contest(p, "MAY", rules);
   int serial = 0;
   for (const R1Contact& c : kLog) {
-    const QsoRecord q = MakeQso("JO60", c.band, std::string(c.locator).substr(0, 4), c.call,
-                                DateToDay(50725), c.hhmm, mode::kSsb, "  ");
-    ContactDetails d;
-    d.reportSent = d.reportReceived = "59";
-    d.serialSent = ++serial;
-    d.serialReceived = 10;
-    d.locator = c.locator;
-    d.ownLocator = "JO60LJ";
-    EXPECT_EQ(LogContact(p.logbook, q, d).outcome, LogOutcome::kLogged) << c.call;
+    EXPECT_EQ(LogFromJo60lj(p, c, ++serial, 10), LogOutcome::kLogged) << c.call;
   }
   DrawMainScreen(p);
   return p;
@@ -85,14 +91,7 @@ TEST(DistanceTable, LaterLooksSeeContactsLoggedAndDeleted) {
   ShowScoreTable(p);
   EXPECT_EQ(h.Text(5, 14, 26), "   2    209   122      211");
 
-  QsoRecord q = MakeQso("JO60", 'B', "JO62", "DF0MU", DateToDay(50725), 1700, mode::kSsb, "  ");
-  ContactDetails d;
-  d.reportSent = d.reportReceived = "59";
-  d.serialSent = 7;
-  d.serialReceived = 45;
-  d.locator = "JO62QM";
-  d.ownLocator = "JO60LJ";
-  ASSERT_EQ(LogContact(p.logbook, q, d).outcome, LogOutcome::kLogged);
+  ASSERT_EQ(LogFromJo60lj(p, {'B', "DF0MU", "JO62QM", 1700}, 7, 45), LogOutcome::kLogged);
   ShowScoreTable(p);
   EXPECT_EQ(h.Text(5, 14, 26), "   3    447   238      450");
 
@@ -140,15 +139,8 @@ TEST(DistanceTable, ContactsOfTheFormAndOthersKeepTheTableTrueAndItsOdxListed) {
   h.Enter();
   h.Then([&] { EXPECT_EQ(h.Text(5, 14, 26), "   1    122   122      123"); });
   h.Then([&] {  // a change not made on the form: DL0GTH, 87 km
-    Program& p = *h.program;
-    QsoRecord q = MakeQso("JO60", 'B', "JO70", "DL0GTH", DateToDay(50725), 1410, mode::kSsb, "  ");
-    ContactDetails d;
-    d.reportSent = d.reportReceived = "59";
-    d.serialSent = 2;
-    d.serialReceived = 5;
-    d.locator = "JO70AA";
-    d.ownLocator = "JO60LJ";
-    EXPECT_EQ(LogContact(p.logbook, q, d).outcome, LogOutcome::kLogged);
+    EXPECT_EQ(LogFromJo60lj(*h.program, {'B', "DL0GTH", "JO70AA", 1410}, 2, 5),
+              LogOutcome::kLogged);
   });
   h.Type("B\r\rDF0MU\r\r11\rJO62QM\r");
   h.Enter();
