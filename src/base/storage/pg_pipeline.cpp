@@ -179,7 +179,10 @@ void Session::Complete(Pending& done, PGresult* r) {
     // Its statement's preparation was skipped: it never ran either.
     const char* state = Pq().PQresultErrorField(r, PG_DIAG_SQLSTATE);
     if (done.answer && state && std::strcmp(state, "26000") == 0) done.answer->skipped = true;
-    if (segmentFailure_ == 0) segmentFailure_ = st;
+    if (segmentFailure_ == 0) {
+      segmentFailure_ = st;
+      ForgetSkippedPrepares();
+    }
     // Outside a transaction the batch was one, undone with what it set.
     if (!inTransaction_) lockTimeoutMs_ = -1;
     if (inTransaction_ && deferred_ == 0) {
@@ -215,6 +218,18 @@ void Session::Complete(Pending& done, PGresult* r) {
     }
   } else {
     Pq().PQclear(r);
+  }
+}
+
+void Session::ForgetSkippedPrepares() {
+  // Up to the sync the server skips everything, preparations too: a
+  // statement sent again before their answers are read must be prepared
+  // anew, not run by a name the server never made.
+  for (Pending& p : pending_) {
+    if (p.kind == Pending::Kind::kSync) break;
+    if (p.kind != Pending::Kind::kPrepare) continue;
+    prepared_.erase(p.sql);
+    p.sql.clear();  // its answer leaves a newer preparation alone
   }
 }
 

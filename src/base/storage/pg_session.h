@@ -208,6 +208,9 @@ class Session {
   void TakeResult();
   void Complete(Pending& done, PGresult* r);
   void FailPending();
+  // A failure skips the rest of its batch: the preparations in it are
+  // forgotten.
+  void ForgetSkippedPrepares();
   // Leaves and enters pipeline mode around a script.
   bool LeavePipeline();
   void EnterPipeline();

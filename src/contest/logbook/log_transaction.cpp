@@ -49,10 +49,13 @@ int16_t LockedReadOrMake(LogbookContext& book, KeyedFile<R>& file, int16_t opera
   return LockedRead(book, file, operation, key);
 }
 
-int16_t ReadScore(LogbookContext& book, const std::string& key, BandCounters& counters) {
+// `make`: a missing record is made here, else 4.
+int16_t ReadScore(LogbookContext& book, const std::string& key, BandCounters& counters,
+                  bool make = true) {
   const int16_t status =
-      LockedReadOrMake(book, book.files.score, op::kGetEqualMultiNoWaitLock, key,
-                       [&] { return PutScore(book, key, BandCounters{}, false); });
+      make ? LockedReadOrMake(book, book.files.score, op::kGetEqualMultiNoWaitLock, key,
+                              [&] { return PutScore(book, key, BandCounters{}, false); })
+           : LockedRead(book, book.files.score, op::kGetEqualMultiNoWaitLock, key);
   if (status == status::kOk)
     std::memcpy(counters.data(), book.files.score.record.counters, sizeof counters);
   return status;
@@ -71,13 +74,35 @@ int16_t LogTransaction::Begin(const std::string& stationGrid,
                               const std::vector<std::string>& detailsKeys) {
   begun_ = true;
   stationGrid_ = stationGrid;
+  int16_t status = LockAll(gridKeys, logKeys, detailsKeys, false);
+  if (status == status::kKeyNotFound && onServer_) {
+    // A fresh contest. Made inside this change, the ALL record would be
+    // one another workstation cannot see, let alone wait for: its own
+    // change makes one too, and whichever commits second fails on the
+    // key. So it is made by a statement of its own, committed at once (5:
+    // another workstation was first), and the change begins again.
+    book_.records.Server()->Rollback();
+    onServer_ = false;
+    status = PutScore(book_, kAllKey, BandCounters{}, false);
+    if (status == status::kOk || status == status::kDuplicateKey)
+      status = LockAll(gridKeys, logKeys, detailsKeys, true);
+  }
+  if (status == status::kOk) status = ReadScore(book_, stationGrid, station);
+  storedAll_ = all;
+  storedStation_ = station;
+  return status;
+}
+
+int16_t LogTransaction::LockAll(const std::vector<std::string>& gridKeys,
+                                const std::vector<std::string>& logKeys,
+                                const std::vector<std::string>& detailsKeys, bool make) {
   if (ContestServer* server = book_.records.Server()) {
     int16_t status = server->Begin();
     if (status != status::kOk) return status;
     onServer_ = true;
     // In the order of the reads below, the locks first.
     ReadAhead(book_.records, book_.files.score, op::kGetEqualMultiNoWaitLock, kAllKey, 0);
-    ReadAhead(book_.records, book_.files.score, op::kGetEqualMultiNoWaitLock, stationGrid, 0);
+    ReadAhead(book_.records, book_.files.score, op::kGetEqualMultiNoWaitLock, stationGrid_, 0);
     for (const std::string& key : gridKeys)
       ReadAhead(book_.records, book_.files.grids, op::kGetEqualMultiWaitLock, key, 0);
     for (const std::string& key : logKeys)
@@ -86,12 +111,9 @@ int16_t LogTransaction::Begin(const std::string& stationGrid,
       ReadAhead(book_.records, book_.files.details, op::kGetEqual, key, 0);
   }
   // ALL first, as every workstation does, so that none holds one of them
-  // while waiting for it.
-  int16_t status = ReadScore(book_, kAllKey, all);
-  if (status == status::kOk) status = ReadScore(book_, stationGrid, station);
-  storedAll_ = all;
-  storedStation_ = station;
-  return status;
+  // while waiting for it. Once it is there, whoever holds it alone makes
+  // the other records a change needs.
+  return ReadScore(book_, kAllKey, all, make || !onServer_);
 }
 
 int16_t LogTransaction::Masks(const std::string& key, SquareMasks*& masks) {

@@ -47,6 +47,13 @@ class LogTransaction {
   void Release();
 
  private:
+  // Begins the server's transaction with the reads named, and reads the
+  // ALL record with its lock; on a server a missing one is made only when
+  // `make` says so (4 otherwise).
+  [[nodiscard]] int16_t LockAll(const std::vector<std::string>& gridKeys,
+                                const std::vector<std::string>& logKeys,
+                                const std::vector<std::string>& detailsKeys, bool make);
+
   LogbookContext& book_;
   bool begun_ = false;
   bool onServer_ = false;
