@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "app/started_away.h"
 #include "app/team_messages.h"
 #include "app/waiting_contacts.h"
 #include "base/storage/contest_server.h"
@@ -97,6 +98,11 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
     f->markShown = f->lost;
   }
   if (!up) return;
+  // Started while the server was away: its files are taken first.
+  if (OnKeptCopy(p)) {
+    TakeServerFiles(p);
+    score = grids = log = station = true;
+  }
   // Back: what waited here goes in first, and the counts follow it.
   if (!p.logbook.waiting.empty()) {
     SendWaitingContacts(p);
@@ -109,6 +115,7 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   }
   if (score || grids) RedrawCounts(p, score, grids);
   if (messages) TakeTeamMessages(p);
+  if (score || grids || log || station) KeepCopy(p);
 }
 
 void AddSource(const std::shared_ptr<Follower>& f) {
@@ -140,6 +147,8 @@ void FollowOtherStations(Program& p) {
   ContestServer* server = p.files.records.Server();
   if (!server || !p.dev.events) return;
   auto f = std::make_shared<Follower>(Follower{p, *server});
+  // Started away: the first look marks the server lost.
+  f->lost = OnKeptCopy(p);
   // A move made while this station was being set up came as news before
   // anyone listened: the first look takes in everything.
   f->everything = true;

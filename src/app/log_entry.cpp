@@ -1,5 +1,6 @@
 #include "app/log_entry.h"
 
+#include "app/started_away.h"
 #include "contest/core/program_exit.h"
 #include "contest/logbook/logbook.h"
 #include "contest/logbook/waiting_journal.h"
@@ -67,6 +68,7 @@ EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& 
   switch (r.outcome) {
     case LogOutcome::kLogged:
       ShowLogged(p, entry, r);
+      KeepCopy(p);
       return EntryOutcome::kLogged;
     case LogOutcome::kDuplicate:
       ShowDuplicateContact(p, r.stored);
