@@ -24,6 +24,7 @@
 #include "base/storage/pq_library.h"
 #include "contest/core/band_plan.h"
 #include "contest/core/contact_details.h"
+#include "contest/core/kept_copy.h"
 #include "contest/core/program.h"
 #include "contest/core/rules_help.h"
 #include "screens/stations/station_lists.h"
@@ -185,8 +186,8 @@ int TakeStore(std::vector<std::string>& args, std::string& store) {
 
 // The server, reached before anything else happens: when it cannot be,
 // one line says which server and why, and nothing is created anywhere.
-// The logger (`later`) goes on without it, for a contest this workstation
-// kept a copy of.
+// The logger (`later`) goes on without it when this workstation kept a
+// copy of a contest to start from.
 bool ConnectStore(const std::string& store, bool later,
                   std::shared_ptr<kelvor::StoreBackend>& backend,
                   std::shared_ptr<kelvor::AwayBackend>& away) {
@@ -235,7 +236,8 @@ int main(int argc, char** argv) {
   const bool help = std::find(args.begin(), args.end(), "--help") != args.end() ||
                     std::find(args.begin(), args.end(), "--version") != args.end();
   // A tool's help needs no server either.
-  if (!(tool ? kelvor::AsksForHelp(args) : help) && !ConnectStore(store, !tool, backend, away))
+  if (!(tool ? kelvor::AsksForHelp(args) : help) &&
+      !ConnectStore(store, !tool && kelvor::HoldsKeptCopies("."), backend, away))
     return 1;
   // The export, the report and the imports run without a terminal and never touch the
   // screen.

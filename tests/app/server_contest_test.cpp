@@ -46,11 +46,13 @@ TEST(ServerContest, EverythingOfTheContestIsOnTheServerAndComesBackFromIt) {
             "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n"
             "FM05 NC C 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n");
   EXPECT_EQ(WithoutDetails(ReadFile(h.options.backupDir / "TEST.DT6")), text);
-  // Nothing but the backup directory in the directory the program ran in.
+  // Nothing but the backup directory and the copy to start from while the
+  // server is away in the directory the program ran in.
   std::vector<std::string> names;
   for (auto& e : std::filesystem::directory_iterator(h.dir.path()))
     names.push_back(e.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"backup"});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"TEST.AWAY", "backup"}));
 
   // Started again (another workstation would do the same): the contest's
   // record offers what was set up, and the score is the server's.

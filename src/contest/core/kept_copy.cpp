@@ -94,6 +94,13 @@ int16_t KeepContestCopy(Program& p) {
   return WriteWhole(p.ContestPath(".AWAY"), text) ? status::kOk : status::kIoError;
 }
 
+bool HoldsKeptCopies(const std::filesystem::path& dir) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".AWAY") return true;
+  return false;
+}
+
 CopyFound ReadContestCopy(Program& p, AwayBackend& away) {
   std::ifstream in(p.ContestPath(".AWAY"), std::ios::binary);
   if (!in) return CopyFound::kNone;

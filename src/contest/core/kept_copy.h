@@ -22,6 +22,10 @@ namespace kelvor {
 // status of what would not read or be written (kIoError).
 [[nodiscard]] int16_t KeepContestCopy(Program& p);
 
+// Whether `dir` holds a copy of any contest: without one, nothing can
+// start while the server is away.
+bool HoldsKeptCopies(const std::filesystem::path& dir);
+
 enum class CopyFound { kRead, kNone, kUnreadable };
 
 // Reads the copy: p.config and the files of `away` become the copy's.
