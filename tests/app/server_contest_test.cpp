@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "app/logging_script.h"
 #include "platform/pty_program.h"
@@ -94,6 +95,14 @@ TEST(ServerContest, AServerThatCannotBeReachedIsOneLineAndNothingIsMade) {
   EXPECT_NE(err.find(socketDir), std::string::npos) << err;
   EXPECT_EQ(RunBinary(dir.path(), "", "--store", err), 2);
   EXPECT_EQ(err, "kelvor: --store needs a value\n");
+  // A directory with a copy of a contest to start from goes on to the
+  // terminal instead (which a run without one refuses).
+  {
+    std::ofstream copy(dir / "TEST.AWAY");
+  }
+  EXPECT_EQ(RunBinary(dir.path(), "", "--store '" + uri + "' /N TEST", err), 1);
+  EXPECT_EQ(err.find("cannot reach"), std::string::npos) << err;
+  EXPECT_NE(err.find("terminal"), std::string::npos) << err;
 }
 
 // A password given in --store is not in the program's arguments as ps and
