@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "base/storage/contest_server.h"
+#include "contest/core/config_file.h"
 #include "contest/core/contest_files.h"
 #include "contest/core/kept_copy.h"
 #include "contest/core/wrappers.h"
@@ -19,8 +20,9 @@ void StartFromKeptCopy(Program& p) {
       RefuseContest(p, "Server not reachable: " + name + " was never opened on this workstation.",
                     EndProgramLine());
     case CopyFound::kUnreadable:
-      RefuseContest(p, "Server not reachable, and " + name + ".AWAY (the copy kept here) does not read.",
-                    EndProgramLine());
+      RefuseContest(
+          p, "Server not reachable, and " + name + ".AWAY (the copy kept here) does not read.",
+          EndProgramLine());
   }
 }
 
@@ -28,13 +30,14 @@ void TakeServerFiles(Program& p) {
   if (!OnKeptCopy(p)) return;
   // Every block of the copy goes; the service opens its own again on the
   // server when it next needs them.
-  [[maybe_unused]] const int16_t closed[] = {CloseFile(p.files.records, p.files.scheduleFile),
-                                             p.files.logFile.Close(p), p.files.scoreFile.Close(p),
-                                             p.files.gridFile.Close(p),
-                                             p.files.detailsFile.Close(p)};
+  [[maybe_unused]] const int16_t closed[] = {
+      CloseFile(p.files.records, p.files.scheduleFile), p.files.logFile.Close(p),
+      p.files.scoreFile.Close(p), p.files.gridFile.Close(p), p.files.detailsFile.Close(p)};
   CloseLogbookFiles(p.logbook);
   p.options.away->Back();
   OpenContestFiles(p);
+  // What the start set for this workstation alone went nowhere.
+  SaveWorkstationSettings(p);
 }
 
 void KeepCopy(Program& p) {

@@ -127,8 +127,7 @@ int16_t AwayBackend::Open(const std::string& name, std::unique_ptr<RecordStore>&
 
 void AwayBackend::Keep(const std::string& name, const FileLayout& layout,
                        std::vector<std::string> records) {
-  kept_[name] =
-      Kept{layout, std::make_shared<const std::vector<std::string>>(std::move(records))};
+  kept_[name] = Kept{layout, std::make_shared<const std::vector<std::string>>(std::move(records))};
 }
 
 }  // namespace kelvor

@@ -116,7 +116,8 @@ CopyFound ReadContestCopy(Program& p, AwayBackend& away) {
     if (!std::getline(in, line) || line.rfind("F " + name + " ", 0) != 0)
       return CopyFound::kUnreadable;
     const std::string count = line.substr(name.size() + 3);
-    if (count.empty() || count.size() > 9 || count.find_first_not_of("0123456789") != std::string::npos)
+    if (count.empty() || count.size() > 9 ||
+        count.find_first_not_of("0123456789") != std::string::npos)
       return CopyFound::kUnreadable;
     const std::string spec = k.spec();
     FileLayout layout;
