@@ -93,6 +93,8 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
     // the background (or that the next call makes).
     AddSource(f);
   }
+  // A start away may find the server back before anyone said it was lost.
+  if (up) f->lost = false;
   if (f->lost != f->markShown) {
     MarkServerLost(p, f->lost);
     f->markShown = f->lost;

@@ -31,12 +31,10 @@ void StartAway(Harness& h, const std::string& uri) {
   h.storeUri = uri;
 }
 
-// Killed (SIGKILL) with two contacts waiting, started again with the server
-// still stopped: the screen shows the contact the server had and the two
-// waiting, one more contact waits, a duplicate of the kept log is asked
-// about; with the server back all four go in once.
-TEST(StartAway, KilledWithContactsWaitingStartsAgainWhileTheServerIsAway) {
-  LogHarness h;
+// A workstation that logged K1ABC on the server and then W1AW and N2XX with
+// the server stopped, killed (SIGKILL) with the two waiting; the server
+// stays stopped.
+void KilledWithTwoWaiting(LogHarness& h) {
   h.OnServer();
   {
     ChildProcess run([&](ChildProcess& c) {
@@ -61,7 +59,15 @@ TEST(StartAway, KilledWithContactsWaitingStartsAgainWhileTheServerIsAway) {
     run.Kill();
   }
   ASSERT_EQ(Lines(ReadFile(h.File("TEST.WAIT"))).size(), 2u);
+}
 
+// Killed (SIGKILL) with two contacts waiting, started again with the server
+// still stopped: the screen shows the contact the server had and the two
+// waiting, one more contact waits, a duplicate of the kept log is asked
+// about; with the server back all four go in once.
+TEST(StartAway, KilledWithContactsWaitingStartsAgainWhileTheServerIsAway) {
+  LogHarness h;
+  ASSERT_NO_FATAL_FAILURE(KilledWithTwoWaiting(h));
   LogHarness next;
   next.options.dataDir = h.options.dataDir;
   StartAway(next, h.storeUri);
@@ -106,6 +112,37 @@ TEST(StartAway, KilledWithContactsWaitingStartsAgainWhileTheServerIsAway) {
             "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n"
             "FM05 NC B 4 FN20 N2XX       12/01/91 14:05 ADD\r\n"
             "FM05 NC B 4 FN10 K2NEW      12/01/91 14:05 ADD\r\n");
+}
+
+// The server back while the operator is still at the setup prompts: the
+// logging screen comes up on the server's files with nothing marked, and
+// the waiting contacts go in.
+TEST(StartAway, TheServerBackDuringTheSetupIsTakenAtOnce) {
+  LogHarness h;
+  ASSERT_NO_FATAL_FAILURE(KilledWithTwoWaiting(h));
+  LogHarness next;
+  next.options.dataDir = h.options.dataDir;
+  StartAway(next, h.storeUri);
+  next.Type(" ");
+  next.Type("TEST\r");
+  next.Then([&] { PgServer::Get().Start(); });
+  for (int i = 0; i < 4; ++i) next.Enter();
+  next.Then([&] { ASSERT_TRUE(SentOrServerBack(*next.program)); });
+  next.Then([&] {
+    EXPECT_TRUE(next.program->logbook.waiting.empty());
+    EXPECT_EQ(ReadFile(h.File("TEST.WAIT")), "");
+    EXPECT_EQ(next.Text(5, 14, 25), ScoreRow("3", "3", "3", "9"));
+    EXPECT_EQ(next.Text(23, 42, 38), std::string(38, '\xcd'));
+    LogFindings found;
+    ASSERT_EQ(CompareWithLog(next.program->logbook, false, found), 0);
+    EXPECT_FALSE(found.Any());
+  });
+  next.Exit();
+  EXPECT_EQ(next.Run(), 0);
+  EXPECT_EQ(next.ContactLines(),
+            "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n"
+            "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n"
+            "FM05 NC B 4 FN20 N2XX       12/01/91 14:05 ADD\r\n");
 }
 
 // A contest this workstation never opened needs the server to start.
