@@ -20,8 +20,10 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The program as main makes it when the server of `uri` cannot be reached.
-void StartAway(Harness& h, const std::string& uri) {
+// The program as main makes it in `dir` when the server of `uri` cannot be
+// reached.
+void StartAway(Harness& h, const std::string& uri, const std::filesystem::path& dir) {
+  h.options.dataDir = dir;
   std::string error;
   std::shared_ptr<PgBackend> server = PgBackend::Connect(uri, error, true);
   ASSERT_TRUE(server);
@@ -61,6 +63,18 @@ void KilledWithTwoWaiting(LogHarness& h) {
   ASSERT_EQ(Lines(ReadFile(h.File("TEST.WAIT"))).size(), 2u);
 }
 
+// With the server back: nothing waits, the frame is unmarked, the score
+// is `score` and the counts are what a recount makes of the log.
+void ExpectAllIn(Harness& next, const std::filesystem::path& journal, const std::string& score) {
+  EXPECT_TRUE(next.program->logbook.waiting.empty());
+  EXPECT_EQ(ReadFile(journal), "");
+  EXPECT_EQ(next.Text(5, 14, 25), score);
+  EXPECT_EQ(next.Text(23, 42, 38), std::string(38, '\xcd'));
+  LogFindings found;
+  ASSERT_EQ(CompareWithLog(next.program->logbook, false, found), 0);
+  EXPECT_FALSE(found.Any());
+}
+
 // Killed (SIGKILL) with two contacts waiting, started again with the server
 // still stopped: the screen shows the contact the server had and the two
 // waiting, one more contact waits, a duplicate of the kept log is asked
@@ -69,8 +83,7 @@ TEST(StartAway, KilledWithContactsWaitingStartsAgainWhileTheServerIsAway) {
   LogHarness h;
   ASSERT_NO_FATAL_FAILURE(KilledWithTwoWaiting(h));
   LogHarness next;
-  next.options.dataDir = h.options.dataDir;
-  StartAway(next, h.storeUri);
+  StartAway(next, h.storeUri, h.options.dataDir);
   next.Setup();
   next.Then([&] {
     const std::string note =
@@ -96,15 +109,7 @@ TEST(StartAway, KilledWithContactsWaitingStartsAgainWhileTheServerIsAway) {
     PgServer::Get().Start();
     ASSERT_TRUE(ServerBack(*next.program));
   });
-  next.Then([&] {
-    EXPECT_TRUE(next.program->logbook.waiting.empty());
-    EXPECT_EQ(ReadFile(h.File("TEST.WAIT")), "");
-    EXPECT_EQ(next.Text(5, 14, 25), ScoreRow("4", "4", "4", "16"));
-    EXPECT_EQ(next.Text(23, 42, 38), std::string(38, '\xcd'));
-    LogFindings found;
-    ASSERT_EQ(CompareWithLog(next.program->logbook, false, found), 0);
-    EXPECT_FALSE(found.Any());
-  });
+  next.Then([&] { ExpectAllIn(next, h.File("TEST.WAIT"), ScoreRow("4", "4", "4", "16")); });
   next.Exit();
   EXPECT_EQ(next.Run(), 0);
   EXPECT_EQ(next.ContactLines(),
@@ -121,22 +126,13 @@ TEST(StartAway, TheServerBackDuringTheSetupIsTakenAtOnce) {
   LogHarness h;
   ASSERT_NO_FATAL_FAILURE(KilledWithTwoWaiting(h));
   LogHarness next;
-  next.options.dataDir = h.options.dataDir;
-  StartAway(next, h.storeUri);
+  StartAway(next, h.storeUri, h.options.dataDir);
   next.Type(" ");
   next.Type("TEST\r");
   next.Then([&] { PgServer::Get().Start(); });
   for (int i = 0; i < 4; ++i) next.Enter();
   next.Then([&] { ASSERT_TRUE(SentOrServerBack(*next.program)); });
-  next.Then([&] {
-    EXPECT_TRUE(next.program->logbook.waiting.empty());
-    EXPECT_EQ(ReadFile(h.File("TEST.WAIT")), "");
-    EXPECT_EQ(next.Text(5, 14, 25), ScoreRow("3", "3", "3", "9"));
-    EXPECT_EQ(next.Text(23, 42, 38), std::string(38, '\xcd'));
-    LogFindings found;
-    ASSERT_EQ(CompareWithLog(next.program->logbook, false, found), 0);
-    EXPECT_FALSE(found.Any());
-  });
+  next.Then([&] { ExpectAllIn(next, h.File("TEST.WAIT"), ScoreRow("3", "3", "3", "9")); });
   next.Exit();
   EXPECT_EQ(next.Run(), 0);
   EXPECT_EQ(next.ContactLines(),
@@ -151,7 +147,7 @@ TEST(StartAway, AContestNeverOpenedHereIsRefused) {
   first.OnServer();
   PgServer::Get().Stop(true);
   LogHarness h;
-  StartAway(h, first.storeUri);
+  StartAway(h, first.storeUri, h.dir.path());
   h.Type(" ");
   h.Type("TEST\r");
   h.Then([&] {
