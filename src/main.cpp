@@ -18,11 +18,13 @@
 #include "base/platform/real/hamlib_library.h"
 #include "base/platform/real/radio_choice.h"
 #include "base/platform/real/real_platform.h"
+#include "base/storage/away_backend.h"
 #include "base/storage/conninfo.h"
 #include "base/storage/pg_backend.h"
 #include "base/storage/pq_library.h"
 #include "contest/core/band_plan.h"
 #include "contest/core/contact_details.h"
+#include "contest/core/kept_copy.h"
 #include "contest/core/program.h"
 #include "contest/core/rules_help.h"
 #include "screens/stations/station_lists.h"
@@ -184,11 +186,22 @@ int TakeStore(std::vector<std::string>& args, std::string& store) {
 
 // The server, reached before anything else happens: when it cannot be,
 // one line says which server and why, and nothing is created anywhere.
-bool ConnectStore(const std::string& store, std::shared_ptr<kelvor::StoreBackend>& backend) {
+// The logger (`later`) goes on without it when this workstation kept a
+// copy of a contest to start from.
+bool ConnectStore(const std::string& store, bool later,
+                  std::shared_ptr<kelvor::StoreBackend>& backend,
+                  std::shared_ptr<kelvor::AwayBackend>& away) {
   if (store.empty()) return true;
   std::string error;
-  backend = kelvor::PgBackend::Connect(store, error);
-  if (backend) return true;
+  std::shared_ptr<kelvor::PgBackend> server = kelvor::PgBackend::Connect(store, error, later);
+  if (server && error.empty()) {
+    backend = server;
+    return true;
+  }
+  if (server) {
+    backend = away = std::make_shared<kelvor::AwayBackend>(server);
+    return true;
+  }
   std::fprintf(stderr, "kelvor: cannot reach the database server %s\n", error.c_str());
   return false;
 }
@@ -216,13 +229,16 @@ int main(int argc, char** argv) {
     return kelvor::RunRebuild({args.begin() + 1, args.end()}, std::cout, std::cerr);
   }
   std::shared_ptr<kelvor::StoreBackend> backend;
+  std::shared_ptr<kelvor::AwayBackend> away;
   const bool tool = !args.empty() &&
                     (args[0] == "--export" || args[0] == "--import" || args[0] == "--report" ||
                      args[0] == "--import-adif");
   const bool help = std::find(args.begin(), args.end(), "--help") != args.end() ||
                     std::find(args.begin(), args.end(), "--version") != args.end();
   // A tool's help needs no server either.
-  if (!(tool ? kelvor::AsksForHelp(args) : help) && !ConnectStore(store, backend)) return 1;
+  if (!(tool ? kelvor::AsksForHelp(args) : help) &&
+      !ConnectStore(store, !tool && kelvor::HoldsKeptCopies("."), backend, away))
+    return 1;
   // The export, the report and the imports run without a terminal and never touch the
   // screen.
   if (tool && args[0] == "--import")
@@ -235,6 +251,7 @@ int main(int argc, char** argv) {
   if (tool) return kelvor::RunExport({args.begin() + 1, args.end()}, backend, std::cout, std::cerr);
   kelvor::ProgramOptions options;
   options.store = backend;
+  options.away = away;
   options.backupDir = kelvor::DefaultBackupDir();
   kelvor::RealOptions real;
   kelvor::StationListFiles lists;

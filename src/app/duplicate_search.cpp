@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/started_away.h"
 #include "contest/core/calendar.h"
 #include "contest/core/wrappers.h"
 #include "screens/ui/ask_key.h"
@@ -60,7 +61,9 @@ void AskPossibleDuplicate(Program& p, const std::string& line1) {
 // The server away: the search runs on what this workstation knows, the
 // contacts waiting here and the log's keys as the last news left them,
 // and row 24 says that the others' latest are not among them.
-void SearchWhileApart(Program& p, QsoRecord& entry) {
+// `inCopy`: the log is the copy this workstation kept, which the search
+// reads after the waiting contacts.
+bool SearchWhileApart(Program& p, QsoRecord& entry, bool inCopy = false) {
   p.form.keyBarNote =
       "Checked on this workstation only: the others' latest contacts are not known.";
   const WaitingContact* sameBand = nullptr;
@@ -73,15 +76,17 @@ void SearchWhileApart(Program& p, QsoRecord& entry) {
   }
   if (sameBand) {
     AskPossibleDuplicate(p, WorkedLine(entry, sameBand->contact));
-    return;
+    return true;
   }
+  if (inCopy) return false;
   if (p.logbook.calls.KeepsKeys() &&
       p.logbook.calls.Worked(LogKey1(entry).substr(0, kStationCallAndBand))) {
     AskPossibleDuplicate(p, GetTrimmed(entry.call) + " worked on this band before.");
-    return;
+    return true;
   }
   if (earlier && GetTrimmed(entry.grid).empty())
     std::memcpy(entry.grid, earlier->contact.grid, sizeof entry.grid);
+  return true;
 }
 
 }  // namespace
@@ -94,6 +99,7 @@ void SearchEarlierContacts(Program& p, QsoRecord& entry) {
     SearchWhileApart(p, entry);
     return;
   }
+  if (OnKeptCopy(p) && SearchWhileApart(p, entry, true)) return;
   if (Failed(first)) {
     NoteNotChecked(p, first);
     return;

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "app/started_away.h"
 #include "app/station_status.h"
 #include "app/team_messages.h"
 #include "app/waiting_contacts.h"
@@ -104,6 +105,8 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
     AddSource(f);
   }
   if (up) StationNews(p, files, all);
+  // A start away may find the server back before anyone said it was lost.
+  if (up) f->lost = false;
   if (!p.screen.openBoxTops.empty()) {
     p.screen.newsHeld = true;
     return;
@@ -113,6 +116,12 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
     f->markShown = f->lost;
   }
   if (!up) return;
+  // Started while the server was away: its files are taken first.
+  if (OnKeptCopy(p)) {
+    TakeServerFiles(p);
+    ForgetDistances(p);
+    f->score = f->grids = f->log = f->station = true;
+  }
   // Back: what waited here goes in first, and the counts follow it.
   if (!p.logbook.waiting.empty()) {
     SendWaitingContacts(p);
@@ -128,6 +137,7 @@ void TakeNews(const std::shared_ptr<Follower>& f) {
   }
   if (asked.score || asked.grids) RedrawCounts(p, asked.score, asked.grids);
   if (asked.messages) TakeTeamMessages(p);
+  if (asked.score || asked.grids || asked.log || asked.station) KeepCopy(p);
 }
 
 void AddSource(const std::shared_ptr<Follower>& f) {
@@ -161,6 +171,8 @@ void FollowOtherStations(Program& p) {
   ContestServer* server = p.files.records.Server();
   if (!server || !p.dev.events) return;
   auto f = std::make_shared<Follower>(Follower{p, *server});
+  // Started away: the first look marks the server lost.
+  f->lost = OnKeptCopy(p);
   // A move made while this station was being set up came as news before
   // anyone listened: the first look takes in everything.
   f->everything = true;

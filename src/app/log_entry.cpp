@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/started_away.h"
 #include "contest/core/program_exit.h"
 #include "contest/logbook/logbook.h"
 #include "contest/logbook/waiting_journal.h"
@@ -72,6 +73,7 @@ EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& 
   switch (r.outcome) {
     case LogOutcome::kLogged:
       ShowLogged(p, entry, details, r);
+      KeepCopy(p);
       return EntryOutcome::kLogged;
     case LogOutcome::kDuplicate:
       ShowDuplicateContact(p, r.stored);

@@ -1,5 +1,6 @@
 #include "app/score_check.h"
 
+#include "app/started_away.h"
 #include "app/startup.h"
 #include "contest/logbook/log_repair.h"
 #include "screens/ui/ask_key.h"
@@ -75,6 +76,9 @@ std::string LeftOutLinesNote(const Program& p, const LogFindings& found) {
 }
 
 bool CheckScoreFiles(Program& p) {
+  // The kept copy is as the server had it; the log text to check it
+  // against is on the server.
+  if (OnKeptCopy(p)) return false;
   LogFindings found;
   const int16_t status = CheckAndMend(p.logbook, found);
   if (status == status::kRecordLocked) return false;  // still counting: a later start looks

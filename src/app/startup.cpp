@@ -11,6 +11,7 @@
 #include "app/logging_screen.h"
 #include "app/missing_config.h"
 #include "app/setup_prompts.h"
+#include "app/started_away.h"
 #include "app/waiting_contacts.h"
 #include "base/storage/contest_server.h"
 #include "contest/core/calendar.h"
@@ -88,8 +89,16 @@ void StartUp(Program& p) {
   ShowKeyBar(p, StartupKeyBar());
 
   AskContestName(p);
-  RefuseUnusableContest(p);
-  const ConfigRead found = LoadConfig(p);
+  // With the server away the contest is what this workstation kept of it.
+  const bool away = OnKeptCopy(p);
+  ConfigRead found;
+  found.kind = ConfigRead::kKnown;
+  if (away) {
+    StartFromKeptCopy(p);
+  } else {
+    RefuseUnusableContest(p);
+    found = LoadConfig(p);
+  }
   RefuseUnreadableConfig(p, found);
   const bool known = found.kind == ConfigRead::kKnown;
   if (!known) NewContestConfig(p.config);
@@ -132,6 +141,11 @@ void StartUp(Program& p) {
     [[maybe_unused]] const int16_t collected = CollectLoggedCalls(p);
   }
   ReadWaitingContacts(p);
+  if (away && p.form.keyBarNote.empty())
+    p.form.keyBarNote = "Server not reachable: " + p.logbook.contestName +
+                        " started from this workstation's copy; " +
+                        std::to_string(p.logbook.waiting.size()) + " waiting.";
+  KeepCopy(p);
   FollowOtherStations(p);
   // Ctrl-C gives up a wait for the server's answer: the entry stays.
   if (ContestServer* server = p.files.records.Server()) {

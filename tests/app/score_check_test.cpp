@@ -163,9 +163,13 @@ TEST_P(ScoreCheck, ContactsWithoutTheirLogLineGetItAtTheNextStart) {
   h.Exit();
   h.Run();
   EXPECT_EQ(h.ContactLines().size(), 4 * 48u);
-  // On the server nothing at all is written in the directory.
+  // On the server nothing is written in the directory but the copy to
+  // start from while the server is away.
   if (GetParam() == StoreKind::kPostgres) {
-    EXPECT_TRUE(std::filesystem::is_empty(h.dir.path()));
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(h.dir.path()))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"TEST.AWAY"});
   }
 }
 

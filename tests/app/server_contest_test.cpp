@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "app/logging_script.h"
 #include "platform/pty_program.h"
@@ -46,11 +47,13 @@ TEST(ServerContest, EverythingOfTheContestIsOnTheServerAndComesBackFromIt) {
             "FM05 NC B 4 FN42 W1AW       12/01/91 14:05 ADD\r\n"
             "FM05 NC C 4 FN31 K1ABC      12/01/91 14:05 ADD\r\n");
   EXPECT_EQ(WithoutDetails(ReadFile(h.options.backupDir / "TEST.DT6")), text);
-  // Nothing but the backup directory in the directory the program ran in.
+  // Nothing but the backup directory and the copy to start from while the
+  // server is away in the directory the program ran in.
   std::vector<std::string> names;
   for (auto& e : std::filesystem::directory_iterator(h.dir.path()))
     names.push_back(e.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"backup"});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"TEST.AWAY", "backup"}));
 
   // Started again (another workstation would do the same): the contest's
   // record offers what was set up, and the score is the server's.
@@ -92,6 +95,14 @@ TEST(ServerContest, AServerThatCannotBeReachedIsOneLineAndNothingIsMade) {
   EXPECT_NE(err.find(socketDir), std::string::npos) << err;
   EXPECT_EQ(RunBinary(dir.path(), "", "--store", err), 2);
   EXPECT_EQ(err, "kelvor: --store needs a value\n");
+  // A directory with a copy of a contest to start from goes on to the
+  // terminal instead (which a run without one refuses).
+  {
+    std::ofstream copy(dir / "TEST.AWAY");
+  }
+  EXPECT_EQ(RunBinary(dir.path(), "", "--store '" + uri + "' /N TEST", err), 1);
+  EXPECT_EQ(err.find("cannot reach"), std::string::npos) << err;
+  EXPECT_NE(err.find("terminal"), std::string::npos) << err;
 }
 
 // A password given in --store is not in the program's arguments as ps and

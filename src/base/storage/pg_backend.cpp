@@ -400,8 +400,9 @@ class PgRecordStore final : public RecordStore {
 
 }  // namespace
 
-std::shared_ptr<PgBackend> PgBackend::Connect(const std::string& conninfo, std::string& error) {
-  std::unique_ptr<pg::Session> s = pg::Session::Connect(conninfo, error);
+std::shared_ptr<PgBackend> PgBackend::Connect(const std::string& conninfo, std::string& error,
+                                              bool later) {
+  std::unique_ptr<pg::Session> s = pg::Session::Connect(conninfo, error, later);
   if (!s) return nullptr;
   return std::shared_ptr<PgBackend>(new PgBackend(std::move(s)));
 }

@@ -34,8 +34,12 @@ class PgBackend final : public StoreBackend, public ContestServer, public Statio
  public:
   // Connects to the server named by a libpq connection string or URI.
   // Null on failure, with the server and libpq's reason in error. Nothing
-  // is created on the server until something is written.
-  static std::shared_ptr<PgBackend> Connect(const std::string& conninfo, std::string& error);
+  // is created on the server until something is written. `later`: a
+  // server that cannot be reached gives a backend whose every call answers
+  // 20 until the connection is made (in the background, or by a call), and
+  // the reason in error.
+  static std::shared_ptr<PgBackend> Connect(const std::string& conninfo, std::string& error,
+                                            bool later = false);
 
   bool Ready() const override { return true; }
   int16_t Create(const std::string& name, const FileLayout& layout,

@@ -88,7 +88,8 @@ PGconn* Open(const std::string& conninfo, bool background) {
 
 }  // namespace
 
-std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::string& error) {
+std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::string& error,
+                                          bool later) {
   if (!LoadPq(error)) return nullptr;
   PGconn* conn = Open(conninfo, false);
   if (!conn || Pq().PQstatus(conn) != CONNECTION_OK) {
@@ -102,6 +103,7 @@ std::unique_ptr<Session> Session::Connect(const std::string& conninfo, std::stri
     }
     error = (where.empty() ? std::string("the database server") : where) + ": " +
             WithPasswordHint(Reason(conn));
+    if (later && conn) return std::unique_ptr<Session>(new Session(conn, conninfo));
     if (conn) Pq().PQfinish(conn);
     return nullptr;
   }

@@ -75,8 +75,11 @@ struct Answer {
 class Session {
  public:
   // Connects. On failure: null, and in error the server (host, port,
-  // database) and libpq's reason.
-  static std::unique_ptr<Session> Connect(const std::string& conninfo, std::string& error);
+  // database) and libpq's reason; with `later`, a session lost from the
+  // start instead, which makes its connection as a lost one does (null
+  // only when libpq cannot be had).
+  static std::unique_ptr<Session> Connect(const std::string& conninfo, std::string& error,
+                                          bool later = false);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -11,6 +11,7 @@
 
 #include "base/platform/devices.h"
 #include "base/platform/text_screen.h"
+#include "base/storage/away_backend.h"
 #include "base/storage/record_manager.h"
 #include "base/storage/store_backend.h"
 #include "contest/core/band_plan.h"
@@ -48,6 +49,10 @@ struct ProgramOptions {
   // The contest on a database server (--store), connected already; null:
   // the files in dataDir.
   std::shared_ptr<StoreBackend> store;
+  // The server of --store could not be reached at the start: `store` is
+  // this, and the contest starts from the copy this workstation kept of
+  // it, if it has one.
+  std::shared_ptr<AwayBackend> away;
   // The call-history and check-partial lists (--call-history, --scp),
   // read before the terminal is taken. Null when neither was given: the
   // logging screen is then as it always was.
