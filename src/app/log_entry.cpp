@@ -73,7 +73,10 @@ EntryOutcome LogEntry(Program& p, const QsoRecord& entry, const ContactDetails& 
   switch (r.outcome) {
     case LogOutcome::kLogged:
       ShowLogged(p, entry, details, r);
+      // The operator's own contact is in the copy before the next entry;
+      // the others' news waits for an idle second.
       KeepCopy(p);
+      KeepCopyNow(p);
       return EntryOutcome::kLogged;
     case LogOutcome::kDuplicate:
       ShowDuplicateContact(p, r.stored);

@@ -41,6 +41,12 @@ void TakeServerFiles(Program& p) {
 }
 
 void KeepCopy(Program& p) {
+  if (p.files.records.Server() && !OnKeptCopy(p)) p.outside.copyDue = true;
+}
+
+void KeepCopyNow(Program& p) {
+  if (!p.outside.copyDue) return;
+  p.outside.copyDue = false;
   if (!p.files.records.Server() || OnKeptCopy(p)) return;
   [[maybe_unused]] const int16_t kept = KeepContestCopy(p);
 }

@@ -13,7 +13,11 @@ bool OnKeptCopy(const Program& p);
 void StartFromKeptCopy(Program& p);
 // With the server back: the contest's files are opened on it again.
 void TakeServerFiles(Program& p);
-// The copy written again after a change or news; a copy that cannot be
-// written leaves the one before.
+// After news of the others' changes: the copy is written again at the
+// next idle second, not while the news is taken (a whole contest to
+// write, as often as the others log).
 void KeepCopy(Program& p);
+// The copy written now if it is due; a copy that cannot be written leaves
+// the one before, and is tried again at the next change.
+void KeepCopyNow(Program& p);
 }  // namespace kelvor

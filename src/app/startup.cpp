@@ -146,6 +146,7 @@ void StartUp(Program& p) {
                         " started from this workstation's copy; " +
                         std::to_string(p.logbook.waiting.size()) + " waiting.";
   KeepCopy(p);
+  KeepCopyNow(p);  // nothing is typed yet
   FollowOtherStations(p);
   // Ctrl-C gives up a wait for the server's answer: the entry stays.
   if (ContestServer* server = p.files.records.Server()) {

@@ -224,6 +224,9 @@ struct OutsideNews {
   // Ctrl-C gave up the last wait for the server's answer: the operator
   // chose to, so the entry stays on the form rather than waiting here.
   bool waitGivenUp = false;
+  // The copy of the contest kept for a start while the server is away is
+  // behind the server: the idle second writes it again.
+  bool copyDue = false;
   // The event source of a digital-mode program's contacts (--wsjtx); 0 none.
   int digitalSource = 0;
   // The outside sources this run added (EventSources ids): they go with
