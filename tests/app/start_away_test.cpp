@@ -141,6 +141,33 @@ TEST(StartAway, TheServerBackDuringTheSetupIsTakenAtOnce) {
             "FM05 NC B 4 FN20 N2XX       12/01/91 14:05 ADD\r\n");
 }
 
+// Another workstation's contact reaches the kept copy at the next idle
+// second, not while its news is taken.
+TEST(StartAway, TheOthersContactsReachTheCopyAtTheNextIdleSecond) {
+  LogHarness h;
+  h.OnServer();
+  OtherWorkstation other(h.storeUri, "FM05");
+  h.Setup();
+  std::string copied;
+  h.Then([&] {
+    copied = ReadFile(h.File("TEST.AWAY"));
+    ASSERT_FALSE(copied.empty());
+    ASSERT_EQ(other.Log('A', "K1ABC", "FM18"), EntryOutcome::kLogged);
+    ASSERT_TRUE(NewsArrives(h));
+  });
+  h.Then([&] {
+    EXPECT_TRUE(h.program->outside.copyDue);
+    EXPECT_EQ(ReadFile(h.File("TEST.AWAY")), copied) << "written while the news was taken";
+  });
+  h.sim.keyboard.Pause(2);
+  h.Then([&] {
+    EXPECT_FALSE(h.program->outside.copyDue);
+    EXPECT_NE(ReadFile(h.File("TEST.AWAY")), copied);
+  });
+  h.Exit();
+  EXPECT_EQ(h.Run(), 0);
+}
+
 // A contest this workstation never opened needs the server to start.
 TEST(StartAway, AContestNeverOpenedHereIsRefused) {
   LogHarness first;
