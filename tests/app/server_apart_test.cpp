@@ -13,6 +13,7 @@
 
 #include "app/contact_origin.h"
 #include "app/waiting_contacts.h"
+#include "app/killed_while_apart.h"
 #include "app/workstation.h"
 #include "base/storage/contest_server.h"
 #include "contest/core/config_file.h"
@@ -23,13 +24,6 @@
 
 namespace kelvor::test {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // A workstation without the logging screen's events takes the connection
 // made again and sends what waits, as its news source would.
@@ -170,30 +164,7 @@ TEST(ServerApart, KilledWithContactsWaitingTheNextStartSendsThemOnce) {
   for (const bool alreadyThere : {false, true}) {
     SCOPED_TRACE(alreadyThere ? "one there already" : "none there");
     LogHarness h;
-    h.OnServer();
-    {
-      ChildProcess run([&](ChildProcess& c) {
-        h.Setup();
-        TypeContact(h, 'B', 0, "K1ABC", "FN31");
-        h.Then([&] {
-          c.Send(1);
-          c.Listen();  // the server is stopped meanwhile
-        });
-        TypeContact(h, 'B', 0, "W1AW", "FN42");
-        TypeContact(h, 'B', 0, "N2XX", "FN20");
-        h.Then([&] {
-          c.Send(int16_t(h.program->logbook.waiting.size()));
-          c.Hold();
-        });
-        h.Run();
-      });
-      ASSERT_EQ(run.Receive(), 1);
-      PgServer::Get().Stop(true);
-      run.Tell(1);
-      ASSERT_EQ(run.Receive(), 2);
-      run.Kill();
-    }
-    ASSERT_EQ(Lines(ReadFile(h.File("TEST.WAIT"))).size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(KilledWithTwoWaiting(h));
     PgServer::Get().Start();
 
     LogHarness next;

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "app/killed_while_apart.h"
 #include "app/workstation.h"
 #include "base/storage/away_backend.h"
 #include "contest/logbook/log_repair.h"
@@ -12,13 +13,6 @@
 
 namespace kelvor::test {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The program as main makes it in `dir` when the server of `uri` cannot be
 // reached.
@@ -31,36 +25,6 @@ void StartAway(Harness& h, const std::string& uri, const std::filesystem::path& 
   h.options.away = std::make_shared<AwayBackend>(server);
   h.options.store = h.options.away;
   h.storeUri = uri;
-}
-
-// A workstation that logged K1ABC on the server and then W1AW and N2XX with
-// the server stopped, killed (SIGKILL) with the two waiting; the server
-// stays stopped.
-void KilledWithTwoWaiting(LogHarness& h) {
-  h.OnServer();
-  {
-    ChildProcess run([&](ChildProcess& c) {
-      h.Setup();
-      TypeContact(h, 'B', 0, "K1ABC", "FN31");
-      h.Then([&] {
-        c.Send(1);
-        c.Listen();  // the server is stopped meanwhile
-      });
-      TypeContact(h, 'B', 0, "W1AW", "FN42");
-      TypeContact(h, 'B', 0, "N2XX", "FN20");
-      h.Then([&] {
-        c.Send(int16_t(h.program->logbook.waiting.size()));
-        c.Hold();
-      });
-      h.Run();
-    });
-    ASSERT_EQ(run.Receive(), 1);
-    PgServer::Get().Stop(true);
-    run.Tell(1);
-    ASSERT_EQ(run.Receive(), 2);
-    run.Kill();
-  }
-  ASSERT_EQ(Lines(ReadFile(h.File("TEST.WAIT"))).size(), 2u);
 }
 
 // With the server back: nothing waits, the frame is unmarked, the score
