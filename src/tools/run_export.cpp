@@ -205,7 +205,7 @@ bool ParseArgs(const std::vector<std::string>& args, ExportRequest& r, std::stri
   }
   if (!error.empty()) return false;
   if (positional.size() != 2) {
-    error = positional.empty() ? "--export needs a format (cabrillo or adif) and a contest name"
+    error = positional.empty() ? "--export needs a format (cabrillo, adif or edi) and a contest name"
             : positional.size() == 1 ? "--export needs a contest name after the format"
                                      : "--export takes one format and one contest name";
     return false;
