@@ -12,7 +12,8 @@
 
 namespace kelvor::test {
 
-inline std::vector<std::string> Lines(const std::string& text) {
+// The lines of a text, without their ends.
+inline std::vector<std::string> JournalLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -46,7 +47,7 @@ inline void KilledWithTwoWaiting(LogHarness& h) {
     ASSERT_EQ(run.Receive(), 2);
     run.Kill();
   }
-  ASSERT_EQ(Lines(ReadFile(h.File("TEST.WAIT"))).size(), 2u);
+  ASSERT_EQ(JournalLines(ReadFile(h.File("TEST.WAIT"))).size(), 2u);
 }
 
 }  // namespace kelvor::test

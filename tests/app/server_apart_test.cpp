@@ -76,7 +76,7 @@ TEST(ServerApart, ThreeWorkstationsLogTwentyEachWhileTheServerIsStopped) {
     EXPECT_EQ(h.Text(23, 44, 22), " Server not reachable ");
     EXPECT_EQ(h.Text(23, 67, 12), " 20 waiting ");
     EXPECT_EQ(h.Text(5, 14, 25), ScoreRow("0", "0", "0", "0"));
-    EXPECT_EQ(Lines(ReadFile(h.File("TEST.WAIT"))).size(), size_t(kEach));
+    EXPECT_EQ(JournalLines(ReadFile(h.File("TEST.WAIT"))).size(), size_t(kEach));
     PgServer::Get().Start();
     ASSERT_TRUE(ServerBack(*h.program));
   });
@@ -97,7 +97,7 @@ TEST(ServerApart, ThreeWorkstationsLogTwentyEachWhileTheServerIsStopped) {
   });
   h.Exit();
   EXPECT_EQ(h.Run(), 0);
-  const std::vector<std::string> lines = Lines(h.ContactLines());
+  const std::vector<std::string> lines = JournalLines(h.ContactLines());
   ASSERT_EQ(lines.size(), size_t(3 * kEach));
   std::set<std::string> calls;
   for (const std::string& line : lines) calls.insert(line.substr(17, 10));
@@ -148,7 +148,7 @@ TEST(ServerApart, TwoWorkstationsWorkTheSameStationOnTheSameBandWhileApart) {
   EXPECT_EQ(h.Run(), 0);
   EXPECT_EQ(h.ContactLines(), "FM05 NC B 4 FN31 K1ABC      12/01/91 14:03 ADD\r\n");
   // Kept with a note naming both contacts and who logged the other.
-  const std::vector<std::string> kept = Lines(ReadFile(h.File("TEST.KEPT")));
+  const std::vector<std::string> kept = JournalLines(ReadFile(h.File("TEST.KEPT")));
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].substr(0, 46), "FM05 NC B 4 FN31 K1ABC      12/01/91 14:05 ADD");
   const std::string note =

@@ -69,7 +69,7 @@ TEST(StartAway, KilledWithContactsWaitingStartsAgainWhileTheServerIsAway) {
   next.Then([&] {
     EXPECT_EQ(next.program->logbook.waiting.size(), 3u);
     EXPECT_EQ(next.Text(23, 67, 11), " 3 waiting ");
-    EXPECT_EQ(Lines(ReadFile(h.File("TEST.WAIT"))).size(), 3u);
+    EXPECT_EQ(JournalLines(ReadFile(h.File("TEST.WAIT"))).size(), 3u);
     PgServer::Get().Start();
     ASSERT_TRUE(ServerBack(*next.program));
   });
